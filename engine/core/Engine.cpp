@@ -1,0 +1,439 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+
+namespace sky {
+namespace {
+
+Engine* g_current = nullptr;
+#ifdef SKYRAMP_DEVELOPMENT_BUILD
+bool g_developmentBuild = true;
+#else
+bool g_developmentBuild = false;
+#endif
+
+constexpr std::uint32_t Bit(Moment m) { return 1u << static_cast<unsigned>(m); }
+constexpr std::size_t Index(Moment m) { return static_cast<std::size_t>(m); }
+
+// Moments whose lists the engine keeps; trigger events go straight to the object's components.
+constexpr Moment kListed[] = {Moment::Tick, Moment::PhysicsTick, Moment::AfterTick,
+                              Moment::Overlay};
+
+bool Before(const Component* a, const Component* b) {
+  const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+  return oa != ob ? oa < ob : a->CreationIndex() < b->CreationIndex();
+}
+
+}  // namespace
+
+Engine::Engine() : previous_(g_current) { g_current = this; }
+
+Engine::~Engine() {
+  // Everything left is destroyed as in a scene unload.
+  std::vector<SceneObject*> all(roots_.begin(), roots_.end());
+  std::vector<SceneObject*> subtree;
+  for (SceneObject* root : all) CollectSubtree(*root, subtree);
+  DestroyNow(subtree, {});
+  systems_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() { return *g_current; }
+bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::IsDevelopmentBuild() { return g_developmentBuild; }
+void Engine::SetDevelopmentBuild(bool on) { g_developmentBuild = on; }
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject* object = owned.get();
+  object->id_ = nextObjectId_++;
+  objects_.emplace(object, std::move(owned));
+  roots_.push_back(object);
+  if (parent) object->SetParent(parent, false);
+  return *object;
+}
+
+Component* Engine::Attach(SceneObject& object, std::unique_ptr<Component> owned,
+                          const ComponentType& type) {
+  Component* component = owned.get();
+  component->object_ = &object;
+  component->type_ = &type;
+  component->hookMask_ = type.hookMask;
+  component->creationIndex_ = nextCreationIndex_++;
+  object.components_.push_back(std::move(owned));
+  if (batchDepth_ > 0) {
+    batch_.push_back(component);
+  } else {
+    Create(*component);
+  }
+  return component;
+}
+
+void Engine::Create(Component& component) {
+  if (component.created_ || !component.IsAlive()) return;
+  component.created_ = true;
+  component.OnCreate();
+  if (component.IsAlive() && component.IsActiveAndEnabled()) Enable(component);
+}
+
+void Engine::Enable(Component& c) {
+  if (c.running_ || !c.created_ || c.destroyed_ || c.pendingDestroy_ ||
+      c.object_->pendingDestroy_)
+    return;
+  c.running_ = true;
+  for (Moment m : kListed) {
+    if (!(c.hookMask_ & Bit(m))) continue;
+    c.live_ |= Bit(m);
+    if (!(c.listed_ & Bit(m))) {
+      c.listed_ |= Bit(m);
+      lists_[Index(m)].push_back(&c);
+      listDirty_[Index(m)] = true;
+    }
+  }
+  if (!c.hadFirstTick_) pendingFirstTick_.push_back(&c);
+  c.OnEnable();
+}
+
+void Engine::Disable(Component& c) {
+  if (!c.running_) return;
+  c.running_ = false;
+  c.live_ = 0;
+  c.OnDisable();
+}
+
+void Engine::ActivationChanged(SceneObject& object, bool nowActive) {
+  // Walk the subtree; children whose own flag is off keep their state.
+  if (!object.activeSelf_ && nowActive) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (!c.created_ || c.destroyed_ || !c.enabled_) continue;
+    if (nowActive)
+      Enable(c);
+    else
+      Disable(c);
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i) {
+    SceneObject* child = object.children_[i];
+    if (child->activeSelf_) ActivationChanged(*child, nowActive);
+  }
+}
+
+void Engine::BeginBatch() { ++batchDepth_; }
+
+void Engine::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  std::vector<Component*> created;
+  created.swap(batch_);
+  std::stable_sort(created.begin(), created.end(), Before);
+  std::vector<Ref<Component>> refs(created.begin(), created.end());
+  for (auto& ref : refs)
+    if (Component* c = ref.Get()) Create(*c);
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object.pendingDestroy_ || object.destroyed_) return;
+  object.pendingDestroy_ = true;
+  deferredObjects_.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (component.pendingDestroy_ || component.destroyed_) return;
+  component.pendingDestroy_ = true;
+  deferredComponents_.push_back(&component);
+}
+
+void Engine::DestroyImmediate(SceneObject& object) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  DestroyNow(subtree, {});
+}
+
+void Engine::DestroyImmediate(Component& component) { DestroyNow({}, {&component}); }
+
+void Engine::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const {
+  if (object.destroyed_) return;
+  out.push_back(&object);
+  for (SceneObject* child : object.children_) CollectSubtree(*child, out);
+}
+
+void Engine::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components) {
+  // Objects' components join the list; duplicates (a component whose object also goes) are
+  // dropped.
+  std::unordered_set<Component*> seen(components.begin(), components.end());
+  for (SceneObject* object : objects) {
+    object->destroyed_ = true;
+    for (auto& owned : object->components_)
+      if (seen.insert(owned.get()).second) components.push_back(owned.get());
+  }
+  std::erase_if(components, [](Component* c) { return c->destroyed_; });
+  // Disable moments first, then destroy moments, then free.
+  for (Component* c : components) Disable(*c);
+  for (Component* c : components) {
+    c->destroyed_ = true;
+    if (c->created_) c->OnDestroy();
+  }
+  for (Component* c : components) c->MarkDead();
+  for (SceneObject* object : objects) {
+    object->MarkDead();
+    ForEachSystem([&](FrameSystem& s) { s.OnObjectDestroyed(*object); });
+  }
+  UnlistDead();
+  std::erase_if(pendingFirstTick_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(batch_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(deferredComponents_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(deferredObjects_, [](SceneObject* o) { return o->destroyed_; });
+
+  // Free components that go without their object.
+  std::unordered_set<SceneObject*> dying(objects.begin(), objects.end());
+  for (Component* c : components) {
+    SceneObject& owner = *c->object_;
+    if (dying.count(&owner)) continue;
+    std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+  }
+  // Detach objects from their parents (or the roots), then free them, children first.
+  for (SceneObject* object : objects) {
+    if (object->parent_ && !dying.count(object->parent_)) {
+      auto& siblings = object->parent_->children_;
+      siblings.erase(std::find(siblings.begin(), siblings.end(), object));
+    } else if (!object->parent_) {
+      roots_.erase(std::find(roots_.begin(), roots_.end(), object));
+    }
+  }
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) objects_.erase(*it);
+}
+
+void Engine::UnlistDead() {
+  for (auto& list : lists_) {
+    if (dispatchDepth_ > 0) {
+      // A dispatch is walking the lists: blank the slots, compact later.
+      for (auto& c : list)
+        if (c && c->destroyed_) c = nullptr;
+    } else {
+      std::erase_if(list, [](Component* c) { return !c || c->destroyed_; });
+    }
+  }
+  for (std::size_t i = 0; i < lists_.size(); ++i) listDirty_[i] = true;
+}
+
+void Engine::Dispatch(Moment moment, void (Component::*hook)()) {
+  auto& list = lists_[Index(moment)];
+  if (listDirty_[Index(moment)]) {
+    std::erase(list, nullptr);
+    std::stable_sort(list.begin(), list.end(), Before);
+    listDirty_[Index(moment)] = false;
+  }
+  const std::uint32_t bit = Bit(moment);
+  ++dispatchDepth_;
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (c && (c->live_ & bit) && c->hadFirstTick_) (c->*hook)();
+  }
+  --dispatchDepth_;
+}
+
+void Engine::RunFirstTicks() {
+  if (pendingFirstTick_.empty()) return;
+  std::vector<Component*> pending;
+  pending.swap(pendingFirstTick_);
+  std::stable_sort(pending.begin(), pending.end(), Before);
+  pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+  std::vector<Ref<Component>> refs(pending.begin(), pending.end());
+  for (auto& ref : refs) {
+    Component* c = ref.Get();
+    if (!c || !c->running_ || c->hadFirstTick_) continue;
+    c->hadFirstTick_ = true;
+    c->OnFirstTick();
+  }
+}
+
+void Engine::DispatchOverlay() { Dispatch(Moment::Overlay, &Component::OnOverlay); }
+
+void Engine::SendTrigger(SceneObject& object, int kind, Collider& other) {
+  std::vector<Ref<Component>> targets;
+  for (auto& c : object.components_)
+    if (c->running_) targets.emplace_back(c.get());
+  for (auto& ref : targets) {
+    Component* c = ref.Get();
+    if (!c || !c->running_) continue;
+    if (kind == 0)
+      c->OnTriggerEnter(other);
+    else if (kind == 1)
+      c->OnTriggerStay(other);
+    else
+      c->OnTriggerExit(other);
+  }
+}
+
+void Engine::SortedSystems() {
+  systemOrder_.clear();
+  for (auto& [_, s] : systems_) systemOrder_.push_back(s.get());
+  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                   [](auto* a, auto* b) { return a->Priority() < b->Priority(); });
+}
+
+template <class Fn>
+void Engine::ForEachSystem(Fn fn) {
+  // Index loop: a system may create another system while it runs.
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
+}
+
+void Engine::RunFrame(float unscaledDelta) {
+  ForEachSystem([](FrameSystem& s) { s.OnFrameStart(); });
+
+  TimeState& t = time_;
+  t.unscaledDelta = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
+  t.delta = t.unscaledDelta * t.timeScale;
+  t.time += t.delta;
+  t.unscaledTime += t.unscaledDelta;
+  ++t.frameCount;
+
+  // A component never gets a physics tick before its first-tick moment.
+  RunFirstTicks();
+  physicsAccumulator_ += t.delta;
+  while (physicsAccumulator_ >= t.fixedDelta - 1e-7) {
+    physicsAccumulator_ -= t.fixedDelta;
+    t.fixedTime += t.fixedDelta;
+    t.inPhysicsTick = true;
+    Dispatch(Moment::PhysicsTick, &Component::OnPhysicsTick);
+    ForEachSystem([&](FrameSystem& s) { s.OnPhysicsStep(t.fixedDelta); });
+    t.inPhysicsTick = false;
+  }
+
+  RunFirstTicks();
+  Dispatch(Moment::Tick, &Component::OnTick);
+  ForEachSystem([&](FrameSystem& s) { s.OnAfterFrameTicks(t.delta, t.unscaledDelta); });
+  Dispatch(Moment::AfterTick, &Component::OnAfterTick);
+  ForEachSystem([&](FrameSystem& s) { s.OnAfterAfterTicks(t.delta, t.unscaledDelta); });
+  ForEachSystem([](FrameSystem& s) { s.OnRender(); });
+  ForEachSystem([](FrameSystem& s) { s.OnFrameEnd(); });
+
+  ProcessDeferredDestroys();
+  if (hasPendingScene_) {
+    hasPendingScene_ = false;
+    LoadSceneNow(pendingScene_);
+  }
+}
+
+void Engine::RunFrames(int count, float unscaledDelta) {
+  for (int i = 0; i < count; ++i) RunFrame(unscaledDelta);
+}
+
+void Engine::ProcessDeferredDestroys() {
+  // Destroys may request further destroys; loop until none is left.
+  while (!deferredObjects_.empty() || !deferredComponents_.empty()) {
+    std::vector<SceneObject*> objects;
+    for (SceneObject* o : deferredObjects_) {
+      // A child whose ancestor also goes is collected with the ancestor.
+      bool ancestorGoes = false;
+      for (SceneObject* p = o->parent_; p; p = p->parent_)
+        if (p->pendingDestroy_) ancestorGoes = true;
+      if (!ancestorGoes) CollectSubtree(*o, objects);
+    }
+    std::vector<Component*> components;
+    components.swap(deferredComponents_);
+    deferredObjects_.clear();
+    DestroyNow(objects, components);
+  }
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+  scenes_[name] = std::move(builder);
+}
+
+void Engine::AddSceneSource(SceneSource source) { sources_.push_back(std::move(source)); }
+
+bool Engine::HasScene(const std::string& name) { return scenes_.count(name) > 0 || !sources_.empty(); }
+
+void Engine::LoadScene(const std::string& name) {
+  pendingScene_ = name;
+  hasPendingScene_ = true;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  // Unload: every root not marked to survive goes, with its subtree.
+  std::vector<SceneObject*> doomed;
+  for (SceneObject* root : std::vector<SceneObject*>(roots_))
+    if (!root->survivesSceneLoad_) CollectSubtree(*root, doomed);
+  DestroyNow(doomed, {});
+
+  bool loaded = false;
+  BeginBatch();
+  if (auto it = scenes_.find(name); it != scenes_.end()) {
+    it->second(*this);
+    loaded = true;
+  } else {
+    for (auto& source : sources_)
+      if ((loaded = source(*this, name))) break;
+  }
+  EndBatch();
+  if (!loaded) {
+    Log::Error("Scene '" + name + "' couldn't be loaded: no such scene.");
+    return false;
+  }
+  activeScene_ = name;
+  if (++sceneLoads_ == 1) OnFirstSceneLoaded.Invoke();
+  return true;
+}
+
+void Engine::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  std::vector<Component*> all;
+  for (SceneObject* root : roots_)
+    for (Component* c : root->GetComponentsInChildren<Component>(true))
+      if (c->created_ && !c->destroyed_) all.push_back(c);
+  std::stable_sort(all.begin(), all.end(), Before);
+  std::vector<Ref<Component>> refs(all.begin(), all.end());
+  for (auto& ref : refs)
+    if (Component* c = ref.Get()) c->OnQuit();
+}
+
+SceneObject* Engine::FindObject(const std::string& name) const {
+  SceneObject* found = nullptr;
+  std::function<bool(SceneObject&)> visit = [&](SceneObject& o) {
+    if (!o.activeSelf_) return false;
+    if (o.name_ == name && !o.pendingDestroy_) {
+      found = &o;
+      return true;
+    }
+    for (SceneObject* child : o.children_)
+      if (visit(*child)) return true;
+    return false;
+  };
+  for (SceneObject* root : roots_)
+    if (visit(*root)) break;
+  return found;
+}
+
+SceneObject* Engine::FindByPath(const std::string& path) const {
+  const auto slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  for (SceneObject* root : roots_) {
+    if (root->name_ != first) continue;
+    if (slash == std::string::npos) return root;
+    if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+void Engine::ForEachObject(const std::function<void(SceneObject&)>& visit) const {
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    visit(o);
+    for (SceneObject* child : o.children_) walk(*child);
+  };
+  for (SceneObject* root : roots_) walk(*root);
+}
+
+std::vector<SceneObject*> Engine::FindWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> out;
+  ForEachObject([&](SceneObject& o) {
+    if (o.tag_ == tag && o.IsActiveInHierarchy()) out.push_back(&o);
+  });
+  return out;
+}
+
+}  // namespace sky

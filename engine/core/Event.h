@@ -1,0 +1,109 @@
+#pragma once
+// Ordered multicast event. Persistent listeners (bound in scene files) are called first, then
+// run-time listeners. Adding or removing while the event is being raised is safe: the change
+// applies from the next raise.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace sky {
+
+using Connection = std::uint64_t;
+
+template <class... Args>
+class Event {
+ public:
+  using Callback = std::function<void(Args...)>;
+
+  Connection Add(Callback callback) { return Insert(runtime_, std::move(callback), nullptr, 0); }
+
+  // Binds a member function; the pair can later be removed with Remove(object, method).
+  template <class C>
+  Connection Add(C* object, void (C::*method)(Args...)) {
+    Ref<C> ref;
+    if constexpr (std::is_base_of_v<RefTarget, C>) ref = Ref<C>(object);
+    auto call = [object, method, ref](Args... args) {
+      if constexpr (std::is_base_of_v<RefTarget, C>) {
+        if (!ref) return;  // a destroyed listener is skipped rather than called
+      }
+      (object->*method)(args...);
+    };
+    return Insert(runtime_, std::move(call), object, MethodKey(method));
+  }
+
+  Connection AddPersistent(Callback callback) {
+    return Insert(persistent_, std::move(callback), nullptr, 0);
+  }
+
+  void Remove(Connection connection) {
+    Erase(runtime_, [&](const Slot& s) { return s.id == connection; });
+    Erase(persistent_, [&](const Slot& s) { return s.id == connection; });
+  }
+
+  template <class C>
+  void Remove(C* object, void (C::*method)(Args...)) {
+    const auto key = MethodKey(method);
+    // Removes one registration of the pair, the most recent, like removing a delegate.
+    for (auto it = runtime_.rbegin(); it != runtime_.rend(); ++it) {
+      if (it->owner == object && it->method == key) {
+        runtime_.erase(std::next(it).base());
+        return;
+      }
+    }
+  }
+
+  // Removes every run-time listener; persistent ones stay.
+  void RemoveAllListeners() { runtime_.clear(); }
+  void RemovePersistentListeners() { persistent_.clear(); }
+
+  std::size_t ListenerCount() const { return runtime_.size(); }
+  std::size_t PersistentListenerCount() const { return persistent_.size(); }
+
+  void Invoke(Args... args) const {
+    // Copy so that listeners may change the lists while we call them.
+    const auto persistent = persistent_;
+    const auto runtime = runtime_;
+    for (const auto& slot : persistent) slot.callback(args...);
+    for (const auto& slot : runtime) slot.callback(args...);
+  }
+  void operator()(Args... args) const { Invoke(args...); }
+
+ private:
+  struct Slot {
+    Connection id;
+    Callback callback;
+    const void* owner;
+    std::uintptr_t method;
+  };
+
+  template <class M>
+  static std::uintptr_t MethodKey(M method) {
+    // A stable key for a member-function pointer (its bytes hashed), for Remove(object, method).
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&method);
+    std::uintptr_t hash = 1469598103934665603ull;
+    for (std::size_t i = 0; i < sizeof(M); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+  }
+
+  Connection Insert(std::vector<Slot>& list, Callback callback, const void* owner,
+                    std::uintptr_t method) {
+    const Connection id = ++next_;
+    list.push_back({id, std::move(callback), owner, method});
+    return id;
+  }
+
+  template <class Pred>
+  static void Erase(std::vector<Slot>& list, Pred pred) {
+    list.erase(std::remove_if(list.begin(), list.end(), pred), list.end());
+  }
+
+  std::vector<Slot> persistent_;
+  std::vector<Slot> runtime_;
+  Connection next_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,26 @@
+#include "engine/core/Random.h"
+
+namespace sky::Random {
+
+std::mt19937& Generator() {
+  static std::mt19937 generator(12345u);
+  return generator;
+}
+
+void Seed(std::uint32_t seed) { Generator().seed(seed); }
+
+int Range(int min, int max) {
+  if (max <= min) return min;
+  return std::uniform_int_distribution<int>(min, max - 1)(Generator());
+}
+
+float Range(float min, float max) {
+  if (max <= min) return min;
+  // Both ends included: draw on a closed grid of 2^24 steps.
+  const auto step = std::uniform_int_distribution<std::uint32_t>(0, 1u << 24)(Generator());
+  return min + (max - min) * (static_cast<float>(step) / static_cast<float>(1u << 24));
+}
+
+float Value() { return Range(0.0f, 1.0f); }
+
+}  // namespace sky::Random

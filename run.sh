@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and plays: a window when there is a display, else a headless
+# autoplay run that prints its result.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/bootstrap.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target skyramp
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec ./build/skyramp "$@"
+fi
+exec ./build/skyramp --headless --frames 600 "$@"
