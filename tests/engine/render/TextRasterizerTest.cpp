@@ -6,7 +6,7 @@
 namespace sky {
 namespace {
 
-int CountPixels(const Image& image, std::uint32_t rgbMask, std::uint32_t rgb) {
+int CountPixels(const Bitmap& image, std::uint32_t rgbMask, std::uint32_t rgb) {
   int n = 0;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {

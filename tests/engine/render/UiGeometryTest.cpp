@@ -20,25 +20,25 @@ Bounds BoundsOf(const std::vector<UiVertex>& v) {
 
 TEST(UiGeometryTest, FillAmountCoversThatShareFromItsOrigin) {
   struct Case {
-    FillMethod method;
+    ImageFill method;
     int origin;
     float amount;
     float area;  // of a 100 x 50 rect at (10, 20)
     Bounds bounds;
   };
   const Case cases[] = {
-      {FillMethod::None, 0, 0.3f, 5000, {10, 20, 110, 70}},  // no fill method: amount ignored
-      {FillMethod::Horizontal, 0, 0.25f, 1250, {10, 20, 35, 70}},
-      {FillMethod::Horizontal, 1, 0.25f, 1250, {85, 20, 110, 70}},
-      {FillMethod::Vertical, 0, 0.4f, 2000, {10, 50, 110, 70}},   // from the bottom
-      {FillMethod::Vertical, 1, 0.4f, 2000, {10, 20, 110, 40}},   // from the top
-      {FillMethod::Radial360, 2, 0.5f, 2500, {60, 20, 110, 70}},  // top, clockwise: right half
-      {FillMethod::Radial360, 0, 0.25f, 1250, {10, 45, 60, 70}},  // bottom, clockwise: to left
+      {ImageFill::None, 0, 0.3f, 5000, {10, 20, 110, 70}},  // no fill method: amount ignored
+      {ImageFill::Horizontal, 0, 0.25f, 1250, {10, 20, 35, 70}},
+      {ImageFill::Horizontal, 1, 0.25f, 1250, {85, 20, 110, 70}},
+      {ImageFill::Vertical, 0, 0.4f, 2000, {10, 50, 110, 70}},   // from the bottom
+      {ImageFill::Vertical, 1, 0.4f, 2000, {10, 20, 110, 40}},   // from the top
+      {ImageFill::Radial360, 2, 0.5f, 2500, {60, 20, 110, 70}},  // top, clockwise: right half
+      {ImageFill::Radial360, 0, 0.25f, 1250, {10, 45, 60, 70}},  // bottom, clockwise: to left
       // 36 degrees past the top: the edge meets the top side at tan(36) * 25 right of centre.
-      {FillMethod::Radial360, 2, 0.1f, 0.5f * 25 * 18.164f, {60, 20, 78.164f, 45}},
-      {FillMethod::Radial360, 2, 1.0f, 5000, {10, 20, 110, 70}},
-      {FillMethod::Horizontal, 0, 0.0f, 0, {}},
-      {FillMethod::Radial360, 1, -2.0f, 0, {}},
+      {ImageFill::Radial360, 2, 0.1f, 0.5f * 25 * 18.164f, {60, 20, 78.164f, 45}},
+      {ImageFill::Radial360, 2, 1.0f, 5000, {10, 20, 110, 70}},
+      {ImageFill::Horizontal, 0, 0.0f, 0, {}},
+      {ImageFill::Radial360, 1, -2.0f, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
@@ -66,7 +66,7 @@ TEST(UiGeometryTest, FillAmountCoversThatShareFromItsOrigin) {
 TEST(UiGeometryTest, CounterClockwiseRadialAndUvsFollowTheCutRect) {
   UiImageDraw image;
   image.rect = {0, 0, 100, 100};
-  image.fill = FillMethod::Radial360;
+  image.fill = ImageFill::Radial360;
   image.fillOrigin = 2;
   image.fillAmount = 0.25f;
   image.fillClockwise = false;
@@ -78,7 +78,7 @@ TEST(UiGeometryTest, CounterClockwiseRadialAndUvsFollowTheCutRect) {
 
   image = {};
   image.rect = {0, 0, 100, 100};
-  image.fill = FillMethod::Horizontal;
+  image.fill = ImageFill::Horizontal;
   image.fillAmount = 0.5f;
   image.uv = {0, 0, 0.5f, 1};
   out.clear();
