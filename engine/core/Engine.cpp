@@ -50,6 +50,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject* object = owned.get();
   object->id_ = nextObjectId_++;
+  object->sceneLoad_ = sceneLoads_ + (building_ ? 1 : 0);
   objects_.emplace(object, std::move(owned));
   roots_.push_back(object);
   if (parent) object->SetParent(parent, false);
@@ -361,6 +362,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
   DestroyNow(doomed, {});
 
   bool loaded = false;
+  building_ = true;
   BeginBatch();
   if (auto it = scenes_.find(name); it != scenes_.end()) {
     it->second(*this);
@@ -369,6 +371,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
     for (auto& source : sources_)
       if ((loaded = source(*this, name))) break;
   }
+  building_ = false;
   EndBatch();
   if (!loaded) {
     Log::Error("Scene '" + name + "' couldn't be loaded: no such scene.");

@@ -140,6 +140,7 @@ class Engine {
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::uint64_t sceneLoads_ = 0;
+  bool building_ = false;
 
   TimeState time_;
   double physicsAccumulator_ = 0;

@@ -39,11 +39,12 @@ std::size_t SceneObject::SiblingIndex() const {
     const auto& list = parent_->children_;
     return static_cast<std::size_t>(std::find(list.begin(), list.end(), this) - list.begin());
   }
-  // Survivors of scene loads form a scene of their own: a root counts among its scene's roots.
+  // A root counts among the roots its scene load brought (survivors of earlier loads keep
+  // their own scene).
   std::size_t index = 0;
   for (const SceneObject* root : engine_->roots_) {
     if (root == this) break;
-    if (root->survivesSceneLoad_ == survivesSceneLoad_) ++index;
+    if (root->sceneLoad_ == sceneLoad_) ++index;
   }
   return index;
 }

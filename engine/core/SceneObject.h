@@ -118,6 +118,7 @@ class SceneObject : public RefTarget {
   bool survivesSceneLoad_ = false;
   bool pendingDestroy_ = false;
   bool destroyed_ = false;
+  std::uint64_t sceneLoad_ = 0;  // which scene load brought the object
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark; ends with one `RATIO <name> <measured> <target>` line each.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/bootstrap.sh
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSKYRAMP_TESTS=OFF >/dev/null
+cmake --build build-bench -j "$(nproc)"
+ratios=$(mktemp)
+status=0
+for exe in build-bench/*_bench; do
+  echo "== $(basename "$exe")"
+  out=$(mktemp)
+  "$exe" --benchmark_min_time=0.2 --benchmark_color=false | tee "$out" || status=1
+  grep -E '^(RATIO|INFO) ' "$out" >>"$ratios" || true
+  rm -f "$out"
+done
+echo
+cat "$ratios"
+rm -f "$ratios"
+exit $status

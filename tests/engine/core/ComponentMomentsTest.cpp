@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace {
+
+using sky::Engine;
+using sky::SceneObject;
+
+std::vector<std::string> g_events;
+
+// Records every moment as "<label>:<moment>".
+class Recorder : public sky::Component {
+ public:
+  std::string label = "r";
+  void OnCreate() override { Note("create"); }
+  void OnEnable() override { Note("enable"); }
+  void OnFirstTick() override { Note("first"); }
+  void OnTick() override { Note("tick"); }
+  void OnPhysicsTick() override { Note("physics"); }
+  void OnAfterTick() override { Note("after"); }
+  void OnDisable() override { Note("disable"); }
+  void OnDestroy() override { Note("destroy"); }
+  void OnQuit() override { Note("quit"); }
+
+ private:
+  void Note(const char* moment) { g_events.push_back(label + ":" + moment); }
+};
+
+class ComponentMoments : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_events.clear();
+    // Physics ticks only where a test asks for them.
+    engine.Time().fixedDelta = 1000.0f;
+  }
+  Recorder& Add(SceneObject& object, const std::string& label) {
+    auto* r = object.AddComponent<Recorder>();
+    r->label = label;
+    return *r;
+  }
+  Engine engine;
+};
+
+TEST_F(ComponentMoments, FirstFrameRunsCreationThenFirstTickThenTicksInFrameOrder) {
+  engine.Time().fixedDelta = 0.02f;
+  SceneObject& o = engine.CreateObject("o");
+  Add(o, "a");
+  // The label is set after creation, so the first two lines carry the default label.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"r:create", "r:enable"}));
+  g_events.clear();
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a:first", "a:physics", "a:tick", "a:after"}));
+  g_events.clear();
+  engine.RunFrame(0.01f);  // less than a physics step: no physics tick, no second first-tick
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a:tick", "a:after"}));
+}
+
+TEST_F(ComponentMoments, PhysicsTicksFollowAccumulatedGameTime) {
+  engine.Time().fixedDelta = 0.02f;
+  Add(engine.CreateObject("o"), "a");
+  engine.RunFrame(0.05f);  // two whole steps, 0.01 carried
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a:physics"), 2);
+  g_events.clear();
+  engine.RunFrame(0.01f);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a:physics"), 1);
+  g_events.clear();
+  engine.Time().timeScale = 0;
+  engine.RunFrame(0.1f);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a:physics"), 0);
+}
+
+TEST_F(ComponentMoments, DisablingAndReenablingRunsTheirMomentsAndStopsTicks) {
+  Recorder& r = Add(engine.CreateObject("o"), "a");
+  engine.RunFrame(0.01f);
+  g_events.clear();
+  r.SetEnabled(false);
+  engine.RunFrame(0.01f);
+  r.SetEnabled(true);
+  engine.RunFrame(0.01f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a:disable", "a:enable", "a:tick", "a:after"}));
+}
+
+TEST_F(ComponentMoments, DeactivatingAParentDisablesTheSubtreeButNotAnInactiveChildTwice) {
+  SceneObject& parent = engine.CreateObject("parent");
+  SceneObject& child = engine.CreateObject("child", &parent);
+  SceneObject& off = engine.CreateObject("off", &parent);
+  Add(parent, "p");
+  Add(child, "c");
+  Add(off, "x");
+  off.SetActive(false);
+  g_events.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.IsActiveInHierarchy());
+  EXPECT_TRUE(child.IsActiveSelf());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p:disable", "c:disable"}));
+  g_events.clear();
+  parent.SetActive(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p:enable", "c:enable"}));
+}
+
+TEST_F(ComponentMoments, DestroyIsDeferredToFrameEndAndTakesTheSubtreeDisableBeforeDestroy) {
+  SceneObject& parent = engine.CreateObject("parent");
+  SceneObject& child = engine.CreateObject("child", &parent);
+  Add(parent, "p");
+  Add(child, "c");
+  engine.RunFrame(0.01f);
+  sky::Ref<SceneObject> childRef(&child);
+
+  struct Killer : sky::Component {
+    SceneObject* target = nullptr;
+    void OnTick() override {
+      if (target) Object().Owner().Destroy(*target);
+      target = nullptr;
+    }
+  };
+  engine.CreateObject("killer").AddComponent<Killer>()->target = &parent;
+  g_events.clear();
+  engine.RunFrame(0.01f);
+  // The doomed objects still got this frame's after-tick; then disable for all, then destroy.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p:tick", "c:tick", "p:after", "c:after",
+                                                "p:disable", "c:disable", "p:destroy",
+                                                "c:destroy"}));
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(engine.FindObject("parent"), nullptr);
+}
+
+TEST_F(ComponentMoments, DestroyImmediateAndComponentDestroyLeaveTheRestRunning) {
+  SceneObject& o = engine.CreateObject("o");
+  Recorder& a = Add(o, "a");
+  Add(o, "b");
+  engine.RunFrame(0.01f);
+  g_events.clear();
+  sky::Ref<Recorder> ref(&a);
+  engine.DestroyImmediate(a);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a:disable", "a:destroy"}));
+  g_events.clear();
+  engine.RunFrame(0.01f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"b:tick", "b:after"}));
+  EXPECT_EQ(o.Components().size(), 1u);
+}
+
+TEST_F(ComponentMoments, QuitMomentRunsOnceBeforeTeardown) {
+  Add(engine.CreateObject("o"), "a");
+  engine.Quit();
+  engine.Quit();
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a:quit"), 1);
+  EXPECT_TRUE(engine.IsQuitting());
+}
+
+TEST_F(ComponentMoments, ComponentOnInactiveObjectIsCreatedButNotEnabledUntilActivated) {
+  SceneObject& o = engine.CreateObject("o");
+  o.SetActive(false);
+  Add(o, "a");
+  engine.RunFrame(0.01f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"r:create"}));
+  g_events.clear();
+  o.SetActive(true);
+  engine.RunFrame(0.01f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a:enable", "a:first", "a:tick", "a:after"}));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+using sky::Engine;
+using sky::SceneObject;
+
+int g_destroyed = 0;
+struct Counted : sky::Component {
+  void OnDestroy() override { ++g_destroyed; }
+};
+
+TEST(Scene, LoadTakesEffectAtFrameEndAndKeepsSurvivors) {
+  Engine engine;
+  int builds = 0;
+  engine.RegisterScene("Main", [&](Engine& e) {
+    ++builds;
+    e.CreateObject("level").AddComponent<Counted>();
+  });
+  ASSERT_TRUE(engine.LoadSceneNow("Main"));
+  EXPECT_EQ(engine.ActiveSceneName(), "Main");
+  SceneObject& keeper = engine.CreateObject("keeper");
+  keeper.SetSurvivesSceneLoad(true);
+  sky::Ref<SceneObject> level(engine.FindObject("level"));
+  sky::Ref<SceneObject> keeperRef(&keeper);
+
+  g_destroyed = 0;
+  engine.LoadScene("Main");
+  EXPECT_TRUE(level);  // nothing happens before the frame ends
+  engine.RunFrame(0.01f);
+  EXPECT_FALSE(level);
+  EXPECT_TRUE(keeperRef);
+  EXPECT_EQ(g_destroyed, 1);
+  EXPECT_EQ(builds, 2);
+  EXPECT_NE(engine.FindObject("level"), nullptr);
+  EXPECT_EQ(engine.SceneLoadCount(), 2u);
+}
+
+TEST(Scene, UnknownSceneIsAnErrorLine) {
+  Engine engine;
+  sky::LogCapture log;
+  EXPECT_FALSE(engine.LoadSceneNow("Nowhere"));
+  EXPECT_EQ(log.Texts(sky::LogLevel::Error),
+            (std::vector<std::string>{"Scene 'Nowhere' couldn't be loaded: no such scene."}));
+}
+
+TEST(Scene, RefsReadEmptyAfterDestroyAndQueriesSkipInactive) {
+  Engine engine;
+  SceneObject& a = engine.CreateObject("a");
+  SceneObject& b = engine.CreateObject("b", &a);
+  auto* counted = b.AddComponent<Counted>();
+  sky::Ref<Counted> ref(counted);
+  EXPECT_EQ(engine.FindFirst<Counted>(), counted);
+  a.SetActive(false);
+  EXPECT_EQ(engine.FindFirst<Counted>(), nullptr);
+  EXPECT_EQ(engine.FindFirst<Counted>(true), counted);
+  EXPECT_EQ(engine.FindObject("b"), nullptr);
+  EXPECT_EQ(engine.FindByPath("a/b"), &b);
+  engine.DestroyImmediate(a);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST(Scene, SiblingIndicesCountAmongParentOrAmongTheSceneRoots) {
+  Engine engine;
+  SceneObject& r0 = engine.CreateObject("r0");
+  SceneObject& r1 = engine.CreateObject("r1");
+  SceneObject& c0 = engine.CreateObject("c0", &r0);
+  SceneObject& c1 = engine.CreateObject("c1", &r0);
+  EXPECT_EQ(r1.SiblingIndex(), 1u);
+  EXPECT_EQ(c1.SiblingIndex(), 1u);
+  c1.SetSiblingIndex(0);
+  EXPECT_EQ(r0.Child(0), &c1);
+  EXPECT_EQ(c0.SiblingIndex(), 1u);
+  // After a reload a survivor keeps its old scene; the new roots count from 0.
+  r0.SetSurvivesSceneLoad(true);
+  engine.RegisterScene("Next", [](Engine& e) { e.CreateObject("n0"); });
+  ASSERT_TRUE(engine.LoadSceneNow("Next"));
+  EXPECT_EQ(engine.FindObject("n0")->SiblingIndex(), 0u);
+  EXPECT_EQ(r0.SiblingIndex(), 0u);
+}
+
+}  // namespace
