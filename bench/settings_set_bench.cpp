@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/RatioReport.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 
@@ -95,30 +95,25 @@ BENCHMARK(BM_StoreSet)->Arg(1)->UseManualTime()->MinTime(0.5);
 BENCHMARK(BM_DirectPreparedSet)->Arg(2)->UseManualTime()->MinTime(0.5);
 BENCHMARK(BM_StoreSet)->Arg(2)->UseManualTime()->MinTime(0.5);
 
-class CapturingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      double& best = seconds.try_emplace(name.substr(0, name.find('/')), 1e30).first->second;
-      best = std::min(best, run.GetAdjustedRealTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
+// Best time per iteration among the rounds of one benchmark function.
+double Best(const bench::CollectingReporter& reporter, const std::string& function) {
+  double best = 0;
+  for (const auto& [name, seconds] : reporter.times)
+    if (name.starts_with(function + "/") && (best == 0 || seconds < best)) best = seconds;
+  return best;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
   benchmark::Initialize(&argc, argv);
-  CapturingReporter reporter;
+  bench::CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double direct = reporter.seconds["BM_DirectPreparedSet"];
-  const double ours = reporter.seconds["BM_StoreSet"];
+  const double direct = Best(reporter, "BM_DirectPreparedSet");
+  const double ours = Best(reporter, "BM_StoreSet");
   double p99 = 0;
   if (!g_storeSamples.empty()) {
     std::vector<double> sorted = g_storeSamples;
