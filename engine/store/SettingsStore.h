@@ -2,9 +2,11 @@
 // The persistent key-value settings store (ints, floats, strings) on SQLite. Every set is
 // committed at once; a store file that cannot be opened or is corrupt is moved aside and
 // replaced by a fresh one, so the game always has a working store.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -50,6 +52,16 @@ class SettingsStore {
   const std::string& Path() const { return path_; }
   const std::string& Folder() const { return folder_; }
   bool IsInMemory() const { return path_.empty(); }
+
+  // Every stored key with its value, in key order (state dumps, debugging).
+  struct Entry {
+    enum class Type { Int, Float, String } type = Type::Int;
+    std::string key;
+    std::int64_t intValue = 0;
+    double floatValue = 0;
+    std::string stringValue;
+  };
+  std::vector<Entry> Entries() const;
 
  private:
   struct Statements;
