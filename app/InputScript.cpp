@@ -216,8 +216,9 @@ void InputScriptPlayer::Fail(const ScriptAction& a, const std::string& why) cons
 }
 
 void InputScriptPlayer::ReleaseTouch(sky::Engine& engine, const ScriptAction& a) {
+  sky::SceneObject* object = FindUiObject(engine, a.target);
   for (auto it = held_.begin(); it != held_.end(); ++it) {
-    if (it->target != a.target) continue;
+    if (!object || it->object.Get() != object) continue;
     engine.System<sky::Input>().FeedTouch(it->finger, sky::PointerSample::Kind::Up, it->position);
     held_.erase(it);
     return;
@@ -243,7 +244,7 @@ void InputScriptPlayer::Run(sky::Engine& engine, const ScriptAction& a) {
         input.FeedTouch(finger, sky::PointerSample::Kind::Up, *centre);
         return;
       }
-      held_.push_back({a.target, finger, *centre});
+      held_.push_back({object, finger, *centre});
       if (a.kind == Kind::Hold) {
         ScriptAction release = a;
         release.kind = Kind::Release;

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Input.h"
 
 namespace sky {
 class Engine;
-}
+}  // namespace sky
 
 namespace skyramp {
 
@@ -67,7 +69,7 @@ class InputScriptPlayer : public sky::FrameSystem {
     bool done = false;
   };
   struct HeldTouch {
-    std::string target;
+    sky::Ref<sky::SceneObject> object;  // released by any name or path of the same object
     int finger;
     sky::Vec2 position;
   };
