@@ -26,8 +26,12 @@ ControlKeys::ControlKeys() {
   Bind(GamepadButton::Start, Key::Return);
 }
 
-void ControlKeys::Bind(sky::Key key, ControlBinding binding) { keys_[key] = std::move(binding); }
-void ControlKeys::Bind(sky::GamepadButton button, sky::Key sameAs) { pad_[button] = sameAs; }
+void ControlKeys::Bind(sky::Key key, ControlBinding binding) {
+  keys_[key] = std::move(binding);
+}
+void ControlKeys::Bind(sky::GamepadButton button, sky::Key sameAs) {
+  pad_[button] = sameAs;
+}
 
 void ControlKeys::OnKey(sky::Engine& engine, sky::Key key, bool down) {
   engine.System<sky::Input>().FeedKey(key, down);

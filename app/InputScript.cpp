@@ -120,8 +120,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     } else if (verb == "axes") {
       double xy[2];
       if (!numbers(2, xy)) return fail("'axes' needs two values in -1..1");
-      if (std::abs(xy[0]) > 1 || std::abs(xy[1]) > 1)
-        return fail("joystick axes are in -1..1");
+      if (std::abs(xy[0]) > 1 || std::abs(xy[1]) > 1) return fail("joystick axes are in -1..1");
       a.kind = Kind::Axes;
       a.position = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
     } else if (verb == "key") {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Math.h"
 #include "engine/ui/Input.h"
 
 namespace sky {
@@ -24,10 +24,17 @@ class ControlKeys;
 
 struct ScriptAction {
   enum class Kind {
-    Press, Release, Hold, Click,           // a UI object, by name or path
-    PointerDown, PointerMove, PointerUp,   // the primary pointer at canvas coordinates
-    Axes,                                  // the joystick's axes, held until changed
-    KeyDown, KeyUp, KeyTap,
+    Press,
+    Release,
+    Hold,
+    Click,  // a UI object, by name or path
+    PointerDown,
+    PointerMove,
+    PointerUp,  // the primary pointer at canvas coordinates
+    Axes,       // the joystick's axes, held until changed
+    KeyDown,
+    KeyUp,
+    KeyTap,
     Quit,
   };
   int line = 0;

@@ -144,7 +144,8 @@ int RunPlay(const PlayOptions& options) {
       input.SetScreen(options.width, options.height, kHeadlessDpi);
     }
 
-    if (!engine.LoadSceneNow(options.scene)) return Fail(1, "cannot load the scene '" + options.scene + "'");
+    if (!engine.LoadSceneNow(options.scene))
+      return Fail(1, "cannot load the scene '" + options.scene + "'");
     if (script) {
       std::string error;
       if (!script->CheckTargets(engine, error)) return Fail(2, error);

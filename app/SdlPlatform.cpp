@@ -20,40 +20,79 @@ sky::Key KeyOf(SDL_Keycode code) {
   if (code >= SDLK_F1 && code <= SDLK_F12)
     return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
   switch (code) {
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    default: return Key::Unknown;
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LCTRL:
+      return Key::LeftControl;
+    case SDLK_RCTRL:
+      return Key::RightControl;
+    default:
+      return Key::Unknown;
   }
 }
 
 bool ButtonOf(Uint8 button, sky::GamepadButton& out) {
   using B = sky::GamepadButton;
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: out = B::South; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = B::East; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = B::West; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = B::North; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = B::Back; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = B::Start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = B::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = B::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = B::DPadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = B::DPadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = B::DPadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = B::DPadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+      out = B::South;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = B::East;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = B::West;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = B::North;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = B::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = B::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out = B::LeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out = B::RightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = B::DPadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = B::DPadDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = B::DPadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = B::DPadRight;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -152,7 +191,7 @@ void SdlPlatform::Pump(int waitMs) {
         const bool down = e.type == SDL_FINGERDOWN;
         const int finger = FingerIndex(e.tfinger.fingerId, down);
         if (finger < 0) break;
-        const auto kind = down                        ? sky::PointerSample::Kind::Down
+        const auto kind = down                     ? sky::PointerSample::Kind::Down
                           : e.type == SDL_FINGERUP ? sky::PointerSample::Kind::Up
                                                    : sky::PointerSample::Kind::Move;
         input.FeedTouch(finger, kind, toScreen(e.tfinger.x * winW, e.tfinger.y * winH));
@@ -172,8 +211,8 @@ void SdlPlatform::Pump(int waitMs) {
         }
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
-        if (pad_ && e.cdevice.which ==
-                        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_))) {
+        if (pad_ &&
+            e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_))) {
           SDL_GameControllerClose(pad_);
           pad_ = nullptr;
           input.SetGamepadConnected(false);
@@ -184,13 +223,26 @@ void SdlPlatform::Pump(int waitMs) {
         using A = sky::GamepadAxis;
         switch (e.caxis.axis) {
           // SDL's stick Y grows downwards; the host's axes point up.
-          case SDL_CONTROLLER_AXIS_LEFTX: input.FeedGamepadAxis(A::LeftX, v); break;
-          case SDL_CONTROLLER_AXIS_LEFTY: input.FeedGamepadAxis(A::LeftY, -v); break;
-          case SDL_CONTROLLER_AXIS_RIGHTX: input.FeedGamepadAxis(A::RightX, v); break;
-          case SDL_CONTROLLER_AXIS_RIGHTY: input.FeedGamepadAxis(A::RightY, -v); break;
-          case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.FeedGamepadAxis(A::LeftTrigger, v); break;
-          case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.FeedGamepadAxis(A::RightTrigger, v); break;
-          default: break;
+          case SDL_CONTROLLER_AXIS_LEFTX:
+            input.FeedGamepadAxis(A::LeftX, v);
+            break;
+          case SDL_CONTROLLER_AXIS_LEFTY:
+            input.FeedGamepadAxis(A::LeftY, -v);
+            break;
+          case SDL_CONTROLLER_AXIS_RIGHTX:
+            input.FeedGamepadAxis(A::RightX, v);
+            break;
+          case SDL_CONTROLLER_AXIS_RIGHTY:
+            input.FeedGamepadAxis(A::RightY, -v);
+            break;
+          case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            input.FeedGamepadAxis(A::LeftTrigger, v);
+            break;
+          case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            input.FeedGamepadAxis(A::RightTrigger, v);
+            break;
+          default:
+            break;
         }
         break;
       }

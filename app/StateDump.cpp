@@ -36,8 +36,8 @@ json Settings(const sky::Engine&) {
 
 json LogCounts(const sky::Engine&) {
   json out = json::object();
-  for (sky::LogLevel level : {sky::LogLevel::Debug, sky::LogLevel::Info, sky::LogLevel::Warning,
-                              sky::LogLevel::Error})
+  for (sky::LogLevel level :
+       {sky::LogLevel::Debug, sky::LogLevel::Info, sky::LogLevel::Warning, sky::LogLevel::Error})
     out[sky::Log::LevelName(level)] = sky::Log::Count(level);
   return out;
 }
@@ -83,8 +83,12 @@ Sections& All() {
 void StateDump::Register(const std::string& key, Section section) {
   All()[key] = std::move(section);
 }
-void StateDump::Unregister(const std::string& key) { All().erase(key); }
-void StateDump::ResetSections() { All() = BuiltIn(); }
+void StateDump::Unregister(const std::string& key) {
+  All().erase(key);
+}
+void StateDump::ResetSections() {
+  All() = BuiltIn();
+}
 
 nlohmann::json StateDump::Build(const sky::Engine& engine) {
   json out = json::object();

@@ -31,7 +31,8 @@ sky::Vec2 CanvasToScreen(const sky::Engine& engine, sky::Vec2 canvas) {
   const sky::Input* input = engine.FindSystem<sky::Input>();
   const float w = input ? float(input->ScreenWidth()) : sky::Canvas::kReferenceWidth;
   const float h = input ? float(input->ScreenHeight()) : sky::Canvas::kReferenceHeight;
-  const float scale = std::sqrt(w / sky::Canvas::kReferenceWidth * h / sky::Canvas::kReferenceHeight);
+  const float scale =
+      std::sqrt(w / sky::Canvas::kReferenceWidth * h / sky::Canvas::kReferenceHeight);
   return canvas * scale;
 }
 

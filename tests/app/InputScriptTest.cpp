@@ -102,7 +102,8 @@ TEST(InputScriptTest, MalformedLinesFailWithTheirLineNumber) {
     const char* error;
   };
   const Case cases[] = {
-      {"frame 1 click Play\nframe x click Play", "s:2: 'x' is not a frame number (1 is the first frame)"},
+      {"frame 1 click Play\nframe x click Play",
+       "s:2: 'x' is not a frame number (1 is the first frame)"},
       {"frame 0 click Play", "s:1: '0' is not a frame number (1 is the first frame)"},
       {"\n\ntime -1 click Play", "s:3: '-1' is not a time in seconds (0 or more)"},
       {"at 5 click Play", "s:1: a line starts with 'frame N' or 'time T', not 'at'"},
