@@ -50,6 +50,8 @@ const Case kCases[] = {
     {"missing_id", "/objects/1/id", "expected an integer id, got null"},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
+
 class MalformedFiles : public AssetFilesTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(MalformedFiles, OneErrorNamesFileAndPathAndNothingOfTheFileRuns) {
