@@ -4,6 +4,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/FieldSet.h"
 #include "engine/assets/JsonAssetProvider.h"
+#include "engine/assets/JsonAssets.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -162,6 +163,46 @@ TEST_F(AssetFilesTest, DerivedClassesGetBaseFieldsMethodsAndHooks) {
               ])"),
             std::string::npos)
       << saved;
+}
+
+}  // namespace
+
+namespace {
+
+struct AssetTestBlob : sky::Asset {
+  std::string file;
+};
+
+TEST_F(AssetFilesTest, ScenesLoadByNameAndOtherFilesThroughRegisteredLoaders) {
+  sky::AssetPaths::SetRoot(TempDir().string());
+  WriteFile(TempDir() / "scenes/Level.json",
+            R"({"objects": [{"id": 1, "name": "Ramp", "tag": "Ramp",
+                "components": [{"type": "AssetTestProbe"}]}]})");
+  WriteFile(TempDir() / "scenes/Broken.json", R"({"objects": [{"id": 1}]})");
+  WriteFile(TempDir() / "Resources/Audio/Click.blob", "bytes");
+  static const bool registered =
+      sky::JsonAssetProvider::AddFileLoader(".blob", [](const std::string& file) {
+        auto blob = std::make_unique<AssetTestBlob>();
+        blob->file = file;
+        return blob;
+      });
+  ASSERT_TRUE(registered);
+
+  sky::Engine engine;
+  sky::InstallJsonAssets(engine);
+  ASSERT_TRUE(engine.LoadSceneNow("Level"));
+  EXPECT_EQ(engine.FindWithTag("Ramp").size(), 1u);
+  EXPECT_EQ(AssetTestProbe::created, 1);
+
+  sky::LogCapture log;
+  EXPECT_FALSE(engine.LoadSceneNow("Broken"));
+  EXPECT_EQ(log.Texts(sky::LogLevel::Error).at(0),
+            (TempDir() / "scenes/Broken.json").string() +
+                ": /objects/0/name: expected a string, got null");
+
+  auto* blob = sky::ResourceStore::Get().Load<AssetTestBlob>("Audio/Click");
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(blob->file, (TempDir() / "Resources/Audio/Click.blob").string());
 }
 
 }  // namespace

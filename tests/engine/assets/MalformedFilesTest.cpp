@@ -50,7 +50,9 @@ const Case kCases[] = {
     {"missing_id", "/objects/1/id", "expected an integer id, got null"},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.file;
+}
 
 class MalformedFiles : public AssetFilesTest, public ::testing::WithParamInterface<Case> {};
 
