@@ -120,7 +120,6 @@ TEST(Routine, StoppedOrOrphanedRoutinesAreFreedAndNeverResumed) {
   EXPECT_EQ(tc2, 2);
   EXPECT_EQ(g_frames, 0);
   EXPECT_EQ(engine.System<sky::RoutineSystem>().Count(), 0);
-
 }
 
 Routine StopsItself(sky::RoutineHandle& self, int& steps) {

@@ -60,7 +60,7 @@ TEST(Tween, StartValueIsReadWhenTheDelayIsOver) {
   value.To(10, 1).SetDelay(0.5f).SetEase(Ease::OutQuad);
   engine.RunFrame(0.25f);
   EXPECT_EQ(value.writes, 0);
-  value.v = 6;  // set by someone else while the tween waits
+  value.v = 6;             // set by someone else while the tween waits
   engine.RunFrame(0.25f);  // the delay ends: starts from 6
   engine.RunFrame(0.25f);
   EXPECT_NEAR(value.v, 6 + 4 * sky::EaseValue(Ease::OutQuad, 0.25f), 1e-4);
@@ -143,7 +143,8 @@ TEST(Tween, GameTimeStopsWithTheTimeScaleRealTimeDoesNot) {
   real.To(1, 1).SetRealTime();
   bool gameCall = false, realCall = false;
   Tweens::DelayedCall(0.5f, [&] { gameCall = true; });
-  Tweens::DelayedCall(0.5f, [&] { realCall = true; }, true);
+  Tweens::DelayedCall(
+      0.5f, [&] { realCall = true; }, true);
   engine.Time().timeScale = 0;
   engine.RunFrames(2, 0.25f);
   EXPECT_FLOAT_EQ(game.v, 0);
@@ -220,7 +221,8 @@ TEST(Tween, KillAllExceptSparesOnlyTheListedIntegerIds) {
   int owner = 0;
   object.To(1, 1).SetId(&owner);
   bool delayedRan = false;
-  Tweens::DelayedCall(0.3f, [&] { delayedRan = true; }, true);
+  Tweens::DelayedCall(
+      0.3f, [&] { delayedRan = true; }, true);
   engine.RunFrame(0.25f);
   const std::vector<int> keep{-100, -90, 1};
   EXPECT_EQ(Tweens::KillAllExcept(keep), 4);
@@ -351,7 +353,8 @@ TEST(Tween, CallbacksMayStartAndKillTweens) {
   // A completion callback that kills everything else, while many end in the same step.
   std::vector<Value> values(20);
   int done = 0;
-  for (Value& v : values) v.To(1, 0.25f).OnComplete([&] {
+  for (Value& v : values)
+    v.To(1, 0.25f).OnComplete([&] {
       ++done;
       Tweens::KillAll(true);
     });
