@@ -136,6 +136,22 @@ TEST(Tween, ForeverLoopsKeepRunningAndABigStepCrossesSeveralCycles) {
   EXPECT_NEAR(value.v, 502.5f, 0.05);
 }
 
+TEST(Tween, ZeroLengthTweensEndAtTheirFirstStep) {
+  Engine engine;
+  Value once{0}, forever{0};
+  int done = 0;
+  Tween t = once.To(3, 0).OnComplete([&] { ++done; });
+  forever.To(5, 0).SetLoops(-1);
+  t.SetDelay(-1);  // a negative delay is no delay
+  EXPECT_FLOAT_EQ(once.v, 0);
+  engine.RunFrame(0.01f);
+  EXPECT_FLOAT_EQ(once.v, 3);
+  EXPECT_EQ(done, 1);
+  engine.RunFrames(3, 0.01f);
+  EXPECT_FLOAT_EQ(forever.v, 5);
+  EXPECT_EQ(Tweens::Count(), 1);
+}
+
 TEST(Tween, GameTimeStopsWithTheTimeScaleRealTimeDoesNot) {
   Engine engine;
   Value game{0}, real{0};
