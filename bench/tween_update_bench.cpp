@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/RatioReport.h"
+#include <benchmark/benchmark.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
@@ -64,8 +64,10 @@ BENCHMARK(BM_PlainLoop)->Repetitions(5);
 }  // namespace
 
 // The machine is shared: each side's best of its repetitions is compared.
-class BestOfReporter : public bench::CollectingReporter {
+// Plain text, so that the RATIO line starts its line whatever the colour flag says.
+class BestOfReporter : public benchmark::ConsoleReporter {
  public:
+  BestOfReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;

@@ -203,6 +203,26 @@ TEST(Tween, ClocksAdvanceAtTheirOwnSteps) {
   EXPECT_FLOAT_EQ(manual.v, 0.3f);
 }
 
+TEST(Tween, ARunningTweenCanChangeItsClock) {
+  Engine engine;
+  Value value{0}, other{0};
+  Tween t = value.To(1, 1);
+  engine.RunFrame(0.25f);
+  // Moved from inside a step: it leaves the frame list and keeps its progress.
+  other.To(1, 0.25f).OnComplete([&] { t.SetClock(TweenClock::Manual); });
+  engine.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(value.v, 0.5f);
+  engine.RunFrames(2, 0.25f);
+  EXPECT_FLOAT_EQ(value.v, 0.5f);
+  Tweens::AdvanceManual(0.25f);
+  EXPECT_FLOAT_EQ(value.v, 0.75f);
+  EXPECT_TRUE(t.IsActive());
+  t.SetClock(TweenClock::Frame);
+  engine.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(value.v, 1);
+  EXPECT_FALSE(t.IsActive());
+}
+
 TEST(Tween, KillWithAndWithoutCompleting) {
   Engine engine;
   Value a{0}, b{0};
