@@ -63,6 +63,7 @@ bool Expect(bool ok, const char* expected, const Json& value, ReadContext& ctx);
 bool ReadFloats(const Json& value, float* out, std::size_t count, ReadContext& ctx);
 OrderedJson WriteFloats(const float* values, std::size_t count);
 OrderedJson WriteRotation(const Quat& rotation);
+void RememberRotation(const Quat& rotation, const Vec3& degrees);
 bool ReadObjectId(const Json& value, SceneObject*& out, ReadContext& ctx);
 OrderedJson WriteObjectId(const SceneObject* object, WriteContext& ctx);
 bool ReadAssetPath(const Json& value, Asset*& out, ReadContext& ctx);
@@ -76,6 +77,8 @@ template <class T>
 bool ReadValue(const Json& j, T& out, ReadContext& ctx);
 template <class T>
 OrderedJson WriteValue(const T& value, WriteContext& ctx);
+// Rotations are written as the degrees they were last read from; this forgets them (tests).
+void ForgetReadRotations();
 
 template <class T>
 bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
@@ -128,7 +131,9 @@ bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
   } else if constexpr (std::is_same_v<T, Quat>) {
     float degrees[3];
     if (!ReadFloats(j, degrees, 3, ctx)) return false;
-    out = Math::FromEuler({degrees[0], degrees[1], degrees[2]});
+    const Vec3 read{degrees[0], degrees[1], degrees[2]};
+    out = Math::FromEuler(read);
+    RememberRotation(out, read);
     return true;
   } else if constexpr (std::is_same_v<T, Color>) {
     float values[4];
