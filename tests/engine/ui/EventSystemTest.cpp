@@ -66,8 +66,8 @@ TEST_F(EventSystemTest, TopmostTargetWinsAndNonTargetsLetPointersThrough) {
   front.AddComponent<sky::CanvasGroup>()->blocksRaycasts = false;
   ui.MouseDown({500, 500});
   ui.MouseUp({500, 500});
-  EXPECT_EQ(g_log, (Log{"Back down", "Back up", "Back click", "Back down", "Back up",
-                        "Back click"}));
+  EXPECT_EQ(g_log,
+            (Log{"Back down", "Back up", "Back click", "Back down", "Back up", "Back click"}));
 }
 
 TEST_F(EventSystemTest, HigherSortOrderCanvasIsOnTopWhateverTheSceneOrder) {
@@ -118,8 +118,8 @@ TEST_F(EventSystemTest, DragStartsOnlyPastTheThreshold) {
   ui.MouseMove({510, 500});  // no movement, no drag
   ui.MouseMove({530, 500});
   ui.MouseUp({530, 500});
-  EXPECT_EQ(g_log, (Log{"Pad down", "Pad begin-drag", "Pad drag", "Pad drag", "Pad up",
-                        "Pad click", "Pad end-drag"}));
+  EXPECT_EQ(g_log, (Log{"Pad down", "Pad begin-drag", "Pad drag", "Pad drag", "Pad up", "Pad click",
+                        "Pad end-drag"}));
   EXPECT_FALSE(events.Pointer(sky::Input::kMousePointer)->dragging);
 }
 
