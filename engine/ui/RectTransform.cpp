@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace sky {
 
 SKY_REGISTER_COMPONENT(RectTransform);
+SKY_FIELDS(RectTransform, field("anchorMin", &RectTransform::anchorMin),
+           field("anchorMax", &RectTransform::anchorMax), field("pivot", &RectTransform::pivot),
+           field("anchoredPosition", &RectTransform::anchoredPosition),
+           field("anchoredZ", &RectTransform::anchoredZ),
+           field("sizeDelta", &RectTransform::sizeDelta));
 
 namespace {
 
