@@ -31,8 +31,8 @@ void Button::OnDisable() {
   RefreshTint();
 }
 
-void Button::SetInteractable(bool interactable) {
-  interactable = interactable;
+void Button::SetInteractable(bool value) {
+  interactable = value;
   RefreshTint();
 }
 

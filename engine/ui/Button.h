@@ -41,7 +41,7 @@ class Button : public Component,
   void OnDisable() override;
 
   bool IsInteractable() const { return interactable; }
-  void SetInteractable(bool interactable);
+  void SetInteractable(bool value);
   State CurrentState() const;
   // Held down by a pointer that is still over it.
   bool IsPressed() const { return pointerDown_ && pointerInside_; }
