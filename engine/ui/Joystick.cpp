@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -11,6 +12,12 @@
 namespace sky {
 
 SKY_REGISTER_COMPONENT(Joystick);
+SKY_FIELDS(Joystick, field("handle", &Joystick::handle),
+           field("handleRange", &Joystick::handleRange), field("deadZone", &Joystick::deadZone),
+           field("snapX", &Joystick::snapX), field("snapY", &Joystick::snapY),
+           field("keyboardInput", &Joystick::keyboardInput),
+           field("gamepadInput", &Joystick::gamepadInput),
+           field("gamepadDeadZone", &Joystick::gamepadDeadZone));
 
 namespace {
 // sin(22.5 degrees): an axis component smaller than this share of the deflection snaps to 0.
@@ -33,7 +40,9 @@ void Joystick::OnCreate() {
       }
 }
 
-void Joystick::OnDisable() { Release(); }
+void Joystick::OnDisable() {
+  Release();
+}
 
 Vec2 Joystick::Shaped(Vec2 raw, float zone) const {
   const float length = glm::length(raw);
@@ -47,8 +56,9 @@ Vec2 Joystick::Shaped(Vec2 raw, float zone) const {
 Vec2 Joystick::KeyboardInput() const {
   const Input& in = Object().Owner().System<Input>();
   auto held = [&](Key a, Key b) { return in.IsKeyHeld(a) || in.IsKeyHeld(b); };
-  return {static_cast<float>(held(Key::Right, Key::D)) - static_cast<float>(held(Key::Left, Key::A)),
-          static_cast<float>(held(Key::Up, Key::W)) - static_cast<float>(held(Key::Down, Key::S))};
+  return {
+      static_cast<float>(held(Key::Right, Key::D)) - static_cast<float>(held(Key::Left, Key::A)),
+      static_cast<float>(held(Key::Up, Key::W)) - static_cast<float>(held(Key::Down, Key::S))};
 }
 
 Vec2 Joystick::Direction() const {

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace sky {
 
 SKY_REGISTER_COMPONENT(RectTransform);
+SKY_FIELDS(RectTransform, field("anchorMin", &RectTransform::anchorMin),
+           field("anchorMax", &RectTransform::anchorMax), field("pivot", &RectTransform::pivot),
+           field("anchoredPosition", &RectTransform::anchoredPosition),
+           field("anchoredZ", &RectTransform::anchoredZ),
+           field("sizeDelta", &RectTransform::sizeDelta));
 
 namespace {
 
@@ -64,7 +70,11 @@ glm::mat3 RectTransform::CanvasMatrix() const {
   const Rect parent = ParentLocalRect();
   const Vec2 anchorLow = parent.min + anchorMin * parent.size;
   const Vec2 anchorHigh = parent.min + anchorMax * parent.size;
-  const Vec2 pivotAt = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
+  // The object's local position moves the element too, so placement tweens and sliding knobs
+  // work on UI objects as on any other.
+  const Vec3 local = Object().LocalPosition();
+  const Vec2 pivotAt =
+      anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition + Vec2(local.x, local.y);
 
   // Roll about Z only: the canvas is flat.
   const Vec3 euler = Object().LocalEulerAngles();
@@ -96,6 +106,14 @@ Rect RectTransform::CanvasRect() const {
   Vec2 lo = corners[0], hi = corners[0];
   for (const Vec2& p : corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
   return {lo, hi - lo};
+}
+
+Rect RectTransform::ScreenRect() const {
+  const Canvas* canvas = OwningCanvas();
+  if (!canvas) return {};
+  const float scale = canvas->ScaleFactor();
+  const Rect r = CanvasRect();
+  return {r.min * scale, r.size * scale};
 }
 
 Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {

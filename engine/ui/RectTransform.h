@@ -1,8 +1,9 @@
 #pragma once
 // Places a UI element inside its parent element: anchors (fractions of the parent's rectangle),
 // a pivot (fraction of its own), an anchored position (pivot offset from the anchor point) and a
-// size delta (size minus the anchors' span). The scene object's local rotation about Z and local
-// scale (x, y) turn and scale the element about its pivot; its local position is not used.
+// size delta (size minus the anchors' span). The scene object's local position (x, y) adds to
+// the anchored position; its local rotation about Z and local scale (x, y) turn and scale the
+// element about its pivot.
 #include <array>
 
 #include "engine/core/Component.h"
@@ -46,6 +47,9 @@ class RectTransform : public Component {
   // The axis-aligned bounds of the corners, in canvas units.
   Rect CanvasRect() const;
   bool ContainsCanvasPoint(Vec2 canvasPoint) const;
+  // CanvasRect in screen pixels (bottom-left origin); empty outside a canvas. Scripted input
+  // presses an element at the centre of this.
+  Rect ScreenRect() const;
   // A canvas point in the element's own units (origin at its pivot).
   Vec2 CanvasToLocal(Vec2 canvasPoint) const;
 

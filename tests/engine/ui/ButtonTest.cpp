@@ -31,7 +31,7 @@ TEST_F(ButtonTest, TintsItsTargetGraphicByState) {
   EXPECT_TRUE(button->IsPressed());
   EXPECT_EQ(image->tint, (sky::Color{0.5f, 0.5f, 0.5f, 1}));
   EXPECT_EQ(image->color, (sky::Color{1, 1, 1, 1}));  // the authored colour stays
-  ui.MouseMove({900, 900});                             // dragged off: not pressed any more
+  ui.MouseMove({900, 900});                           // dragged off: not pressed any more
   EXPECT_EQ(button->CurrentState(), Button::State::Normal);
   ui.MouseUp({900, 900});
   EXPECT_EQ(clicks, 0);

@@ -66,8 +66,20 @@ TEST_F(EventSystemTest, TopmostTargetWinsAndNonTargetsLetPointersThrough) {
   front.AddComponent<sky::CanvasGroup>()->blocksRaycasts = false;
   ui.MouseDown({500, 500});
   ui.MouseUp({500, 500});
-  EXPECT_EQ(g_log, (Log{"Back down", "Back up", "Back click", "Back down", "Back up",
-                        "Back click"}));
+  EXPECT_EQ(g_log,
+            (Log{"Back down", "Back up", "Back click", "Back down", "Back up", "Back click"}));
+}
+
+TEST_F(EventSystemTest, HitsAreTestedInCanvasUnitsOnAScaledScreen) {
+  ui.input().SetScreen(540, 960);  // half the reference resolution
+  sky::SceneObject& button = Target("Button", {500, 500}, {100, 100});
+  EXPECT_EQ(button.GetComponent<sky::RectTransform>()->ScreenRect(),
+            (sky::Rect{{225, 225}, {50, 50}}));
+  ui.MouseDown({230, 270});
+  ui.MouseUp({230, 270});
+  ui.MouseDown({500, 500});  // where the element would be unscaled: nothing there
+  ui.MouseUp({500, 500});
+  EXPECT_EQ(g_log, (Log{"Button down", "Button up", "Button click"}));
 }
 
 TEST_F(EventSystemTest, HigherSortOrderCanvasIsOnTopWhateverTheSceneOrder) {
@@ -118,8 +130,8 @@ TEST_F(EventSystemTest, DragStartsOnlyPastTheThreshold) {
   ui.MouseMove({510, 500});  // no movement, no drag
   ui.MouseMove({530, 500});
   ui.MouseUp({530, 500});
-  EXPECT_EQ(g_log, (Log{"Pad down", "Pad begin-drag", "Pad drag", "Pad drag", "Pad up",
-                        "Pad click", "Pad end-drag"}));
+  EXPECT_EQ(g_log, (Log{"Pad down", "Pad begin-drag", "Pad drag", "Pad drag", "Pad up", "Pad click",
+                        "Pad end-drag"}));
   EXPECT_FALSE(events.Pointer(sky::Input::kMousePointer)->dragging);
 }
 

@@ -65,13 +65,13 @@ TEST_F(JoystickTest, DeadZoneAndPerAxisSnapping) {
     Vec2 expected;
   };
   const Case cases[] = {
-      {false, false, {315, 310}, {0, 0}},        // length 0.18: inside the dead zone
-      {false, false, {320, 300}, {0.2f, 0}},     // exactly on its edge counts
-      {true, false, {330, 340}, {1, 0.4f}},      // 53 degrees off vertical: x snaps to 1
-      {true, false, {310, 360}, {0, 0.6f}},      // 9.5 degrees off vertical: x snaps to 0
-      {false, true, {240, 280}, {-0.6f, 0}},     // 18 degrees off horizontal: y snaps to 0
-      {true, true, {230, 230}, {-1, -1}},        // diagonal: both snap
-      {true, true, {200, 290}, {-1, 0}},         // nearly horizontal
+      {false, false, {315, 310}, {0, 0}},     // length 0.18: inside the dead zone
+      {false, false, {320, 300}, {0.2f, 0}},  // exactly on its edge counts
+      {true, false, {330, 340}, {1, 0.4f}},   // 53 degrees off vertical: x snaps to 1
+      {true, false, {310, 360}, {0, 0.6f}},   // 9.5 degrees off vertical: x snaps to 0
+      {false, true, {240, 280}, {-0.6f, 0}},  // 18 degrees off horizontal: y snaps to 0
+      {true, true, {230, 230}, {-1, -1}},     // diagonal: both snap
+      {true, true, {200, 290}, {-1, 0}},      // nearly horizontal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
