@@ -1,5 +1,6 @@
 #include "framework/GameManager.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/tween/Tweens.h"
 #include "framework/ExecutionOrder.h"
 #include "framework/GameConfig.h"
@@ -7,6 +8,7 @@
 #include "framework/StorageManager.h"
 
 SKY_REGISTER_COMPONENT_ORDERED(GameManager, eExecutionOrder::GameManager);
+SKY_FIELDS(GameManager, inherit<GameManagerBase>());
 
 void GameManager::OnAwakeEvent() {
   GameManagerBase::OnAwakeEvent();

@@ -1,5 +1,6 @@
 #include "framework/GameManagerBase.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
@@ -11,6 +12,18 @@
 #include "framework/TweenIds.h"
 
 SKY_REGISTER_COMPONENT_ORDERED(GameManagerBase, eExecutionOrder::GameManager);
+SKY_FIELDS(GameManagerBase, field("DontDestroyLoad", &GameManagerBase::DontDestroyLoad),
+           field("m_IsSingletonLogsEnabled", &GameManagerBase::m_IsSingletonLogsEnabled),
+           field("MaxContinueAmount", &GameManagerBase::MaxContinueAmount),
+           field("ShowLogs", &GameManagerBase::ShowLogs),
+           method("StartGame", &GameManagerBase::StartGame),
+           method("ResetGame", &GameManagerBase::ResetGame),
+           method("ResetLevel", &GameManagerBase::ResetLevel),
+           method("LevelCompleted", &GameManagerBase::LevelCompleted),
+           method("LevelContinue", &GameManagerBase::LevelContinue),
+           method("GameOver", &GameManagerBase::GameOver),
+           method("PauseGame", &GameManagerBase::PauseGame),
+           method("UnPauseGame", &GameManagerBase::UnPauseGame));
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "framework/ManagersBase.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Engine.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
@@ -8,6 +9,19 @@
 
 SKY_REGISTER_COMPONENT(ManagersBase);
 SKY_REGISTER_COMPONENT(Managers);
+SKY_FIELDS(ManagersBase, field("DontDestroyLoad", &ManagersBase::DontDestroyLoad),
+           field("m_IsSingletonLogsEnabled", &ManagersBase::m_IsSingletonLogsEnabled),
+           field("IsHapticEnabled", &ManagersBase::IsHapticEnabled),
+           field("Storage", &ManagersBase::Storage),
+           field("GameManager", &ManagersBase::GameManager),
+           field("HapticManager", &ManagersBase::HapticManager),
+           field("DummyReferences", &ManagersBase::DummyReferences),
+           method("ReloadScene", &ManagersBase::ReloadScene),
+           method("SimulateLevelCompleted", &ManagersBase::SimulateLevelCompleted),
+           method("SimulateLevelFailed", &ManagersBase::SimulateLevelFailed),
+           method("SimulateLevelFailedWithRevive", &ManagersBase::SimulateLevelFailedWithRevive),
+           designStep(&ManagersBase::Reset));
+SKY_FIELDS(Managers, inherit<ManagersBase>());
 
 void ManagersBase::OnAwakeEvent() {
   Singleton::OnAwakeEvent();
