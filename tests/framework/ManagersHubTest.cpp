@@ -195,11 +195,16 @@ TEST_F(OrlimoTest, StartsOnceAfterTheFirstSceneAndSurvivesReloads) {
   EXPECT_EQ(Ads().Calls().size(), 3u);  // started once
 }
 
-TEST_F(OrlimoTest, DuplicateRemovesItselfAtOnceWithAWarning) {
+TEST_F(OrlimoTest, AuthoredDuplicateRemovesItselfAtOnceWithAWarning) {
   ASSERT_TRUE(engine.LoadSceneNow("Main"));
+  engine.RegisterScene("WithItsOwn", [](sky::Engine& e) {
+    e.CreateObject("Orlimo").AddComponent<Orlimo>();
+    e.CreateObject("Level");
+  });
   log.Clear();
-  engine.CreateObject("Another").AddComponent<Orlimo>();
-  EXPECT_EQ(engine.FindObject("Another"), nullptr);  // gone before the frame ends
+  ASSERT_TRUE(engine.LoadSceneNow("WithItsOwn"));
+  EXPECT_EQ(CountNamed("Orlimo"), 1);  // gone before any frame ran
+  EXPECT_TRUE(engine.FindObject("Orlimo")->SurvivesSceneLoad());
   EXPECT_EQ(log.Texts(sky::LogLevel::Warning),
             (std::vector<std::string>{"Instance of Orlimo already exists!"}));
 }
