@@ -1,12 +1,18 @@
 #include "framework/StorageManagerBase.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataPath.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "framework/ExecutionOrder.h"
 #include "framework/SettingsBool.h"
 #include "framework/StorageManager.h"
 
 SKY_REGISTER_COMPONENT_ORDERED(StorageManagerBase, eExecutionOrder::StorageManager);
+SKY_FIELDS(StorageManagerBase, field("DontDestroyLoad", &StorageManagerBase::DontDestroyLoad),
+           field("m_IsSingletonLogsEnabled", &StorageManagerBase::m_IsSingletonLogsEnabled),
+           field("DefaultStartlevel", &StorageManagerBase::DefaultStartlevel));
 
 int StorageManagerBase::GetStoredInt(const std::string& key, int defaultValue) {
   return sky::SettingsStore::Current().GetInt(key, defaultValue);
@@ -150,4 +156,8 @@ void StorageManagerBase::SetGameWonSessionAttempts(int value) {
 
 void StorageManagerBase::ClearSettingsStore() {
   sky::SettingsStore::Current().DeleteAll();
+}
+
+void StorageManagerBase::OpenPersistentPath() {
+  sky::Platform::OpenUrl("file://" + sky::DataPath());
 }

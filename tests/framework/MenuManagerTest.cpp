@@ -78,6 +78,8 @@ TEST_F(MenuManagerTest, RegistryFilesScreensByClassAndReportsActiveOnesAndDuplic
 
   manager->OpenMenuScreen("MenuTestScreenA");
   EXPECT_EQ(Opened(), (std::vector<std::string>{"First"}));
+  EXPECT_EQ(manager->GetMenuScreen<MenuTestScreenA>(), a);
+  EXPECT_EQ(manager->GetMenuScreen<MenuTestSlowScreen>(), nullptr);
   EXPECT_FALSE(copy->Object().IsActiveSelf());
 }
 
