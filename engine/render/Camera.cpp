@@ -9,8 +9,9 @@
 namespace sky {
 
 SKY_REGISTER_COMPONENT(Camera);
-SKY_FIELDS(Camera, field("fieldOfView", &Camera::fieldOfView), field("nearPlane", &Camera::nearPlane),
-           field("farPlane", &Camera::farPlane), field("clearColor", &Camera::clearColor));
+SKY_FIELDS(Camera, field("fieldOfView", &Camera::fieldOfView),
+           field("nearPlane", &Camera::nearPlane), field("farPlane", &Camera::farPlane),
+           field("clearColor", &Camera::clearColor));
 
 Camera* Camera::Main(const Engine& engine) {
   Camera* first = nullptr;

@@ -11,8 +11,7 @@ namespace sky {
 
 SKY_REGISTER_COMPONENT(MeshRenderer);
 SKY_FIELDS(MeshRenderer, field("primitive", &MeshRenderer::primitive),
-           field("size", &MeshRenderer::size),
-           field("materials", &MeshRenderer::materialAssets),
+           field("size", &MeshRenderer::size), field("materials", &MeshRenderer::materialAssets),
            field("color", &MeshRenderer::color), afterLoad(&MeshRenderer::ApplyDesign));
 
 void MeshRenderer::ApplyDesign() {
