@@ -9,7 +9,9 @@ namespace {
 
 struct Clicks : sky::Component {
   int count = 0;
-  void OnCreate() override { Object().GetComponent<sky::Button>()->OnClick.Add([this] { ++count; }); }
+  void OnCreate() override {
+    Object().GetComponent<sky::Button>()->OnClick.Add([this] { ++count; });
+  }
 };
 
 struct ParachuteScene : uitest::UiScene {
