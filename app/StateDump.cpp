@@ -85,8 +85,13 @@ Sections BuiltIn() {
   return s;
 }
 
-Sections& All() {
+Sections& Standing() {
   static Sections sections = BuiltIn();
+  return sections;
+}
+
+Sections& All() {
+  static Sections sections = Standing();
   return sections;
 }
 
@@ -98,8 +103,13 @@ void StateDump::Register(const std::string& key, Section section) {
 void StateDump::Unregister(const std::string& key) {
   All().erase(key);
 }
+bool StateDump::RegisterStanding(const std::string& key, Section section) {
+  Standing()[key] = section;
+  All()[key] = std::move(section);
+  return true;
+}
 void StateDump::ResetSections() {
-  All() = BuiltIn();
+  All() = Standing();
 }
 
 nlohmann::json StateDump::Build(const sky::Engine& engine) {
