@@ -179,8 +179,7 @@ TEST(ExtensionMethodsV2, VectorHelpers) {
 
 TEST(FileExtensions, CreatesTheDirectoryPartOnly) {
   const auto base =
-      std::filesystem::temp_directory_path() /
-      ("skyramp-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+      std::filesystem::temp_directory_path() / ("skyramp-files-" + std::to_string(::getpid()));
   std::filesystem::remove_all(base);
   FileExtensions::CreateDirectoryIfNotExists((base / "one/two/three").string());
   EXPECT_TRUE(std::filesystem::is_directory(base / "one/two"));
