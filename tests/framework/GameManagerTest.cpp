@@ -139,6 +139,24 @@ TEST_F(GameManagerTest, DefaultContinuesMakeEveryFailureFinal) {
   EXPECT_EQ(recorder->Take(), (Events{"LevelFailedNoContinue"}));
 }
 
+TEST_F(GameManagerTest, WithShowLogsOffNoOperationLogs) {
+  maxContinues = 1;
+  BuildScene();
+  engine.RunFrame(0.016f);
+  flow->StartGame();
+  flow->PauseGame();
+  flow->UnPauseGame();
+  flow->GameOver(false);
+  flow->LevelContinue();
+  flow->GameOver(false);
+  flow->LevelCompleted();
+  flow->ResetLevel();
+  flow->ResetGame();
+  engine.RunFrames(10, 0.25f);
+  EXPECT_TRUE(log.Texts().empty());
+  EXPECT_EQ(recorder->Take().size(), 12u);
+}
+
 TEST_F(GameManagerTest, ResetInsideTheDelayCancelsTheScreenAndSparesExcludedTweens) {
   BuildScene();
   float spared = 0, killed = 0, plain = 0;
