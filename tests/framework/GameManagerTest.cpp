@@ -269,6 +269,16 @@ TEST_F(GameManagerTest, WithoutTheConfigurationAssetStartUpStillCompletes) {
   EXPECT_TRUE(recorder->Take().empty());
 }
 
+TEST_F(GameManagerTest, HubWithoutItsStorageReferenceStillCountsTheRun) {
+  BuildScene();
+  hub->Storage.Reset();
+  flow->LevelCompleted();
+  flow->GameOver(true);
+  EXPECT_EQ(storage->GetTotalGameWins(), 1);
+  EXPECT_EQ(storage->GetTotalAttempts(), 1);
+  EXPECT_TRUE(log.Texts(sky::LogLevel::Error).empty());
+}
+
 TEST(TweenIdsTest, ExclusionListAndDropdownData) {
   EXPECT_EQ(TweenIdsBase::IdsToExcludeFromGameReset(), (std::vector<int>{-100, -90, 1}));
   EXPECT_EQ(&TweenIdsBase::IdsToExcludeFromGameReset(), &TweenIds::IdsToExcludeFromGameReset());
