@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "framework/TweenIds.h"
@@ -277,6 +278,15 @@ TEST_F(GameManagerTest, HubWithoutItsStorageReferenceStillCountsTheRun) {
   EXPECT_EQ(storage->GetTotalGameWins(), 1);
   EXPECT_EQ(storage->GetTotalAttempts(), 1);
   EXPECT_TRUE(log.Texts(sky::LogLevel::Error).empty());
+}
+
+TEST(GameStateNamesTest, EveryValueHasItsName) {
+  EXPECT_EQ(*sky::EnumNames<eGameState>::NameOf(eGameState::GamePreOver), "GamePreOver");
+  EXPECT_EQ(*sky::EnumNames<eGameState>::ValueOf("IsReloading"), eGameState::IsReloading);
+  EXPECT_EQ(sky::EnumNames<eGameState>::Table().size(), 7u);
+  EXPECT_EQ(*sky::EnumNames<eGameLoopDebugType>::NameOf(eGameLoopDebugType::NextLevel),
+            "NextLevel");
+  EXPECT_EQ(sky::EnumNames<eGameLoopDebugType>::Table().size(), 7u);
 }
 
 TEST(TweenIdsTest, ExclusionListAndDropdownData) {
