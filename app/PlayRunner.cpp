@@ -18,8 +18,8 @@
 #include "engine/core/Random.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/Input.h"
+#include "framework/FrameworkSetup.h"
 
 namespace skyramp {
 namespace {
@@ -125,10 +125,10 @@ int RunPlay(const PlayOptions& options) {
                          "); use --headless, or SDL_VIDEODRIVER=offscreen for screenshots");
   }
 
-  sky::SettingsStore::OpenCurrent(dataDir);
   int exitCode = 0;
   {
     sky::Engine engine;
+    InstallFramework(engine, dataDir);
     sky::InstallJsonAssets(engine);
     sky::Input& input = engine.System<sky::Input>();
     ControlKeys keys;

@@ -136,6 +136,49 @@ OrderedJson WriteObjectId(const SceneObject* object, WriteContext& ctx) {
   return it == ctx.ids->end() ? OrderedJson() : OrderedJson(it->second);
 }
 
+bool ReadComponentRef(const Json& value, Component*& out, ReadContext& ctx, ComponentFilter isA,
+                      const std::string& typeName) {
+  out = nullptr;
+  const bool pair = value.is_array() && value.size() == 2 && value[0].is_number_integer() &&
+                    value[1].is_number_unsigned();
+  SceneObject* object = nullptr;
+  if (!ReadObjectId(pair ? value[0] : value, object, ctx)) return false;
+  if (!object) return true;
+  const auto& components = object->Components();
+  if (pair) {
+    const auto index = value[1].get<std::uint64_t>();
+    if (index >= components.size() || !isA(components[index].get()))
+      return ctx.Fail("object " + value[0].dump() + " has no " + typeName + " at component " +
+                      std::to_string(index));
+    out = components[index].get();
+    return true;
+  }
+  for (const auto& c : components)
+    if (c->IsAlive() && isA(c.get())) {
+      out = c.get();
+      return true;
+    }
+  return ctx.Fail("object " + value.dump() + " has no " + typeName);
+}
+
+OrderedJson WriteComponentRef(const Component* component, WriteContext& ctx, ComponentFilter isA) {
+  if (!component) return nullptr;
+  OrderedJson id = WriteObjectId(&component->Object(), ctx);
+  if (id.is_null()) return id;
+  const auto& components = component->Object().Components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (!components[i]->IsAlive() || !isA(components[i].get())) continue;
+    if (components[i].get() == component) return id;  // the first of its kind
+    break;
+  }
+  std::size_t index = 0;  // among the components that are written
+  for (const auto& c : components) {
+    if (c.get() == component) return OrderedJson::array({id, index});
+    if (c->IsAlive()) ++index;
+  }
+  return nullptr;
+}
+
 bool ReadAssetPath(const Json& value, Asset*& out, ReadContext& ctx) {
   out = nullptr;
   if (value.is_null()) return true;

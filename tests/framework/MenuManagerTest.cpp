@@ -209,3 +209,26 @@ TEST(MenuChainTest, ChainsCallTheManagerHooksAroundTheVisibilityChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameworkExecutionOrder, ManagersCarryTheirNumbers) {
+  const std::vector<std::pair<std::string, int>> expected = {{"StorageManagerBase", -300},
+                                                             {"StorageManager", -300},
+                                                             {"GameManagerBase", -70},
+                                                             {"GameManager", -70},
+                                                             {"MenuManagerBase", -60},
+                                                             {"MenuManager", -60},
+                                                             {"MenuScreensRefs", -55},
+                                                             {"Managers", 0},
+                                                             {"MenuScreenBase", 0},
+                                                             {"HapticManager", 0},
+                                                             {"Orlimo", 0}};
+  for (const auto& [name, order] : expected) {
+    const sky::ComponentType* type = sky::ComponentRegistry::Get().Find(name);
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_EQ(type->Order(), order) << name;
+  }
+}
+
+}  // namespace

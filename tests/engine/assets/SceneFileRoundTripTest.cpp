@@ -47,7 +47,8 @@ TEST_F(SceneFileRoundTrip, EveryFieldKindSurvivesAndSaveLoadSaveIsByteIdentical)
     child.SetActive(false);
     auto& other = engine.CreateObject("Other");
     other.AddComponent<AssetTestReceiver>();
-    auto* peer = other.AddComponent<AssetTestEverything>();
+    other.AddComponent<AssetTestEverything>();
+    auto* peer = other.AddComponent<AssetTestEverything>();  // the second of its kind
     peer->SetEnabled(false);
 
     auto* e = root.AddComponent<AssetTestEverything>();
@@ -113,7 +114,7 @@ TEST_F(SceneFileRoundTrip, EveryFieldKindSurvivesAndSaveLoadSaveIsByteIdentical)
   EXPECT_EQ(e->m_Scores, (std::vector<std::pair<std::string, int>>{{"zeta", 1}, {"alpha", 2}}));
   EXPECT_EQ(e->m_Target.Get(), child);
   auto* other = engine.FindByPath("Other");
-  EXPECT_EQ(e->m_Peer.Get(), other->GetComponent<AssetTestEverything>());
+  EXPECT_EQ(e->m_Peer.Get(), other->GetComponents<AssetTestEverything>().at(1));
   EXPECT_FALSE(e->m_Peer->IsEnabled());
   ASSERT_TRUE(e->m_Config);
   EXPECT_EQ(e->m_Config->m_Gravity, 1.5f);
