@@ -24,7 +24,10 @@ namespace fs = std::filesystem;
 class RenderSceneFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) / "render_scene_files";
+    // One folder per test: ctest runs the tests of this file side by side.
+    root_ = fs::path(::testing::TempDir()) /
+            ("render_scene_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "Resources");
     AssetPaths::SetRoot(root_.string());
