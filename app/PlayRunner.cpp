@@ -27,6 +27,11 @@ namespace {
 // Headless runs report a typical phone density, so density-scaled input stays finite.
 constexpr float kHeadlessDpi = 160;
 
+Autoplay& RegisteredAutoplay() {
+  static Autoplay autoplay;
+  return autoplay;
+}
+
 int Fail(int code, const std::string& line) {
   std::cerr << "skyramp: " << line << "\n";
   return code;
@@ -83,6 +88,11 @@ void RunWindow(sky::Engine& engine, SdlPlatform& platform, const Limits& limits)
 
 }  // namespace
 
+bool RegisterAutoplay(Autoplay autoplay) {
+  RegisteredAutoplay() = std::move(autoplay);
+  return true;
+}
+
 int RunPlay(const PlayOptions& options) {
   sky::LogLevel level;
   if (!sky::Log::ParseLevel(options.logLevel, level))
@@ -100,6 +110,10 @@ int RunPlay(const PlayOptions& options) {
   std::filesystem::create_directories(dataDir, ec);
   if (!std::filesystem::is_directory(dataDir, ec))
     return Fail(2, dataDir + ": --data-dir is not a folder and cannot be created");
+
+  const Autoplay& autoplay = RegisteredAutoplay();
+  if (options.autoplay && !autoplay.install)
+    return Fail(2, "--autoplay: this build has no built-in player");
 
   // The whole script is checked before anything runs.
   std::optional<InputScript> script;
@@ -152,6 +166,8 @@ int RunPlay(const PlayOptions& options) {
       engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
     }
 
+    if (options.autoplay) autoplay.install(engine);
+
     Limits limits{options.frames, options.seconds};
     if (options.headless && limits.frames < 0 && limits.seconds < 0)
       limits.frames = kDefaultHeadlessFrames;
@@ -169,6 +185,7 @@ int RunPlay(const PlayOptions& options) {
       sky::Log::Error("State dump: " + error);
       exitCode = 1;
     }
+    if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
     engine.Quit();
   }
   return exitCode;
