@@ -66,7 +66,6 @@ class Collider : public Component {
   // Placement when this collider stands alone (static or trigger).
   std::unique_ptr<btCollisionObject> solo_;
   bool soloInWorld_ = false;
-  std::uint64_t soloVersion_ = 0;
   Rigidbody* owner_ = nullptr;
   bool placed_ = false;
   int childIndex_ = -1;

@@ -262,14 +262,25 @@ void CarController::Drive(float dt) {
 void CarController::AfterStep(float) {
   if (!vehicle_ || !actionAdded_) return;
   grounded_ = false;
+  // The car object's frame: the body's, moved back from the centre of mass.
+  const btRigidBody& chassis = *body_->Body();
+  btTransform carFrame = chassis.getWorldTransform();
+  carFrame.setOrigin(carFrame * ToBt(-body_->CenterOfMass() * Object().LossyScale()));
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
     btWheelInfo& info = vehicle_->getWheelInfo(i);
     grounded_ = grounded_ || info.m_raycastInfo.m_isInContact;
     SceneObject* visual = i < static_cast<int>(wheels.size()) ? wheels[i].visual.Get() : nullptr;
     if (!visual) continue;
     vehicle_->updateWheelTransform(i, false);
-    const btTransform& t = info.m_worldTransform;
-    visual->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    if (visual->Parent() == &Object()) {
+      // The usual case: placed in the car's own frame, without inverting a world matrix.
+      const btTransform local = carFrame.inverseTimes(info.m_worldTransform);
+      visual->SetLocalPosition(FromBt(local.getOrigin()) / Object().LocalScale());
+      visual->SetLocalRotation(FromBt(local.getRotation()));
+    } else {
+      const btTransform& t = info.m_worldTransform;
+      visual->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    }
   }
 }
 
