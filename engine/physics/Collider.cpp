@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -153,5 +154,39 @@ SKY_REGISTER_COMPONENT(BoxCollider);
 SKY_REGISTER_COMPONENT(SphereCollider);
 SKY_REGISTER_COMPONENT(CapsuleCollider);
 SKY_REGISTER_COMPONENT(MeshCollider);
+
+// Declared from inside the classes, which own the fields; a loaded shape is rebuilt.
+bool BoxCollider::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<BoxCollider>("BoxCollider", field("isTrigger", &BoxCollider::trigger_),
+                                         field("center", &BoxCollider::center_),
+                                         field("size", &BoxCollider::size_),
+                                         afterLoad(&BoxCollider::ShapeChanged));
+}
+bool SphereCollider::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<SphereCollider>(
+      "SphereCollider", field("isTrigger", &SphereCollider::trigger_),
+      field("center", &SphereCollider::center_), field("radius", &SphereCollider::radius_),
+      afterLoad(&SphereCollider::ShapeChanged));
+}
+bool CapsuleCollider::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<CapsuleCollider>(
+      "CapsuleCollider", field("isTrigger", &CapsuleCollider::trigger_),
+      field("center", &CapsuleCollider::center_), field("radius", &CapsuleCollider::radius_),
+      field("height", &CapsuleCollider::height_), field("direction", &CapsuleCollider::direction_),
+      afterLoad(&CapsuleCollider::ShapeChanged));
+}
+bool MeshCollider::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<MeshCollider>(
+      "MeshCollider", field("isTrigger", &MeshCollider::trigger_),
+      field("center", &MeshCollider::center_), field("vertices", &MeshCollider::vertices_),
+      field("indices", &MeshCollider::indices_), afterLoad(&MeshCollider::ShapeChanged));
+}
+static const bool g_colliderFields =
+    BoxCollider::DeclareFields() && SphereCollider::DeclareFields() &&
+    CapsuleCollider::DeclareFields() && MeshCollider::DeclareFields();
 
 }  // namespace sky

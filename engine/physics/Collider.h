@@ -55,12 +55,13 @@ class Collider : public Component {
   // A size field changed: the shape is rebuilt before the next step.
   void ShapeChanged();
 
+  // Designer fields of every collider.
+  bool trigger_ = false;
+  Vec3 center_{0, 0, 0};
+
  private:
   friend class PhysicsWorld;
   friend class Rigidbody;
-
-  bool trigger_ = false;
-  Vec3 center_{0, 0, 0};
   std::unique_ptr<btCollisionShape> shape_;
   Vec3 shapeScale_{1, 1, 1};
   // Placement when this collider stands alone (static or trigger).
@@ -74,6 +75,7 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
+  static bool DeclareFields();
   const Vec3& Size() const { return size_; }
   void SetSize(const Vec3& size);
   bool ContainsShapePoint(const Vec3& point) const override;
@@ -88,6 +90,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  static bool DeclareFields();
   float Radius() const { return radius_; }
   void SetRadius(float radius);
   bool ContainsShapePoint(const Vec3& point) const override;
@@ -103,6 +106,7 @@ class SphereCollider : public Collider {
 // A capsule along one local axis (0 = X, 1 = Y, 2 = Z); height includes both caps.
 class CapsuleCollider : public Collider {
  public:
+  static bool DeclareFields();
   float Radius() const { return radius_; }
   float Height() const { return height_; }
   int Direction() const { return direction_; }
@@ -125,6 +129,7 @@ class CapsuleCollider : public Collider {
 // A static triangle mesh (ramps, terrain). It never moves with a rigid body.
 class MeshCollider : public Collider {
  public:
+  static bool DeclareFields();
   MeshCollider();
   ~MeshCollider() override;
   // Triangles as index triples into the vertices, in the object's local space.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletBridge.h"
@@ -185,6 +186,21 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& centre, float radius,
   AddForce(away * (force * falloff), mode);
 }
 
+void Rigidbody::FieldsLoaded() {
+  mass_ = std::max(mass_, 1e-7f);
+  if (world_) world_->MarkDirty(*this);
+}
+
 SKY_REGISTER_COMPONENT(Rigidbody);
+
+bool Rigidbody::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<Rigidbody>(
+      "Rigidbody", field("mass", &Rigidbody::mass_), field("drag", &Rigidbody::drag_),
+      field("angularDrag", &Rigidbody::angularDrag_), field("isKinematic", &Rigidbody::kinematic_),
+      field("useGravity", &Rigidbody::useGravity_),
+      field("centerOfMass", &Rigidbody::centerOfMass_), afterLoad(&Rigidbody::FieldsLoaded));
+}
+static const bool g_rigidbodyFields = Rigidbody::DeclareFields();
 
 }  // namespace sky

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletBridge.h"
@@ -285,5 +286,35 @@ void CarController::AfterStep(float) {
 }
 
 SKY_REGISTER_COMPONENT(CarController);
+
+SKY_FIELDS(WheelSetup, field("position", &WheelSetup::position),
+           field("radius", &WheelSetup::radius), field("steered", &WheelSetup::steered),
+           field("driven", &WheelSetup::driven), field("handbrake", &WheelSetup::handbrake),
+           field("visual", &WheelSetup::visual));
+SKY_FIELDS(CarController, field("idleRpm", &CarController::idleRpm),
+           field("maxEngineRpm", &CarController::maxEngineRpm),
+           field("torqueCurve", &CarController::torqueCurve),
+           field("gearRatios", &CarController::gearRatios),
+           field("reverseRatio", &CarController::reverseRatio),
+           field("finalDrive", &CarController::finalDrive),
+           field("upshiftRpm", &CarController::upshiftRpm),
+           field("downshiftRpm", &CarController::downshiftRpm),
+           field("shiftTime", &CarController::shiftTime), field("fuelUse", &CarController::fuelUse),
+           field("maxSteerAngle", &CarController::maxSteerAngle),
+           field("brakeImpulse", &CarController::brakeImpulse),
+           field("handbrakeImpulse", &CarController::handbrakeImpulse),
+           field("rollingImpulse", &CarController::rollingImpulse),
+           field("airDrag", &CarController::airDrag),
+           field("suspensionRestLength", &CarController::suspensionRestLength),
+           field("suspensionStiffness", &CarController::suspensionStiffness),
+           field("suspensionCompression", &CarController::suspensionCompression),
+           field("suspensionRelaxation", &CarController::suspensionRelaxation),
+           field("frictionSlip", &CarController::frictionSlip),
+           field("rollInfluence", &CarController::rollInfluence),
+           field("wheels", &CarController::wheels),
+           field("centerOfMass", &CarController::centerOfMass),
+           field("playerVehicle", &CarController::playerVehicle),
+           field("fuelInput", &CarController::fuelInput),
+           field("engineRunning", &CarController::engineRunning));
 
 }  // namespace sky

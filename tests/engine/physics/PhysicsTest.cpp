@@ -263,3 +263,75 @@ TEST(TriggerTest, EnterStayAndExitInOrderOnBothObjects) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(CompoundBodyTest, ChildCollidersMoveWithTheBodyAndAnswerRaysAsThemselves) {
+  Engine engine;
+  AddBox(engine, "ground", {0, -0.5f, 0}, {50, 1, 50}, "Ground");
+  SceneObject& car = engine.CreateObject("car");
+  car.SetPosition({0, 3, 0});
+  car.AddComponent<BoxCollider>()->SetSize({2, 1, 4});
+  auto* body = car.AddComponent<Rigidbody>();
+  body->SetCenterOfMass({0, -0.3f, 0});
+  SceneObject& roof = engine.CreateObject("roof", &car);
+  roof.SetTag("Roof");
+  roof.SetLocalPosition({0, 1, 0});
+  roof.AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider->Tag(), "Roof");
+  EXPECT_EQ(hit.collider->AttachedRigidbody(), body);
+  EXPECT_NEAR(hit.distance, 10 - 4.5f, 1e-3f);
+  // From the centre of mass, inside the chassis: the chassis is not hit, the ground is.
+  ASSERT_TRUE(world.Raycast(body->WorldCenterOfMass(), {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider->Tag(), "Ground");
+  EXPECT_NEAR(hit.distance, 2.7f, 1e-3f);
+
+  engine.RunFrames(150, kTick);  // falls and rests on its chassis
+  EXPECT_NEAR(car.Position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(roof.Position().y, 1.5f, 0.05f);
+  ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider->Tag(), "Roof");
+  EXPECT_NEAR(hit.distance, 10 - 2, 0.05f);
+}
+
+TEST(CompoundBodyTest, DisabledBodyLeavesItsCollidersStaticAndReturns) {
+  Engine engine;
+  Rigidbody& body = AddBody(engine, {0, 5, 0});
+  engine.RunFrames(5, kTick);
+  const float y = body.Object().Position().y;
+  ASSERT_LT(y, 5);
+  body.SetEnabled(false);
+  engine.RunFrames(10, kTick);
+  EXPECT_EQ(body.Object().Position().y, y);  // not simulated
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::Of(engine).Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_NEAR(hit.distance, 10 - (y + 0.5f), 1e-3f);  // its collider still stands there
+  body.SetEnabled(true);
+  engine.RunFrames(10, kTick);
+  EXPECT_LT(body.Object().Position().y, y);
+}
+
+TEST(TriggerTest, DestroyedVisitorEndsItsStayWithoutAnExit) {
+  Engine engine;
+  std::vector<std::string> log;
+  BoxCollider& zone = AddBox(engine, "zone", {0, 0, 0}, {4, 4, 4});
+  zone.SetTrigger(true);
+  zone.Object().AddComponent<TriggerLog>()->log = &log;
+  Rigidbody& ball = AddBody(engine, {0, 0, 0}, false);
+  ball.Object().SetName("ball");
+  engine.RunFrames(3, kTick);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "zone enter ball:Untagged");
+  EXPECT_EQ(log[2], "zone stay ball:Untagged");
+  engine.Destroy(ball.Object());
+  engine.RunFrames(3, kTick);
+  EXPECT_EQ(log.size(), 4u);  // the stay of the frame it was destroyed in, nothing after
+}
+
+}  // namespace
+}  // namespace sky
