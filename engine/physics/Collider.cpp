@@ -133,7 +133,20 @@ void MeshCollider::SetTriangles(std::vector<Vec3> vertices, std::vector<std::uin
   ShapeChanged();
 }
 
+void MeshCollider::SetConvex(bool convex) {
+  convex_ = convex;
+  ShapeChanged();
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
+  if (convex_) {
+    if (vertices_.empty()) return std::make_unique<btEmptyShape>();
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vec3& v : vertices_) hull->addPoint(ToBt(v * scale), false);
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    return hull;
+  }
   auto mesh = std::make_unique<btTriangleMesh>();
   for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
     const std::uint32_t a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
@@ -183,7 +196,8 @@ bool MeshCollider::DeclareFields() {
   return sky::DeclareFields<MeshCollider>(
       "MeshCollider", field("isTrigger", &MeshCollider::trigger_),
       field("center", &MeshCollider::center_), field("vertices", &MeshCollider::vertices_),
-      field("indices", &MeshCollider::indices_), afterLoad(&MeshCollider::ShapeChanged));
+      field("indices", &MeshCollider::indices_), field("convex", &MeshCollider::convex_),
+      afterLoad(&MeshCollider::ShapeChanged));
 }
 static const bool g_colliderFields =
     BoxCollider::DeclareFields() && SphereCollider::DeclareFields() &&

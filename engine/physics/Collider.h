@@ -126,7 +126,8 @@ class CapsuleCollider : public Collider {
   float scaledHalfSegment_ = 0.5f;
 };
 
-// A static triangle mesh (ramps, terrain). It never moves with a rigid body.
+// A triangle mesh. As triangles it is static (ramps, terrain) and never moves with a rigid
+// body; made convex (the hull of its vertices) it can be part of one, like a broken piece.
 class MeshCollider : public Collider {
  public:
   static bool DeclareFields();
@@ -134,7 +135,9 @@ class MeshCollider : public Collider {
   ~MeshCollider() override;
   // Triangles as index triples into the vertices, in the object's local space.
   void SetTriangles(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
-  bool StaysSeparate() const override { return true; }
+  bool IsConvex() const { return convex_; }
+  void SetConvex(bool convex);
+  bool StaysSeparate() const override { return trigger_ || !convex_; }
 
  protected:
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
@@ -142,6 +145,7 @@ class MeshCollider : public Collider {
  private:
   std::vector<Vec3> vertices_;
   std::vector<std::uint32_t> indices_;
+  bool convex_ = false;
   std::unique_ptr<btTriangleMesh> mesh_;
 };
 

@@ -335,3 +335,37 @@ TEST(TriggerTest, DestroyedVisitorEndsItsStayWithoutAnExit) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(MeshColliderTest, TrianglesStayStaticAndAConvexHullFallsWithItsBody) {
+  Engine engine;
+  // A ramp of two triangles, rising 10 over 20 along +Z.
+  SceneObject& ramp = engine.CreateObject("ramp");
+  ramp.AddComponent<MeshCollider>()->SetTriangles(
+      {{-5, 0, 0}, {5, 0, 0}, {5, 10, 20}, {-5, 10, 20}}, {0, 1, 2, 0, 2, 3});
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::Of(engine).Raycast({0, 20, 10}, {0, -1, 0}, 50, hit));
+  EXPECT_NEAR(hit.distance, 15, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1 / std::sqrt(5.0f), 1e-3f);
+
+  // A piece: a tetrahedron hull under a rigid body lands instead of passing through.
+  AddBox(engine, "ground", {0, -0.5f, 40}, {20, 1, 20});
+  SceneObject& piece = engine.CreateObject("piece");
+  piece.SetPosition({0, 5, 40});
+  auto* mesh = piece.AddComponent<MeshCollider>();
+  mesh->SetTriangles({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 0, 0.5f}, {0, 1, 0}},
+                     {0, 1, 2, 0, 1, 3, 1, 2, 3, 2, 0, 3});
+  mesh->SetConvex(true);
+  piece.AddComponent<Rigidbody>();
+  engine.RunFrames(150, kTick);
+  EXPECT_EQ(mesh->AttachedRigidbody(), piece.GetComponent<Rigidbody>());
+  // Resting on one of its faces, on the ground's top.
+  EXPECT_GT(piece.Position().y, -0.05f);
+  EXPECT_LT(piece.Position().y, 0.5f);
+  EXPECT_LT(glm::length(piece.GetComponent<Rigidbody>()->Velocity()), 0.05f);
+}
+
+}  // namespace
+}  // namespace sky
