@@ -69,6 +69,7 @@ class Collider : public Component {
   bool soloInWorld_ = false;
   Rigidbody* owner_ = nullptr;
   bool placed_ = false;
+  bool countedAsTrigger_ = false;  // what the world counted when it took this collider
   int childIndex_ = -1;
   PhysicsWorld* world_ = nullptr;
 };

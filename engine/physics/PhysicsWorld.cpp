@@ -106,6 +106,7 @@ void PhysicsWorld::Add(Collider& c) {
   impl_->colliders.push_back(&c);
   c.placed_ = false;
   c.owner_ = nullptr;
+  c.countedAsTrigger_ = c.trigger_;
   if (c.trigger_) ++impl_->triggers;
   impl_->dirty = true;
 }
@@ -129,7 +130,8 @@ void PhysicsWorld::Remove(Collider& c) {
     c.soloInWorld_ = false;
   }
   impl_->EraseSolo(&c);
-  if (c.trigger_) --impl_->triggers;
+  if (c.countedAsTrigger_) --impl_->triggers;
+  c.countedAsTrigger_ = false;
   // Pairs with a collider that is gone end without an exit: the collider can no longer be passed.
   std::erase_if(impl_->inside,
                 [&](const TriggerPair& p) { return p.trigger == &c || p.other == &c; });

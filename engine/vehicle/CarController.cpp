@@ -111,13 +111,15 @@ void CarController::OnEnable() {
 }
 
 void CarController::OnDisable() {
-  PhysicsWorld& world = PhysicsWorld::Of(Object().Owner());
-  world.BeforeStep.Remove(this, &CarController::BeforeStep);
-  world.AfterStep.Remove(this, &CarController::AfterStep);
-  if (actionAdded_) world.Bullet().removeAction(vehicle_.get());
+  Engine& engine = Object().Owner();
+  if (PhysicsWorld* world = engine.FindSystem<PhysicsWorld>()) {
+    world->BeforeStep.Remove(this, &CarController::BeforeStep);
+    world->AfterStep.Remove(this, &CarController::AfterStep);
+    if (actionAdded_) world->Bullet().removeAction(vehicle_.get());
+  }
   actionAdded_ = false;
-  VehicleRegistry& registry = VehicleRegistry::Of(Object().Owner());
-  if (registry.Active() == this) registry.SetActive(nullptr);
+  VehicleRegistry* registry = engine.FindSystem<VehicleRegistry>();
+  if (registry && registry->Active() == this) registry->SetActive(nullptr);
 }
 
 bool CarController::Build() {
@@ -153,7 +155,8 @@ bool CarController::Build() {
 void CarController::BeforeStep(float dt) {
   if (!vehicle_ && !Build()) return;
   btDiscreteDynamicsWorld& world = PhysicsWorld::Of(Object().Owner()).Bullet();
-  const bool live = body_ && body_->IsSimulated();
+  // A frozen (kinematic) chassis cannot take wheel impulses: the vehicle rests until released.
+  const bool live = body_ && body_->IsSimulated() && !body_->IsKinematic();
   if (live != actionAdded_) {
     if (live)
       world.addAction(vehicle_.get());
