@@ -13,8 +13,7 @@ SKY_FIELDS(ToggleButton, field("m_Button", &ToggleButton::m_Button),
            field("m_OnPosition", &ToggleButton::m_OnPosition),
            field("OnToggle", &ToggleButton::OnToggle), field("m_isOn", &ToggleButton::m_isOn),
            field("m_DummyTransform", &ToggleButton::m_DummyTransform),
-           method("OnButtonDown", &ToggleButton::OnButtonDown),
-           designStep(&ToggleButton::SetRefs));
+           method("OnButtonDown", &ToggleButton::OnButtonDown), designStep(&ToggleButton::SetRefs));
 
 bool ToggleButton::HasRefs() const {
   return m_Button && m_ToggleImage && m_OffPosition && m_OnPosition;

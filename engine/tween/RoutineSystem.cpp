@@ -58,11 +58,15 @@ bool RoutineSystem::Ready(const detail::RoutineWait& wait) const {
   if (t.frameCount <= wait.afterFrame) return false;
   using Kind = detail::RoutineWait::Kind;
   switch (wait.kind) {
-    case Kind::GameTime: return t.time >= wait.until - kTimeEpsilon;
-    case Kind::RealTime: return t.unscaledTime >= wait.until - kTimeEpsilon;
-    case Kind::Until: return !wait.condition || wait.condition();
+    case Kind::GameTime:
+      return t.time >= wait.until - kTimeEpsilon;
+    case Kind::RealTime:
+      return t.unscaledTime >= wait.until - kTimeEpsilon;
+    case Kind::Until:
+      return !wait.condition || wait.condition();
     case Kind::NextFrame:
-    case Kind::None: return true;
+    case Kind::None:
+      return true;
   }
   return true;
 }
@@ -83,14 +87,28 @@ void RoutineSystem::OnAfterFrameTicks(float, float) {
   Sweep();
 }
 
+void RoutineSystem::OnObjectDestroyed(SceneObject&) {
+  FreeOrphans();
+}
+
+void RoutineSystem::FreeOrphans() {
+  // A routine that destroyed its own owner is freed once it suspends (Resume).
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.stopped || e.running || e.owner) continue;
+    e.stopped = true;
+    std::exchange(e.handle, nullptr).destroy();
+  }
+}
+
 void RoutineSystem::Sweep() {
   if (resuming_ > 0) return;
   std::erase_if(entries_, [](const Entry& e) { return e.stopped; });
 }
 
 RoutineSystem::Entry* RoutineSystem::FindEntry(std::uint64_t id) {
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [id](const Entry& e) { return e.id == id; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
   return it == entries_.end() || it->stopped ? nullptr : &*it;
 }
 
@@ -143,8 +161,7 @@ RoutineHandle StartRoutine(Component& owner, Routine routine) {
 
 void StopRoutines(const Component& owner) {
   if (!Engine::HasCurrent()) return;
-  if (RoutineSystem* system = Engine::Current().FindSystem<RoutineSystem>())
-    system->StopAll(owner);
+  if (RoutineSystem* system = Engine::Current().FindSystem<RoutineSystem>()) system->StopAll(owner);
 }
 
 }  // namespace sky

@@ -7,14 +7,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/tween/Ease.h"
 
 namespace sky {
 
 template <class T>
 concept TweenValueType = std::is_same_v<T, float> || std::is_same_v<T, double> ||
-                         std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                         std::is_same_v<T, Vec4> || std::is_same_v<T, Quat> ||
-                         std::is_same_v<T, Color>;
+    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> ||
+    std::is_same_v<T, Quat> || std::is_same_v<T, Color>;
 
 // Interpolate may get t outside 0..1 (overshooting eases). Offset is what a relative end adds;
 // Advance moves a value on by `cycles` times the change from start to end (incremental loops).
@@ -65,7 +65,8 @@ class TweenBody {
   virtual ~TweenBody() = default;
   // The tween starts: read the start value unless one was given; resolve a relative end.
   virtual void Begin(bool relative) = 0;
-  virtual void Apply(float eased) = 0;
+  // Writes the value at linear progress `t` of the cycle.
+  virtual void Apply(Ease ease, float t) = 0;
   // Incremental loops: the cycle's ends are the first cycle's moved on `cycle` times.
   virtual void SetCycle(int cycle) = 0;
 };
@@ -74,7 +75,10 @@ template <class T, class Get, class Set>
 class ValueBody final : public TweenBody {
  public:
   ValueBody(Get get, Set set, const T& end, std::optional<T> start)
-      : set_(std::move(set)), get_(std::move(get)), start_(start.value_or(end)), endGiven_(end),
+      : set_(std::move(set)),
+        get_(std::move(get)),
+        start_(start.value_or(end)),
+        endGiven_(end),
         hasStart_(start.has_value()) {
     from_ = start_;
     to_ = end;
@@ -87,7 +91,9 @@ class ValueBody final : public TweenBody {
     from_ = start_;
     to_ = end_;
   }
-  void Apply(float eased) override { set_(TweenTraits<T>::Interpolate(from_, to_, eased)); }
+  void Apply(Ease ease, float t) override {
+    set_(TweenTraits<T>::Interpolate(from_, to_, EaseValue(ease, t)));
+  }
   void SetCycle(int cycle) override {
     from_ = TweenTraits<T>::Advance(start_, start_, end_, cycle);
     to_ = TweenTraits<T>::Advance(end_, start_, end_, cycle);

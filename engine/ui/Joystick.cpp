@@ -12,9 +12,10 @@
 namespace sky {
 
 SKY_REGISTER_COMPONENT(Joystick);
-SKY_FIELDS(Joystick, field("handle", &Joystick::handle), field("handleRange", &Joystick::handleRange),
-           field("deadZone", &Joystick::deadZone), field("snapX", &Joystick::snapX),
-           field("snapY", &Joystick::snapY), field("keyboardInput", &Joystick::keyboardInput),
+SKY_FIELDS(Joystick, field("handle", &Joystick::handle),
+           field("handleRange", &Joystick::handleRange), field("deadZone", &Joystick::deadZone),
+           field("snapX", &Joystick::snapX), field("snapY", &Joystick::snapY),
+           field("keyboardInput", &Joystick::keyboardInput),
            field("gamepadInput", &Joystick::gamepadInput),
            field("gamepadDeadZone", &Joystick::gamepadDeadZone));
 

@@ -108,6 +108,14 @@ Rect RectTransform::CanvasRect() const {
   return {lo, hi - lo};
 }
 
+Rect RectTransform::ScreenRect() const {
+  const Canvas* canvas = OwningCanvas();
+  if (!canvas) return {};
+  const float scale = canvas->ScaleFactor();
+  const Rect r = CanvasRect();
+  return {r.min * scale, r.size * scale};
+}
+
 Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {
   const glm::mat3 m = CanvasMatrix();
   if (std::abs(glm::determinant(m)) < 1e-12f) return {1e30f, 1e30f};  // scaled to nothing

@@ -60,7 +60,7 @@ TEST(Tween, StartValueIsReadWhenTheDelayIsOver) {
   value.To(10, 1).SetDelay(0.5f).SetEase(Ease::OutQuad);
   engine.RunFrame(0.25f);
   EXPECT_EQ(value.writes, 0);
-  value.v = 6;  // set by someone else while the tween waits
+  value.v = 6;             // set by someone else while the tween waits
   engine.RunFrame(0.25f);  // the delay ends: starts from 6
   engine.RunFrame(0.25f);
   EXPECT_NEAR(value.v, 6 + 4 * sky::EaseValue(Ease::OutQuad, 0.25f), 1e-4);
@@ -136,6 +136,22 @@ TEST(Tween, ForeverLoopsKeepRunningAndABigStepCrossesSeveralCycles) {
   EXPECT_NEAR(value.v, 502.5f, 0.05);
 }
 
+TEST(Tween, ZeroLengthTweensEndAtTheirFirstStep) {
+  Engine engine;
+  Value once{0}, forever{0};
+  int done = 0;
+  Tween t = once.To(3, 0).OnComplete([&] { ++done; });
+  forever.To(5, 0).SetLoops(-1);
+  t.SetDelay(-1);  // a negative delay is no delay
+  EXPECT_FLOAT_EQ(once.v, 0);
+  engine.RunFrame(0.01f);
+  EXPECT_FLOAT_EQ(once.v, 3);
+  EXPECT_EQ(done, 1);
+  engine.RunFrames(3, 0.01f);
+  EXPECT_FLOAT_EQ(forever.v, 5);
+  EXPECT_EQ(Tweens::Count(), 1);
+}
+
 TEST(Tween, GameTimeStopsWithTheTimeScaleRealTimeDoesNot) {
   Engine engine;
   Value game{0}, real{0};
@@ -143,7 +159,8 @@ TEST(Tween, GameTimeStopsWithTheTimeScaleRealTimeDoesNot) {
   real.To(1, 1).SetRealTime();
   bool gameCall = false, realCall = false;
   Tweens::DelayedCall(0.5f, [&] { gameCall = true; });
-  Tweens::DelayedCall(0.5f, [&] { realCall = true; }, true);
+  Tweens::DelayedCall(
+      0.5f, [&] { realCall = true; }, true);
   engine.Time().timeScale = 0;
   engine.RunFrames(2, 0.25f);
   EXPECT_FLOAT_EQ(game.v, 0);
@@ -186,6 +203,26 @@ TEST(Tween, ClocksAdvanceAtTheirOwnSteps) {
   EXPECT_FLOAT_EQ(manual.v, 0.3f);
 }
 
+TEST(Tween, ARunningTweenCanChangeItsClock) {
+  Engine engine;
+  Value value{0}, other{0};
+  Tween t = value.To(1, 1);
+  engine.RunFrame(0.25f);
+  // Moved from inside a step: it leaves the frame list and keeps its progress.
+  other.To(1, 0.25f).OnComplete([&] { t.SetClock(TweenClock::Manual); });
+  engine.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(value.v, 0.5f);
+  engine.RunFrames(2, 0.25f);
+  EXPECT_FLOAT_EQ(value.v, 0.5f);
+  Tweens::AdvanceManual(0.25f);
+  EXPECT_FLOAT_EQ(value.v, 0.75f);
+  EXPECT_TRUE(t.IsActive());
+  t.SetClock(TweenClock::Frame);
+  engine.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(value.v, 1);
+  EXPECT_FALSE(t.IsActive());
+}
+
 TEST(Tween, KillWithAndWithoutCompleting) {
   Engine engine;
   Value a{0}, b{0};
@@ -220,7 +257,8 @@ TEST(Tween, KillAllExceptSparesOnlyTheListedIntegerIds) {
   int owner = 0;
   object.To(1, 1).SetId(&owner);
   bool delayedRan = false;
-  Tweens::DelayedCall(0.3f, [&] { delayedRan = true; }, true);
+  Tweens::DelayedCall(
+      0.3f, [&] { delayedRan = true; }, true);
   engine.RunFrame(0.25f);
   const std::vector<int> keep{-100, -90, 1};
   EXPECT_EQ(Tweens::KillAllExcept(keep), 4);
@@ -351,7 +389,8 @@ TEST(Tween, CallbacksMayStartAndKillTweens) {
   // A completion callback that kills everything else, while many end in the same step.
   std::vector<Value> values(20);
   int done = 0;
-  for (Value& v : values) v.To(1, 0.25f).OnComplete([&] {
+  for (Value& v : values)
+    v.To(1, 0.25f).OnComplete([&] {
       ++done;
       Tweens::KillAll(true);
     });

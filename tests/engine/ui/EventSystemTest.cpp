@@ -70,6 +70,18 @@ TEST_F(EventSystemTest, TopmostTargetWinsAndNonTargetsLetPointersThrough) {
             (Log{"Back down", "Back up", "Back click", "Back down", "Back up", "Back click"}));
 }
 
+TEST_F(EventSystemTest, HitsAreTestedInCanvasUnitsOnAScaledScreen) {
+  ui.input().SetScreen(540, 960);  // half the reference resolution
+  sky::SceneObject& button = Target("Button", {500, 500}, {100, 100});
+  EXPECT_EQ(button.GetComponent<sky::RectTransform>()->ScreenRect(),
+            (sky::Rect{{225, 225}, {50, 50}}));
+  ui.MouseDown({230, 270});
+  ui.MouseUp({230, 270});
+  ui.MouseDown({500, 500});  // where the element would be unscaled: nothing there
+  ui.MouseUp({500, 500});
+  EXPECT_EQ(g_log, (Log{"Button down", "Button up", "Button click"}));
+}
+
 TEST_F(EventSystemTest, HigherSortOrderCanvasIsOnTopWhateverTheSceneOrder) {
   sky::SceneObject& top = ui.engine.CreateObject("TopCanvas");
   top.SetSiblingIndex(0);  // first in scene order
@@ -154,6 +166,31 @@ TEST_F(EventSystemTest, DestroyingThePressedTargetMidPressIsSafe) {
   ui.MouseMove({600, 600});
   ui.MouseUp({600, 600});
   EXPECT_EQ(g_log, (Log{"Doomed down"}));
+}
+
+// Destroys its object at once from whichever notification it is told to.
+struct SelfDestroyer : Recorder {
+  std::string on;
+  void Maybe(const char* what) {
+    Note(what);
+    if (on == what) Object().Owner().DestroyImmediate(Object());
+  }
+  void OnPointerDown(const PointerEvent&) override { Maybe("down"); }
+  void OnPointerUp(const PointerEvent&) override { Maybe("up"); }
+  void OnBeginDrag(const PointerEvent&) override { Maybe("begin-drag"); }
+};
+
+TEST_F(EventSystemTest, HandlersDestroyingTheirObjectAtOnceEndTheSequenceSafely) {
+  for (const char* on : {"down", "up", "begin-drag"}) {
+    g_log.clear();
+    sky::SceneObject& o = ui.ImageElement("Self", {500, 500}, {100, 100});
+    o.AddComponent<SelfDestroyer>()->on = on;
+    ui.MouseDown({500, 500});
+    ui.MouseMove({500, 520});
+    ui.MouseUp({500, 520});
+    EXPECT_EQ(g_log.back(), std::string("Self ") + on);
+    EXPECT_EQ(ui.engine.FindByPath("Canvas/Self"), nullptr);
+  }
 }
 
 TEST(Input, PrimaryPointerIsTheFirstFingerElseTheMouseAndKeysHaveEdges) {
