@@ -70,7 +70,6 @@ class Collider : public Component {
   Rigidbody* owner_ = nullptr;
   bool placed_ = false;
   bool countedAsTrigger_ = false;  // what the world counted when it took this collider
-  int childIndex_ = -1;
   PhysicsWorld* world_ = nullptr;
 };
 

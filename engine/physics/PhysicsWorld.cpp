@@ -137,7 +137,6 @@ void PhysicsWorld::Remove(Collider& c) {
                 [&](const TriggerPair& p) { return p.trigger == &c || p.other == &c; });
   c.owner_ = nullptr;
   c.placed_ = false;
-  c.childIndex_ = -1;
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
@@ -160,7 +159,6 @@ void PhysicsWorld::Remove(Rigidbody& b) {
   for (Collider* c : b.parts_) {
     c->owner_ = nullptr;
     c->placed_ = false;
-    c->childIndex_ = -1;
   }
   b.parts_.clear();
   impl_->dirty = true;
@@ -168,10 +166,6 @@ void PhysicsWorld::Remove(Rigidbody& b) {
 
 void PhysicsWorld::MarkDirty(Rigidbody& b) {
   b.dirty_ = true;
-  impl_->dirty = true;
-}
-
-void PhysicsWorld::MarkTopologyDirty() {
   impl_->dirty = true;
 }
 
@@ -248,7 +242,6 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
                       b.parts_[0]->Center() == Vec3(0) && b.centerOfMass_ == Vec3(0);
   if (simple) {
     shape = &b.parts_[0]->Shape();
-    b.parts_[0]->childIndex_ = 0;
   } else if (b.parts_.empty()) {
     own = std::make_unique<btEmptyShape>();
   } else {
@@ -256,7 +249,6 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     const btTransform inverse = frame.inverse();
     for (std::size_t i = 0; i < b.parts_.size(); ++i) {
       Collider& part = *b.parts_[i];
-      part.childIndex_ = static_cast<int>(i);
       compound->addChildShape(inverse * ToBt(part.ShapePosition(), part.Object().Rotation()),
                               &part.Shape());
     }
