@@ -413,9 +413,14 @@ void PhysicsWorld::DispatchTriggers() {
     if (!message.trigger || !message.other) continue;
     Collider& trigger = *message.trigger;
     Collider& other = *message.other;
-    trigger.Object().Owner().SendTrigger(trigger.Object(), message.kind, other);
-    if (message.trigger && message.other)
-      other.Object().Owner().SendTrigger(other.Object(), message.kind, trigger);
+    Engine& engine = trigger.Object().Owner();
+    engine.SendTrigger(trigger.Object(), message.kind, other);
+    if (!message.trigger || !message.other) continue;
+    engine.SendTrigger(other.Object(), message.kind, trigger);
+    // A body made of child colliders hears about them on its own object too.
+    if (!message.trigger || !message.other) continue;
+    if (Rigidbody* body = other.AttachedRigidbody(); body && &body->Object() != &other.Object())
+      engine.SendTrigger(body->Object(), message.kind, trigger);
   }
 }
 

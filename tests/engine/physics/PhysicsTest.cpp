@@ -244,19 +244,28 @@ TEST(TriggerTest, EnterStayAndExitInOrderOnBothObjects) {
   ball.Object().SetTag("Eggs");
   ball.Object().AddComponent<TriggerLog>()->log = &log;
   ball.SetVelocity({10, 0, 0});  // 0.2 per tick: inside from x = -1.5 to 1.5
+  // A second collider on a child, trailing 4 behind: the ball's object hears of it too.
+  SceneObject& tail = engine.CreateObject("body", &ball.Object());
+  tail.SetTag("Eggs");
+  tail.SetLocalPosition({-4, 0, 0});
+  tail.AddComponent<SphereCollider>()->SetRadius(0.25f);
 
-  engine.RunFrames(40, kTick);
+  engine.RunFrames(60, kTick);
   std::vector<std::string> zoneSide;
   for (const auto& line : log)
-    if (line.rfind("zone", 0) == 0) zoneSide.push_back(line);
+    if (line.rfind("zone", 0) == 0 && line.find("ball:") != std::string::npos)
+      zoneSide.push_back(line);
   ASSERT_GE(zoneSide.size(), 3u);
   EXPECT_EQ(zoneSide.front(), "zone enter ball:Eggs");
   EXPECT_EQ(zoneSide.back(), "zone exit ball:Eggs");
   for (std::size_t i = 1; i + 1 < zoneSide.size(); ++i)
     EXPECT_EQ(zoneSide[i], "zone stay ball:Eggs");
   EXPECT_GE(zoneSide.size(), 12u);  // about 3 units at 0.2 per tick
-  EXPECT_EQ(std::count(log.begin(), log.end(), "ball enter zone:Untagged"), 1);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "ball exit zone:Untagged"), 1);
+  // The ball's object hears of its own collider and of its child's, once each.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ball enter zone:Untagged"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ball exit zone:Untagged"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "zone enter body:Eggs"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "zone exit body:Eggs"), 1);
   // The ball passed through: a trigger does not collide.
   EXPECT_GT(ball.Object().Position().x, 3);
 }
