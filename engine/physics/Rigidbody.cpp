@@ -59,15 +59,13 @@ void Rigidbody::SetMass(float mass) {
 
 void Rigidbody::SetKinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
-  if (inWorld_) {
-    velocity_ = FromBt(body_->getLinearVelocity());
-    angularVelocity_ = FromBt(body_->getAngularVelocity());
-  }
   kinematic_ = kinematic;
   // Frozen or released, the body starts from rest.
   velocity_ = angularVelocity_ = Vec3(0);
-  if (inWorld_)
-    body_->setLinearVelocity(btVector3(0, 0, 0)), body_->setAngularVelocity(btVector3(0, 0, 0));
+  if (inWorld_) {
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
+  }
   pendingAcceleration_ = pendingTorque_ = pendingAngularAcceleration_ = Vec3(0);
   if (world_) world_->MarkDirty(*this);
 }
