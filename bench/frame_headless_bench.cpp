@@ -106,6 +106,8 @@ BENCHMARK(BM_ComponentsTickedDirectly)->Unit(benchmark::kMicrosecond)->Repetitio
 // interleaved repetitions and each keeps its fastest one.
 class FastestReporter : public benchmark::ConsoleReporter {
  public:
+  // Plain text: the RATIO line after the table must start at the beginning of its line.
+  FastestReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
