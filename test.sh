@@ -18,4 +18,5 @@ echo "== normal build"
 run_suite build
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-sanitize -DSKYRAMP_SANITIZE=ON -DSKYRAMP_BENCH=OFF
+  run_suite build-sanitize -DSKYRAMP_SANITIZE=ON -DSKYRAMP_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
