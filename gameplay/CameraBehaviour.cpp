@@ -1,0 +1,6 @@
+#include "gameplay/CameraBehaviour.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "framework/ExecutionOrder.h"
+
+SKY_REGISTER_COMPONENT_ORDERED(CameraBehaviour, eExecutionOrder::CameraBehaviour);

@@ -1,0 +1,5 @@
+#include "gameplay/ScoreObj.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+SKY_REGISTER_COMPONENT(ScoreObj);

@@ -1,0 +1,5 @@
+#include "gameplay/cube.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+SKY_REGISTER_COMPONENT(cube);
