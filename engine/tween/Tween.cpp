@@ -1,0 +1,137 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/core/Engine.h"
+#include "engine/tween/TweenSystem.h"
+
+namespace sky {
+
+bool ParseTweenClock(std::string_view name, TweenClock& out) {
+  static constexpr std::pair<std::string_view, TweenClock> kNames[] = {
+      {"Frame", TweenClock::Frame},
+      {"AfterTick", TweenClock::AfterTick},
+      {"Physics", TweenClock::Physics},
+      {"Manual", TweenClock::Manual}};
+  for (const auto& [text, clock] : kNames) {
+    if (text != name) continue;
+    out = clock;
+    return true;
+  }
+  return false;
+}
+
+bool ParseLoopKind(std::string_view name, LoopKind& out) {
+  static constexpr std::pair<std::string_view, LoopKind> kNames[] = {
+      {"Restart", LoopKind::Restart},
+      {"BackAndForth", LoopKind::BackAndForth},
+      {"Incremental", LoopKind::Incremental}};
+  for (const auto& [text, kind] : kNames) {
+    if (text != name) continue;
+    out = kind;
+    return true;
+  }
+  return false;
+}
+
+TweenSystem* Tween::System() const {
+  if (system_ == 0 || !Engine::HasCurrent()) return nullptr;
+  TweenSystem* system = Engine::Current().FindSystem<TweenSystem>();
+  return system && system->Serial() == system_ ? system : nullptr;
+}
+
+bool Tween::IsActive() const {
+  TweenSystem* s = System();
+  return s && s->Find(*this);
+}
+
+bool Tween::IsPlaying() const {
+  TweenSystem* s = System();
+  return s && s->IsPlaying(*this);
+}
+
+Tween& Tween::SetEase(Ease ease) {
+  if (TweenSystem* s = System()) s->SetEase(*this, ease);
+  return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+  if (TweenSystem* s = System()) s->SetDelay(*this, seconds);
+  return *this;
+}
+
+Tween& Tween::SetLoops(int count, LoopKind kind) {
+  if (TweenSystem* s = System()) s->SetLoops(*this, count, kind);
+  return *this;
+}
+
+Tween& Tween::SetRelative(bool relative) {
+  if (TweenSystem* s = System()) s->SetRelative(*this, relative);
+  return *this;
+}
+
+Tween& Tween::SetId(int id) {
+  if (TweenSystem* s = System()) s->SetId(*this, id, nullptr);
+  return *this;
+}
+
+Tween& Tween::SetId(const void* objectId) {
+  if (TweenSystem* s = System()) s->SetId(*this, std::nullopt, objectId);
+  return *this;
+}
+
+Tween& Tween::SetTarget(RefTarget& target) {
+  if (TweenSystem* s = System()) s->SetTarget(*this, target);
+  return *this;
+}
+
+Tween& Tween::SetClock(TweenClock clock) {
+  if (TweenSystem* s = System()) s->SetClock(*this, clock);
+  return *this;
+}
+
+Tween& Tween::SetRealTime(bool realTime) {
+  if (TweenSystem* s = System()) s->SetRealTime(*this, realTime);
+  return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+  if (TweenSystem* s = System()) s->SetOnComplete(*this, std::move(callback));
+  return *this;
+}
+
+void Tween::Kill(bool complete) {
+  if (TweenSystem* s = System()) s->Kill(*this, complete);
+}
+
+void Tween::Goto(float time, bool play) {
+  if (TweenSystem* s = System()) s->Goto(*this, time, play);
+}
+
+void Tween::Pause() {
+  if (TweenSystem* s = System()) s->SetPaused(*this, true);
+}
+
+void Tween::Play() {
+  if (TweenSystem* s = System()) s->SetPaused(*this, false);
+}
+
+float Tween::Elapsed() const {
+  TweenSystem* s = System();
+  return s ? s->Elapsed(*this) : 0.0f;
+}
+
+float Tween::Duration() const {
+  TweenSystem* s = System();
+  return s ? s->Duration(*this) : 0.0f;
+}
+
+int Tween::CompletedCycles() const {
+  TweenSystem* s = System();
+  return s ? s->CompletedCycles(*this) : 0;
+}
+
+std::optional<int> Tween::Id() const {
+  TweenSystem* s = System();
+  return s ? s->Id(*this) : std::nullopt;
+}
+
+}  // namespace sky

@@ -1,0 +1,111 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace sky {
+
+SKY_REGISTER_COMPONENT(RectTransform);
+
+namespace {
+
+// The root canvas on this very object, if any: it drives the element's rectangle.
+const Canvas* DrivingCanvas(const SceneObject& object) {
+  const Canvas* canvas = object.GetComponent<Canvas>();
+  return canvas && canvas->IsRoot() ? canvas : nullptr;
+}
+
+glm::mat3 Translation(Vec2 t) {
+  glm::mat3 m(1.0f);
+  m[2] = glm::vec3(t, 1);
+  return m;
+}
+
+}  // namespace
+
+void RectTransform::Stretch() {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  pivot = {0.5f, 0.5f};
+  anchoredPosition = {0, 0};
+  sizeDelta = {0, 0};
+}
+
+RectTransform* RectTransform::ParentRect() const {
+  for (SceneObject* o = Object().Parent(); o; o = o->Parent())
+    if (auto* rect = o->GetComponent<RectTransform>()) return rect;
+  return nullptr;
+}
+
+Canvas* RectTransform::OwningCanvas() const {
+  return Object().GetComponentInParent<Canvas>();
+}
+
+Rect RectTransform::ParentLocalRect() const {
+  const RectTransform* parent = ParentRect();
+  return parent ? parent->LocalRect() : Rect{};
+}
+
+Vec2 RectTransform::Size() const {
+  if (const Canvas* canvas = DrivingCanvas(Object())) return canvas->Size();
+  const Rect parent = ParentLocalRect();
+  return (anchorMax - anchorMin) * parent.size + sizeDelta;
+}
+
+Rect RectTransform::LocalRect() const {
+  const Vec2 size = Size();
+  return {-size * pivot, size};
+}
+
+glm::mat3 RectTransform::CanvasMatrix() const {
+  if (const Canvas* canvas = DrivingCanvas(Object())) return Translation(canvas->Size() * pivot);
+  const Rect parent = ParentLocalRect();
+  const Vec2 anchorLow = parent.min + anchorMin * parent.size;
+  const Vec2 anchorHigh = parent.min + anchorMax * parent.size;
+  const Vec2 pivotAt = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
+
+  // Roll about Z only: the canvas is flat.
+  const Vec3 euler = Object().LocalEulerAngles();
+  const float radians = euler.z * Math::kDegToRad;
+  const float c = std::cos(radians), s = std::sin(radians);
+  glm::mat3 rotation(1.0f);
+  rotation[0] = {c, s, 0};
+  rotation[1] = {-s, c, 0};
+  const Vec3 scale3 = Object().LocalScale();
+  glm::mat3 scale(1.0f);
+  scale[0][0] = scale3.x;
+  scale[1][1] = scale3.y;
+
+  const RectTransform* parentRect = ParentRect();
+  const glm::mat3 parentMatrix = parentRect ? parentRect->CanvasMatrix() : glm::mat3(1.0f);
+  return parentMatrix * Translation(pivotAt) * rotation * scale;
+}
+
+std::array<Vec2, 4> RectTransform::CanvasCorners() const {
+  const glm::mat3 m = CanvasMatrix();
+  const Rect r = LocalRect();
+  const Vec2 lo = r.min, hi = r.Max();
+  auto map = [&](Vec2 p) { return Vec2(m * glm::vec3(p, 1)); };
+  return {map(lo), map({lo.x, hi.y}), map(hi), map({hi.x, lo.y})};
+}
+
+Rect RectTransform::CanvasRect() const {
+  const auto corners = CanvasCorners();
+  Vec2 lo = corners[0], hi = corners[0];
+  for (const Vec2& p : corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  return {lo, hi - lo};
+}
+
+Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {
+  const glm::mat3 m = CanvasMatrix();
+  if (std::abs(glm::determinant(m)) < 1e-12f) return {1e30f, 1e30f};  // scaled to nothing
+  return Vec2(glm::inverse(m) * glm::vec3(canvasPoint, 1));
+}
+
+bool RectTransform::ContainsCanvasPoint(Vec2 canvasPoint) const {
+  return LocalRect().Contains(CanvasToLocal(canvasPoint));
+}
+
+}  // namespace sky
