@@ -1,0 +1,58 @@
+#include "engine/render/GlWindow.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace sky {
+
+std::unique_ptr<GlWindow> GlWindow::Create(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const std::string& what) -> std::unique_ptr<GlWindow> {
+    if (error) *error = what + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+  std::unique_ptr<GlWindow> window(new GlWindow());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  window->offscreen_ = options.hidden || (driver && std::strcmp(driver, "offscreen") == 0);
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own framebuffer
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (window->offscreen_) flags |= SDL_WINDOW_HIDDEN;
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!window->window_) return fail("cannot create a window");
+  window->context_ = SDL_GL_CreateContext(window->window_);
+  if (!window->context_) return fail("cannot create an OpenGL ES 3.0 context");
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  return window;
+}
+
+GlWindow::~GlWindow() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlWindow::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+void GlWindow::WindowSize(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+}
+void GlWindow::MakeCurrent() {
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+void GlWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
+std::uint32_t GlWindow::Id() const {
+  return SDL_GetWindowID(window_);
+}
+
+}  // namespace sky

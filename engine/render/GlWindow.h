@@ -1,0 +1,45 @@
+#pragma once
+// An SDL2 window with an OpenGL ES 3.0 context. Under SDL_VIDEODRIVER=offscreen the window is
+// never shown and the context renders through EGL with no display.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace sky {
+
+struct WindowOptions {
+  std::string title = "Skyramp";
+  int width = 540;
+  int height = 960;
+  bool hidden = false;
+  bool resizable = true;
+  bool vsync = false;  // frames are paced by the app loop
+};
+
+class GlWindow {
+ public:
+  // nullptr and `error` set when no video driver or GL ES 3 context is available.
+  static std::unique_ptr<GlWindow> Create(const WindowOptions& options, std::string* error);
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  void DrawableSize(int& width, int& height) const;
+  void WindowSize(int& width, int& height) const;
+  void MakeCurrent();
+  void Swap();
+  // True for the offscreen driver or a hidden window: nothing is ever presented.
+  bool IsOffscreen() const { return offscreen_; }
+  std::uint32_t Id() const;
+  SDL_Window* Handle() const { return window_; }
+
+ private:
+  GlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool offscreen_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,31 @@
+#pragma once
+// Draws a mesh with a material at its scene object's placement. The mesh and materials are
+// shared: replace the mesh with a Clone() before editing it when other objects use it too.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace sky {
+
+class MeshRenderer : public Component {
+ public:
+  const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
+  void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+
+  // The first material draws the mesh; the list keeps the rest for swapping looks.
+  const std::shared_ptr<Material>& GetMaterial() const;
+  void SetMaterial(std::shared_ptr<Material> material);
+  const std::vector<std::shared_ptr<Material>>& Materials() const { return materials_; }
+  void SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+  }
+
+ private:
+  std::shared_ptr<Mesh> mesh_;
+  std::vector<std::shared_ptr<Material>> materials_;
+};
+
+}  // namespace sky

@@ -1,0 +1,67 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace sky {
+
+RenderSystem::RenderSystem() : renderer_(std::make_unique<NullRenderer>()) {}
+
+void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
+  renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+int RenderSystem::AddCanvasSource(UiSource source) {
+  sources_.push_back({nextId_, false, std::move(source)});
+  return nextId_++;
+}
+
+int RenderSystem::AddOverlaySource(UiSource source) {
+  sources_.push_back({nextId_, true, std::move(source)});
+  return nextId_++;
+}
+
+void RenderSystem::RemoveSource(int id) {
+  std::erase_if(sources_, [id](const Source& s) { return s.id == id; });
+}
+
+const UiDrawList& RenderSystem::BuildUi(int width, int height) {
+  ui_.Clear();
+  // Copies: a source may add or remove sources while it runs.
+  const std::vector<Source> sources = sources_;
+  for (const Source& s : sources)
+    if (!s.overlay) s.fill(ui_, width, height);
+  if (Engine::HasCurrent()) Engine::Current().DispatchOverlay();
+  for (const Source& s : sources)
+    if (s.overlay) s.fill(ui_, width, height);
+  return ui_;
+}
+
+void RenderSystem::OnRender() {
+  if (!Engine::HasCurrent()) return;
+  Engine& engine = Engine::Current();
+  if (renderer_->IsNull()) {
+    ui_.Clear();
+    engine.DispatchOverlay();
+  } else {
+    BuildUi(renderer_->Width(), renderer_->Height());
+  }
+  renderer_->Render(engine, ui_);
+  renderer_->Present();
+  ++frames_;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
+  Image image;
+  if (!renderer_->ReadPixels(image)) {
+    if (error)
+      *error = path + ": no rendered frame to save (the " +
+               std::string(renderer_->IsNull() ? "null renderer draws nothing" : "frame is empty") +
+               ")";
+    return false;
+  }
+  return WritePng(path, image, error);
+}
+
+}  // namespace sky

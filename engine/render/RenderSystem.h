@@ -1,0 +1,55 @@
+#pragma once
+// The render step of the frame loop: the scene through the main camera, then the canvas, then
+// the overlay pass (OnOverlay hooks) with its labels. Headless runs keep the null renderer,
+// which skips building the UI list but still runs the overlay pass.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiDrawList.h"
+
+namespace sky {
+
+class RenderSystem : public FrameSystem {
+ public:
+  RenderSystem();
+  int Priority() const override { return 1000; }  // after every other system's frame work
+
+  void SetRenderer(std::unique_ptr<Renderer> renderer);
+  Renderer& GetRenderer() { return *renderer_; }
+  int Width() const { return renderer_->Width(); }
+  int Height() const { return renderer_->Height(); }
+
+  // Fill the UI list for a surface of the given size. Canvas sources run before the overlay
+  // pass, overlay sources after it (they pick up what the pass recorded).
+  using UiSource = std::function<void(UiDrawList& list, int width, int height)>;
+  int AddCanvasSource(UiSource source);
+  int AddOverlaySource(UiSource source);
+  void RemoveSource(int id);
+
+  void OnRender() override;
+  // Runs the canvas sources, the overlay pass and the overlay sources into a fresh list.
+  const UiDrawList& BuildUi(int width, int height);
+  const UiDrawList& LastUi() const { return ui_; }
+
+  // Writes the last rendered frame as PNG; false with `error` when there is none.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+  std::uint64_t FramesRendered() const { return frames_; }
+
+ private:
+  struct Source {
+    int id;
+    bool overlay;
+    UiSource fill;
+  };
+  std::unique_ptr<Renderer> renderer_;
+  std::vector<Source> sources_;
+  int nextId_ = 1;
+  UiDrawList ui_;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,58 @@
+#pragma once
+// The drawing backend behind the render system: the GL ES renderer, or the null renderer that
+// draws nothing (headless runs, tests).
+#include <string>
+
+#include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
+
+namespace sky {
+
+class Engine;
+
+struct RenderStats {
+  int meshDraws = 0;
+  int uiBatches = 0;
+  int uploads = 0;  // meshes and textures sent to the GPU this frame
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual bool IsNull() const = 0;
+  // Size of the drawing surface in pixels.
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // Draws the main camera's view of the scene, then the UI list on top.
+  virtual void Render(const Engine& engine, const UiDrawList& ui) = 0;
+  // Shows the finished frame (a window swap; nothing offscreen).
+  virtual void Present() {}
+  // The last rendered frame, rows top to bottom; false when there is none.
+  virtual bool ReadPixels(Image& out) = 0;
+  virtual const RenderStats& Stats() const = 0;
+};
+
+class NullRenderer : public Renderer {
+ public:
+  NullRenderer(int width = 540, int height = 960) : width_(width), height_(height) {}
+  bool IsNull() const override { return true; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void SetSize(int width, int height) { width_ = width, height_ = height; }
+  void Render(const Engine&, const UiDrawList& ui) override {
+    ++frames_;
+    lastUiItems_ = ui.Items().size();
+  }
+  bool ReadPixels(Image&) override { return false; }
+  const RenderStats& Stats() const override { return stats_; }
+  int Frames() const { return frames_; }
+  std::size_t LastUiItemCount() const { return lastUiItems_; }
+
+ private:
+  int width_, height_;
+  int frames_ = 0;
+  std::size_t lastUiItems_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace sky

@@ -1,0 +1,92 @@
+#include "engine/render/Texture.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image.h>
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace sky {
+namespace {
+std::uint64_t NextId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+}  // namespace
+
+std::uint32_t Image::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+         p[3];
+}
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) : id_(NextId()) {
+  SetPixels(width, height, std::move(rgba));
+}
+
+void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+  const std::size_t need = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4;
+  rgba.resize(need, 255);  // a short buffer reads as white rather than past its end
+  image_ = Image{std::max(width, 0), std::max(height, 0), std::move(rgba)};
+  ++version_;
+}
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t rgba) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = rgba >> 24;
+    px[i + 1] = (rgba >> 16) & 255;
+    px[i + 2] = (rgba >> 8) & 255;
+    px[i + 3] = rgba & 255;
+  }
+  return std::make_shared<Texture>(width, height, std::move(px));
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    SetError(error, path + ": cannot open (" + std::strerror(errno) + ")");
+    return nullptr;
+  }
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!data) {
+    SetError(error, path + ": not a readable PNG (" + stbi_failure_reason() + ")");
+    return nullptr;
+  }
+  std::vector<std::uint8_t> px(data, data + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return std::make_shared<Texture>(w, h, std::move(px));
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string* error) {
+  if (image.width <= 0 || image.height <= 0) {
+    SetError(error, path + ": empty image");
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                      image.width * 4)) {
+    SetError(error, path + ": cannot write PNG (" + std::strerror(errno) + ")");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sky

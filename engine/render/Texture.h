@@ -1,0 +1,50 @@
+#pragma once
+// An RGBA8 image that meshes and UI images draw with. Pixels are kept on the CPU so they can be
+// edited; the renderer uploads them again whenever Version() changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sky {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // rows top to bottom
+
+  std::uint32_t Pixel(int x, int y) const;  // 0xRRGGBBAA
+};
+
+class Texture {
+ public:
+  Texture(int width, int height, std::vector<std::uint8_t> rgba);
+
+  // nullptr and `error` set ("<path>: <reason>") when the file is missing or not an image.
+  static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error = nullptr);
+  static std::shared_ptr<Texture> Solid(int width, int height, std::uint32_t rgba);
+
+  std::uint64_t Id() const { return id_; }
+  std::uint64_t Version() const { return version_; }
+  int Width() const { return image_.width; }
+  int Height() const { return image_.height; }
+  const Image& Pixels() const { return image_; }
+  void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+  bool Repeat() const { return repeat_; }
+  void SetRepeat(bool repeat) { repeat_ = repeat; }
+  bool Smooth() const { return smooth_; }
+  void SetSmooth(bool smooth) { smooth_ = smooth; }
+
+ private:
+  std::uint64_t id_;
+  std::uint64_t version_ = 1;
+  Image image_;
+  bool repeat_ = true;
+  bool smooth_ = true;
+};
+
+// Writes an image as PNG; false and `error` set on failure.
+bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);
+
+}  // namespace sky

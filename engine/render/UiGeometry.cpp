@@ -1,0 +1,109 @@
+#include "engine/render/UiGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sky {
+namespace {
+
+// Screen direction of a radial angle: 0 up, 90 right (clockwise on a y-down screen).
+Vec2 Direction(float degrees) {
+  float r = degrees * Math::kDegToRad;
+  return {std::sin(r), -std::cos(r)};
+}
+
+}  // namespace
+
+void BuildImageTriangles(const UiImageDraw& image, std::vector<UiVertex>& out) {
+  const PixelRect& r = image.rect;
+  const float fill = Math::Clamp01(image.fillAmount);
+  if (r.width <= 0 || r.height <= 0) return;
+  if (image.fill != FillMethod::None && fill <= 0) return;
+
+  const Vec2 lo{r.x, r.y}, size{r.width, r.height};
+  auto uvAt = [&](Vec2 p) {
+    Vec2 t = (p - lo) / size;
+    return Vec2{image.uv.x + (image.uv.z - image.uv.x) * t.x,
+                image.uv.y + (image.uv.w - image.uv.y) * t.y};
+  };
+  const std::size_t first = out.size();
+  auto quad = [&](Vec2 a, Vec2 b) {  // axis-aligned, a top-left, b bottom-right
+    Vec2 p[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+    for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i], uvAt(p[i])});
+  };
+
+  Vec2 a = lo, b = lo + size;
+  switch (image.fill) {
+    case FillMethod::None:
+      quad(a, b);
+      break;
+    case FillMethod::Horizontal:
+      if (image.fillOrigin == 1)
+        a.x = b.x - size.x * fill;
+      else
+        b.x = a.x + size.x * fill;
+      quad(a, b);
+      break;
+    case FillMethod::Vertical:
+      if (image.fillOrigin == 1)
+        b.y = a.y + size.y * fill;
+      else
+        a.y = b.y - size.y * fill;
+      quad(a, b);
+      break;
+    case FillMethod::Radial360: {
+      if (fill >= 1) {
+        quad(a, b);
+        break;
+      }
+      static const float kOriginAngle[4] = {180, 90, 0, 270};  // bottom, right, top, left
+      const float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
+      const float sweep = (image.fillClockwise ? 1.0f : -1.0f) * fill * 360.0f;
+      const Vec2 centre = lo + size * 0.5f, half = size * 0.5f;
+      // Between the sweep's ends and the rect's corners the boundary is straight, so one
+      // triangle per gap is exact.
+      const float cornerAngle = std::atan2(half.x, half.y) * Math::kRadToDeg;
+      std::vector<float> angles{0.0f, sweep};
+      for (float corner : {cornerAngle, 180 - cornerAngle, 180 + cornerAngle, 360 - cornerAngle}) {
+        for (float k : {-360.0f, 0.0f, 360.0f}) {
+          float rel = corner + k - start;
+          if ((sweep > 0 && rel > 0 && rel < sweep) || (sweep < 0 && rel < 0 && rel > sweep))
+            angles.push_back(rel);
+        }
+      }
+      std::sort(angles.begin(), angles.end());
+      auto edge = [&](float rel) {
+        Vec2 d = Direction(start + rel);
+        float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+        float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+        return centre + d * std::min(tx, ty);
+      };
+      for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+        Vec2 p0 = edge(angles[i]), p1 = edge(angles[i + 1]);
+        for (Vec2 p : {centre, p0, p1}) out.push_back({p, uvAt(p)});
+      }
+      break;
+    }
+  }
+
+  if (image.rotationDegrees != 0) {
+    const Vec2 centre = lo + size * 0.5f;
+    const float rad = image.rotationDegrees * Math::kDegToRad;
+    const float c = std::cos(rad), s = std::sin(rad);
+    for (std::size_t i = first; i < out.size(); ++i) {
+      Vec2 d = out[i].position - centre;
+      out[i].position = centre + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+    }
+  }
+}
+
+float TriangleArea(const std::vector<UiVertex>& t) {
+  float area = 0;
+  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+    Vec2 u = t[i + 1].position - t[i].position, v = t[i + 2].position - t[i].position;
+    area += std::abs(u.x * v.y - u.y * v.x) * 0.5f;
+  }
+  return area;
+}
+
+}  // namespace sky

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/engine/render/OffscreenRenderer.h"
+
+namespace sky {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const Image& image, int x, int y) {
+  std::uint32_t p = image.Pixel(x, y);
+  return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255)};
+}
+
+// Camera at the origin looking along +Z, a light shining straight at what it sees.
+struct Fixture {
+  Engine engine;
+  Camera* camera;
+  MeshRenderer* box;
+  std::shared_ptr<Material> red = std::make_shared<Material>("red");
+
+  Fixture() {
+    camera = engine.CreateObject("Camera").AddComponent<Camera>();
+    camera->clearColor = {0, 0, 1, 1};
+    auto& light = engine.CreateObject("Light");
+    light.AddComponent<DirectionalLight>()->ambient = {0.2f, 0.2f, 0.2f, 1};
+    auto& boxObject = engine.CreateObject("Box");
+    boxObject.SetLocalPosition({0, 0, 5});
+    box = boxObject.AddComponent<MeshRenderer>();
+    box->SetMesh(Primitives::Box());
+    red->SetColor({1, 0, 0, 1});
+    box->SetMaterial(red);
+  }
+};
+
+TEST(GlRendererTest, DrawsClearColourAndLitMeshAndRereadsEditedMeshes) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 96);
+  Fixture f;
+  UiDrawList none;
+  Image image;
+
+  // Facing the light head-on: the lit face is brighter than the ambient part alone.
+  renderer->Render(f.engine, none);
+  ASSERT_TRUE(renderer->ReadPixels(image));
+  ASSERT_EQ(image.width, 64);
+  ASSERT_EQ(image.height, 96);
+  Rgb corner = At(image, 0, 0), centre = At(image, 32, 48);
+  EXPECT_EQ(corner.r, 0);
+  EXPECT_EQ(corner.b, 255);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_LT(centre.g, 40);
+  EXPECT_LT(centre.b, 40);
+
+  // Light from behind the box: only the ambient share remains on the face we see.
+  f.engine.FindObject("Light")->SetLocalEulerAngles({0, 180, 0});
+  renderer->Render(f.engine, none);
+  renderer->ReadPixels(image);
+  EXPECT_NEAR(At(image, 32, 48).r, 51, 3);
+
+  // Editing the mesh is picked up without re-assigning it: shrink it away from the centre.
+  std::vector<Vec3> moved = f.box->GetMesh()->Positions();
+  for (Vec3& p : moved) p = p * 0.1f + Vec3(1.5f, 0, 0);
+  f.box->GetMesh()->SetPositions(moved);
+  renderer->Render(f.engine, none);
+  renderer->ReadPixels(image);
+  EXPECT_EQ(At(image, 32, 48).b, 255);
+  EXPECT_EQ(renderer->Stats().uploads, 1);
+}
+
+TEST(GlRendererTest, MaterialTextureOffsetScrollsTheSampledTexels) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 64);
+  Fixture f;
+  // Left half green, right half white; a full-screen quad facing the camera.
+  std::vector<std::uint8_t> px = {0, 255, 0, 255, 255, 255, 255, 255};
+  auto texture = std::make_shared<Texture>(2, 1, px);
+  texture->SetSmooth(false);
+  f.red->SetColor({1, 1, 1, 1});
+  f.red->SetTexture(texture);
+  auto& plane = f.engine.CreateObject("Plane");
+  plane.SetLocalPosition({0, 0, 1});
+  plane.SetLocalEulerAngles({-90, 0, 0});  // +Y normal turned towards the camera
+  f.box->Object().SetActive(false);
+  auto* quad = plane.AddComponent<MeshRenderer>();
+  quad->SetMesh(Primitives::Plane(4, 4));
+  quad->SetMaterial(f.red);
+  f.engine.FindObject("Light")->SetActive(false);  // unlit: ambient white
+
+  Image image;
+  renderer->Render(f.engine, {});
+  renderer->ReadPixels(image);
+  EXPECT_EQ(At(image, 8, 32).r, 0);
+  EXPECT_EQ(At(image, 56, 32).r, 255);
+
+  f.red->SetTextureOffset(Material::kMainTexture, {0.5f, 0});
+  renderer->Render(f.engine, {});
+  renderer->ReadPixels(image);
+  EXPECT_EQ(At(image, 8, 32).r, 255);
+  EXPECT_EQ(At(image, 56, 32).r, 0);
+}
+
+TEST(GlRendererTest, RenderSystemDrawsUiOverTheSceneAndSavesPng) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 100, 100);
+  Fixture f;
+  auto& system = f.engine.System<RenderSystem>();
+  system.SetRenderer(std::move(renderer));
+  system.AddCanvasSource([](UiDrawList& list, int, int) {
+    UiImageDraw image;
+    image.rect = {10, 20, 30, 10};
+    image.color = {0, 1, 0, 1};
+    list.Add(image);
+  });
+  f.engine.RunFrame(1.0f / 60);
+  Image image;
+  ASSERT_TRUE(system.GetRenderer().ReadPixels(image));
+  EXPECT_EQ(At(image, 25, 25).g, 255);
+  EXPECT_EQ(At(image, 25, 25).r, 0);
+  EXPECT_EQ(At(image, 9, 25).b, 255);  // just outside: the clear colour
+
+  std::string path = ::testing::TempDir() + "render_system_shot.png";
+  std::string error;
+  ASSERT_TRUE(system.SaveScreenshot(path, &error)) << error;
+  auto loaded = Texture::LoadPng(path, &error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(loaded->Pixels().Pixel(25, 25), image.Pixel(25, 25));
+}
+
+}  // namespace
+}  // namespace sky
