@@ -4,6 +4,8 @@
 #include "gameplay/ClampRotation.h"
 #include "gameplay/SimpleRotator.h"
 #include "gameplay/SimpleRotatorV2.h"
+#include "gameplay/UVPanner.h"
+#include "gameplay/UVPannerPerformance.h"
 
 namespace {
 
@@ -73,4 +75,62 @@ TEST(ClampRotationTest, ClampAngleReadsBandInEitherOrder) {
   EXPECT_FLOAT_EQ(ClampRotation::ClampAngle(45, -30, 30), 30);
   EXPECT_FLOAT_EQ(ClampRotation::ClampAngle(-45, -30, 30), -30);
   EXPECT_FLOAT_EQ(ClampRotation::ClampAngle(390, 30, -30), 30);
+}
+
+namespace {
+std::shared_ptr<sky::Mesh> Quad() {
+  auto mesh = std::make_shared<sky::Mesh>("quad");
+  mesh->SetPositions({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  mesh->SetUvs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  mesh->SetIndices({0, 1, 2, 0, 2, 3});
+  return mesh;
+}
+}  // namespace
+
+TEST(UVPannerTest, ScalesOnceThenScrollsItsOwnCopy) {
+  sky::Engine engine;
+  auto shared = Quad();
+  auto& belt = engine.CreateObject("Belt");
+  auto* renderer = belt.AddComponent<sky::MeshRenderer>();
+  renderer->SetMesh(shared);
+  auto* panner = belt.AddComponent<UVPanner>();
+  panner->MeshHolder = renderer;
+  panner->UVScale = {2, 2};
+  panner->UVPanDirection = {1, 0};
+  panner->AnimationSpeed = 0.5f;
+
+  engine.RunFrame(0.2f);
+  ASSERT_NE(renderer->GetMesh(), shared);
+  EXPECT_EQ(shared->Uvs()[2], sky::Vec2(1, 1));  // the shared mesh is untouched
+  // Scaled to (2, 2), then one scroll of 0.5 x 0.2.
+  EXPECT_NEAR(renderer->GetMesh()->Uvs()[2].x, 2.1f, 1e-5f);
+  EXPECT_NEAR(renderer->GetMesh()->Uvs()[2].y, 2.0f, 1e-5f);
+}
+
+TEST(UVPannerTest, StillAtZeroSpeed) {
+  sky::Engine engine;
+  auto& belt = engine.CreateObject("Belt");
+  auto* renderer = belt.AddComponent<sky::MeshRenderer>();
+  renderer->SetMesh(Quad());
+  auto* panner = belt.AddComponent<UVPanner>();
+  panner->MeshHolder = renderer;
+  panner->UVScale = {2, 2};
+  panner->UVPanDirection = {1, 1};
+  engine.RunFrames(5, 0.1f);
+  EXPECT_EQ(renderer->GetMesh()->Uvs()[1], sky::Vec2(2, 0));
+}
+
+TEST(UVPannerPerformanceTest, ShowsOffsetOfThePreviousFrame) {
+  sky::Engine engine;
+  auto material = std::make_shared<sky::Material>("water");
+  auto* panner = engine.CreateObject("Water").AddComponent<UVPannerPerformance>();
+  panner->Material = material;
+  panner->TextureName = sky::Material::kMainTexture;
+  panner->AnimationDir = {0, 1};
+  panner->AnimationSpeed = 2;
+  engine.RunFrame(0.25f);
+  EXPECT_EQ(material->GetTextureOffset(), sky::Vec2(0, 0));
+  engine.RunFrame(0.25f);
+  EXPECT_NEAR(material->GetTextureOffset().y, 0.5f, 1e-6f);
+  EXPECT_NEAR(panner->m_TextureOffset.y, 1.0f, 1e-6f);
 }

@@ -1,0 +1,12 @@
+#include "gameplay/UVPannerPerformance.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+
+SKY_REGISTER_COMPONENT(UVPannerPerformance);
+
+void UVPannerPerformance::OnTick() {
+  // The offset shown lags one frame behind the accumulated one.
+  if (Material) Material->SetTextureOffset(TextureName, m_TextureOffset);
+  m_TextureOffset += AnimationDir * AnimationSpeed * sky::Time::Delta();
+}
