@@ -13,6 +13,9 @@
 namespace sky {
 
 using Connection = std::uint64_t;
+// What a scene file bound to an event (defined by the asset layer), kept so that the file can
+// be written back.
+struct PersistentBinding;
 
 template <class... Args>
 class Event {
@@ -37,6 +40,18 @@ class Event {
 
   Connection AddPersistent(Callback callback) {
     return Insert(persistent_, std::move(callback), nullptr, 0);
+  }
+  Connection AddPersistent(Callback callback, std::shared_ptr<const PersistentBinding> binding) {
+    const Connection id = Insert(persistent_, std::move(callback), nullptr, 0);
+    persistent_.back().binding = std::move(binding);
+    return id;
+  }
+  // Bindings of the persistent listeners that came from a file, in call order.
+  std::vector<std::shared_ptr<const PersistentBinding>> PersistentBindings() const {
+    std::vector<std::shared_ptr<const PersistentBinding>> out;
+    for (const auto& slot : persistent_)
+      if (slot.binding) out.push_back(slot.binding);
+    return out;
   }
 
   void Remove(Connection connection) {
@@ -78,6 +93,7 @@ class Event {
     Callback callback;
     const void* owner;
     std::uintptr_t method;
+    std::shared_ptr<const PersistentBinding> binding;
   };
 
   template <class M>
@@ -92,7 +108,7 @@ class Event {
   Connection Insert(std::vector<Slot>& list, Callback callback, const void* owner,
                     std::uintptr_t method) {
     const Connection id = ++next_;
-    list.push_back({id, std::move(callback), owner, method});
+    list.push_back({id, std::move(callback), owner, method, nullptr});
     return id;
   }
 

@@ -1,0 +1,28 @@
+#pragma once
+// JSON helpers shared by the scene, template and asset files: the document types, JSON-pointer
+// paths, kind names for error messages, and number forms that survive a save/load round trip.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace sky {
+
+// Files are read into Json; written from OrderedJson so that keys keep declaration order.
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+namespace json {
+// "a string", "a number", "an object", ... for "expected X, got Y" messages.
+const char* KindOf(const Json& value);
+// Appends "/key" to a JSON pointer, escaping "~" and "/".
+void AppendPointer(std::string& pointer, std::string_view key);
+void AppendPointer(std::string& pointer, std::size_t index);
+// The double whose shortest text is the float's shortest text, so that a float written and
+// read back is the same float, printed the same way.
+double FloatForText(float value);
+// Degrees rounded to a thousandth and wrapped to [0, 360).
+double RoundDegrees(float degrees);
+}  // namespace json
+
+}  // namespace sky

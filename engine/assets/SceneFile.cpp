@@ -1,0 +1,354 @@
+#include "engine/assets/SceneFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldSet.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+
+namespace sky::SceneFile {
+namespace {
+
+struct ComponentSpec {
+  const ComponentType* type = nullptr;
+  bool enabled = true;
+  const Json* fields = nullptr;
+};
+
+struct ObjectSpec {
+  std::int64_t id = 0;
+  const std::string* name = nullptr;
+  std::string tag = "Untagged";
+  bool active = true;
+  std::ptrdiff_t parent = -1;  // index of the parent's spec
+  Vec3 position{0, 0, 0};
+  Quat rotation = Math::kIdentity;
+  Vec3 scale{1, 1, 1};
+  std::vector<ComponentSpec> components;
+};
+
+using Key = ReadContext::Key;
+
+bool CheckKeys(const Json& object, std::initializer_list<const char*> allowed, ReadContext& ctx) {
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    bool known = false;
+    for (const char* a : allowed) known = known || it.key() == a;
+    if (!known) {
+      Key key(ctx, it.key());
+      std::string list;
+      for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+      return ctx.Fail("unknown key '" + it.key() + "' (expected " + list + ")");
+    }
+  }
+  return true;
+}
+
+const Json* Member(const Json& object, const char* name) {
+  auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
+bool ReadComponentSpec(const Json& j, ComponentSpec& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_object(), "a component object", j, ctx)) return false;
+  if (!CheckKeys(j, {"type", "enabled", "fields"}, ctx)) return false;
+  {
+    Key key(ctx, "type");
+    const Json* type = Member(j, "type");
+    static const Json kNull;
+    if (!detail::Expect(type && type->is_string(), "a component type name", type ? *type : kNull,
+                        ctx))
+      return false;
+    const std::string& name = type->get_ref<const std::string&>();
+    out.type = ComponentRegistry::Get().Find(name);
+    if (!out.type) return ctx.Fail("unknown component type '" + name + "'");
+    if (!out.type->factory) return ctx.Fail("component type '" + name + "' cannot be created");
+  }
+  if (const Json* enabled = Member(j, "enabled")) {
+    Key key(ctx, "enabled");
+    if (!ReadValue(*enabled, out.enabled, ctx)) return false;
+  }
+  if (const Json* fields = Member(j, "fields")) {
+    Key key(ctx, "fields");
+    if (!detail::Expect(fields->is_object(), "an object of fields", *fields, ctx)) return false;
+    out.fields = fields;
+  }
+  return true;
+}
+
+bool ReadObjectSpec(const Json& j, std::vector<ObjectSpec>& specs,
+                    std::unordered_map<std::int64_t, std::size_t>& indexOfId, ReadContext& ctx) {
+  if (!detail::Expect(j.is_object(), "an object", j, ctx)) return false;
+  if (!CheckKeys(
+          j,
+          {"id", "name", "tag", "active", "parent", "position", "rotation", "scale", "components"},
+          ctx))
+    return false;
+  ObjectSpec spec;
+  static const Json kNull;
+  {
+    Key key(ctx, "id");
+    const Json* id = Member(j, "id");
+    if (!detail::Expect(id && id->is_number_integer(), "an integer id", id ? *id : kNull, ctx) ||
+        !ReadValue(*id, spec.id, ctx))
+      return false;
+    if (indexOfId.count(spec.id))
+      return ctx.Fail("duplicate id " + std::to_string(spec.id) + " (also /objects/" +
+                      std::to_string(indexOfId[spec.id]) + ")");
+  }
+  {
+    Key key(ctx, "name");
+    const Json* name = Member(j, "name");
+    if (!detail::Expect(name && name->is_string(), "a string", name ? *name : kNull, ctx))
+      return false;
+    spec.name = &name->get_ref<const std::string&>();
+  }
+  if (const Json* tag = Member(j, "tag")) {
+    Key key(ctx, "tag");
+    if (!ReadValue(*tag, spec.tag, ctx)) return false;
+  }
+  if (const Json* active = Member(j, "active")) {
+    Key key(ctx, "active");
+    if (!ReadValue(*active, spec.active, ctx)) return false;
+  }
+  if (const Json* parent = Member(j, "parent"); parent && !parent->is_null()) {
+    Key key(ctx, "parent");
+    std::int64_t id = 0;
+    if (!detail::Expect(parent->is_number_integer(), "a parent id or null", *parent, ctx) ||
+        !ReadValue(*parent, id, ctx))
+      return false;
+    auto it = indexOfId.find(id);
+    if (it == indexOfId.end())
+      return ctx.Fail("parent " + std::to_string(id) + " is not an earlier object of the file");
+    spec.parent = static_cast<std::ptrdiff_t>(it->second);
+  }
+  if (const Json* v = Member(j, "position")) {
+    Key key(ctx, "position");
+    if (!ReadValue(*v, spec.position, ctx)) return false;
+  }
+  if (const Json* v = Member(j, "rotation")) {
+    Key key(ctx, "rotation");
+    if (!ReadValue(*v, spec.rotation, ctx)) return false;
+  }
+  if (const Json* v = Member(j, "scale")) {
+    Key key(ctx, "scale");
+    if (!ReadValue(*v, spec.scale, ctx)) return false;
+  }
+  if (const Json* list = Member(j, "components")) {
+    Key key(ctx, "components");
+    if (!detail::Expect(list->is_array(), "an array of components", *list, ctx)) return false;
+    spec.components.resize(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      Key item(ctx, i);
+      if (!ReadComponentSpec((*list)[i], spec.components[i], ctx)) return false;
+    }
+  }
+  indexOfId.emplace(spec.id, specs.size());
+  specs.push_back(std::move(spec));
+  return true;
+}
+
+}  // namespace
+
+std::optional<LoadError> ParseJson(std::string_view text, const std::string& file, Json& out) {
+  try {
+    out = Json::parse(text);
+  } catch (const Json::exception& e) {
+    // Drop the library's "[json.exception.parse_error.101] " prefix.
+    std::string message = e.what();
+    if (auto end = message.find("] "); message.rfind("[json.", 0) == 0 && end != std::string::npos)
+      message = message.substr(end + 2);
+    return LoadError{file, "", message};
+  }
+  return std::nullopt;
+}
+
+std::optional<LoadError> ReadJson(const std::string& path, Json& out) {
+  const std::string shown = AssetPaths::Display(path);
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(path, ec))
+    return LoadError{shown, "", "cannot open file"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseJson(text.str(), shown, out);
+}
+
+std::optional<LoadError> Build(Engine& engine, const Json& document, const std::string& file,
+                               SceneObject* parent, std::vector<SceneObject*>* roots) {
+  ReadContext ctx(file);
+  // Check the whole structure before anything is created.
+  std::vector<ObjectSpec> specs;
+  std::unordered_map<std::int64_t, std::size_t> indexOfId;
+  auto structure = [&]() -> bool {
+    if (!detail::Expect(document.is_object(), "an object with \"objects\"", document, ctx))
+      return false;
+    if (!CheckKeys(document, {"objects"}, ctx)) return false;
+    Key key(ctx, "objects");
+    const Json* objects = Member(document, "objects");
+    static const Json kNull;
+    if (!detail::Expect(objects && objects->is_array(), "an array of objects",
+                        objects ? *objects : kNull, ctx))
+      return false;
+    specs.reserve(objects->size());
+    indexOfId.reserve(objects->size());
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+      Key item(ctx, i);
+      if (!ReadObjectSpec((*objects)[i], specs, indexOfId, ctx)) return false;
+    }
+    return true;
+  };
+  if (!structure()) return ctx.Error();
+
+  // Create everything inside a batch: no creation moment runs before every field is assigned.
+  engine.BeginBatch();
+  std::vector<SceneObject*> created(specs.size());
+  std::vector<std::vector<Component*>> components(specs.size());
+  std::vector<SceneObject*> top;
+  std::unordered_map<std::int64_t, SceneObject*> byId;
+  byId.reserve(specs.size());
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const ObjectSpec& spec = specs[i];
+    SceneObject* under = spec.parent >= 0 ? created[spec.parent] : parent;
+    SceneObject& object = engine.CreateObject(*spec.name, under);
+    object.SetLocalPosition(spec.position);
+    object.SetLocalRotation(spec.rotation);
+    object.SetLocalScale(spec.scale);
+    object.SetTag(spec.tag);
+    if (!spec.active) object.SetActive(false);
+    created[i] = &object;
+    byId.emplace(spec.id, &object);
+    if (spec.parent < 0) top.push_back(&object);
+    components[i].reserve(spec.components.size());
+    for (const ComponentSpec& c : spec.components) {
+      Component* component = object.AddComponent(*c.type);
+      component->SetEnabled(c.enabled);
+      components[i].push_back(component);
+    }
+  }
+
+  ctx.objects = &byId;
+  bool ok = true;
+  {
+    Key objectsKey(ctx, "objects");
+    for (std::size_t i = 0; ok && i < specs.size(); ++i) {
+      Key objectKey(ctx, i);
+      Key componentsKey(ctx, "components");
+      for (std::size_t c = 0; ok && c < specs[i].components.size(); ++c) {
+        const ComponentSpec& spec = specs[i].components[c];
+        if (!spec.fields) continue;
+        Key componentKey(ctx, c);
+        Key fieldsKey(ctx, "fields");
+        const FieldSet* set = FieldRegistry::Of(*spec.type);
+        if (!set) {
+          if (!spec.fields->empty()) {
+            Key field(ctx, spec.fields->begin().key());
+            ok = ctx.Fail("unknown field '" + spec.fields->begin().key() + "' of " +
+                          spec.type->name);
+          }
+          continue;
+        }
+        ok = set->Read(set->FromTarget(components[i][c]), *spec.fields, ctx);
+      }
+    }
+  }
+  if (!ok) {
+    // Nothing of a bad file stays; its components never had a moment.
+    for (SceneObject* object : top) engine.DestroyImmediate(*object);
+    engine.EndBatch();
+    return ctx.Error();
+  }
+  if (roots) *roots = top;
+  engine.EndBatch();
+  return std::nullopt;
+}
+
+std::optional<LoadError> Load(Engine& engine, const std::string& path, SceneObject* parent,
+                              std::vector<SceneObject*>* roots) {
+  Json document;
+  if (auto error = ReadJson(path, document)) return error;
+  return Build(engine, document, AssetPaths::Display(path), parent, roots);
+}
+
+OrderedJson Write(const std::vector<SceneObject*>& roots) {
+  std::vector<const SceneObject*> order;
+  std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
+    order.push_back(&o);
+    for (const SceneObject* child : o.Children()) collect(*child);
+  };
+  for (const SceneObject* root : roots) collect(*root);
+  std::unordered_map<const SceneObject*, std::int64_t> ids;
+  ids.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    ids.emplace(order[i], static_cast<std::int64_t>(i + 1));
+  const std::unordered_set<const SceneObject*> top(roots.begin(), roots.end());
+
+  WriteContext ctx;
+  ctx.ids = &ids;
+  OrderedJson objects = OrderedJson::array();
+  for (const SceneObject* o : order) {
+    OrderedJson entry = OrderedJson::object();
+    entry["id"] = ids[o];
+    entry["name"] = o->Name();
+    entry["tag"] = o->Tag();
+    entry["active"] = o->IsActiveSelf();
+    if (!top.count(o) && o->Parent()) entry["parent"] = ids[o->Parent()];
+    entry["position"] = WriteValue(o->LocalPosition(), ctx);
+    entry["rotation"] = WriteValue(o->LocalRotation(), ctx);
+    entry["scale"] = WriteValue(o->LocalScale(), ctx);
+    OrderedJson components = OrderedJson::array();
+    for (const auto& c : o->Components()) {
+      if (!c->IsAlive()) continue;
+      OrderedJson item = OrderedJson::object();
+      item["type"] = c->TypeName();
+      item["enabled"] = c->IsEnabled();
+      const FieldSet* set = FieldRegistry::Of(c->Type());
+      item["fields"] = set ? set->Write(set->FromTarget(c.get()), ctx) : OrderedJson::object();
+      components.push_back(std::move(item));
+    }
+    entry["components"] = std::move(components);
+    objects.push_back(std::move(entry));
+  }
+  OrderedJson document = OrderedJson::object();
+  document["objects"] = std::move(objects);
+  return document;
+}
+
+OrderedJson WriteScene(const Engine& engine) {
+  return Write(engine.Roots());
+}
+
+std::string ToText(const OrderedJson& document) {
+  return document.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::string* error) {
+  // Write beside the file, then rename: a failed write never leaves half a file.
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      if (error) *error = AssetPaths::Display(path) + ": cannot write file";
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    if (error) *error = AssetPaths::Display(path) + ": cannot write file (" + ec.message() + ")";
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sky::SceneFile

@@ -1,0 +1,26 @@
+#pragma once
+// Host-internal: conversions between our math types and Bullet's. Only engine sources include
+// this; game code sees the physics through the component headers.
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Math.h"
+
+namespace sky::bullet {
+
+inline btVector3 ToBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vec3& position, const Quat& rotation) {
+  return btTransform(ToBt(rotation), ToBt(position));
+}
+
+}  // namespace sky::bullet
