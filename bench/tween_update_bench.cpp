@@ -13,7 +13,9 @@ namespace {
 constexpr int kTweens = 100000;
 constexpr float kStep = 1.0f / 60;
 
-float DurationOf(int i) { return 1.0f + static_cast<float>(i % 97) / 50.0f; }
+float DurationOf(int i) {
+  return 1.0f + static_cast<float>(i % 97) / 50.0f;
+}
 
 void BM_TweenSystem(benchmark::State& state) {
   sky::Engine engine;

@@ -260,7 +260,7 @@ void GlRenderer::Present() {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
-bool GlRenderer::ReadPixels(Image& out) {
+bool GlRenderer::ReadPixels(Bitmap& out) {
   if (!hasFrame_) return false;
   window_->MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

@@ -28,7 +28,7 @@ class GlRenderer : public Renderer {
   int Height() const override { return height_; }
   void Render(const Engine& engine, const UiDrawList& ui) override;
   void Present() override;
-  bool ReadPixels(Image& out) override;
+  bool ReadPixels(Bitmap& out) override;
   const RenderStats& Stats() const override { return stats_; }
 
   GlWindow& Window() { return *window_; }

@@ -53,7 +53,7 @@ void RenderSystem::OnRender() {
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
-  Image image;
+  Bitmap image;
   if (!renderer_->ReadPixels(image)) {
     if (error)
       *error = path + ": no rendered frame to save (the " +

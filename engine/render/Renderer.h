@@ -28,7 +28,7 @@ class Renderer {
   // Shows the finished frame (a window swap; nothing offscreen).
   virtual void Present() {}
   // The last rendered frame, rows top to bottom; false when there is none.
-  virtual bool ReadPixels(Image& out) = 0;
+  virtual bool ReadPixels(Bitmap& out) = 0;
   virtual const RenderStats& Stats() const = 0;
 };
 
@@ -43,7 +43,7 @@ class NullRenderer : public Renderer {
     ++frames_;
     lastUiItems_ = ui.Items().size();
   }
-  bool ReadPixels(Image&) override { return false; }
+  bool ReadPixels(Bitmap&) override { return false; }
   const RenderStats& Stats() const override { return stats_; }
   int Frames() const { return frames_; }
   std::size_t LastUiItemCount() const { return lastUiItems_; }

@@ -19,7 +19,7 @@ SDL_Color ToSdl(const Color& c) {
 }
 
 // Source-over of one premultiplied-free RGBA32 surface onto an image at (x, y).
-void BlendOnto(Image& dst, SDL_Surface* src, int x, int y) {
+void BlendOnto(Bitmap& dst, SDL_Surface* src, int x, int y) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return;
   SDL_LockSurface(rgba);
@@ -177,7 +177,7 @@ std::shared_ptr<Texture> TextRasterizer::Build(const UiTextDraw& text) {
   height += 2 * outline;
   if (width <= 0 || height <= 0) return nullptr;
 
-  Image image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0)};
+  Bitmap image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0)};
   // Outline first for the whole text, so a face never sits under a neighbour's outline.
   for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
     int y = 0;

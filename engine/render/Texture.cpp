@@ -27,7 +27,7 @@ void SetError(std::string* error, std::string text) {
 }
 }  // namespace
 
-std::uint32_t Image::Pixel(int x, int y) const {
+std::uint32_t Bitmap::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
   return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
@@ -41,7 +41,7 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) : id_(Ne
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   const std::size_t need = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4;
   rgba.resize(need, 255);  // a short buffer reads as white rather than past its end
-  image_ = Image{std::max(width, 0), std::max(height, 0), std::move(rgba)};
+  image_ = Bitmap{std::max(width, 0), std::max(height, 0), std::move(rgba)};
   ++version_;
 }
 
@@ -76,7 +76,7 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* 
   return std::make_shared<Texture>(w, h, std::move(px));
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const Bitmap& image, std::string* error) {
   if (image.width <= 0 || image.height <= 0) {
     SetError(error, path + ": empty image");
     return false;

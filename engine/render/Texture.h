@@ -8,7 +8,7 @@
 
 namespace sky {
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  // rows top to bottom
@@ -28,7 +28,7 @@ class Texture {
   std::uint64_t Version() const { return version_; }
   int Width() const { return image_.width; }
   int Height() const { return image_.height; }
-  const Image& Pixels() const { return image_; }
+  const Bitmap& Pixels() const { return image_; }
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
   bool Repeat() const { return repeat_; }
@@ -39,12 +39,12 @@ class Texture {
  private:
   std::uint64_t id_;
   std::uint64_t version_ = 1;
-  Image image_;
+  Bitmap image_;
   bool repeat_ = true;
   bool smooth_ = true;
 };
 
 // Writes an image as PNG; false and `error` set on failure.
-bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);
+bool WritePng(const std::string& path, const Bitmap& image, std::string* error = nullptr);
 
 }  // namespace sky

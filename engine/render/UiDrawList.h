@@ -15,7 +15,7 @@ struct PixelRect {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
-enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+enum class ImageFill { None, Horizontal, Vertical, Radial360 };
 enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
@@ -25,7 +25,7 @@ struct UiImageDraw {
   std::shared_ptr<Texture> texture;  // none: a plain colour
   Vec4 uv{0, 0, 1, 1};               // u0, v0, u1, v1 of the texture, v from the top
   float rotationDegrees = 0;         // about the rect's centre, clockwise on screen
-  FillMethod fill = FillMethod::None;
+  ImageFill fill = ImageFill::None;
   float fillAmount = 1;
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top,
   // 3 left.

@@ -18,7 +18,7 @@ void BuildImageTriangles(const UiImageDraw& image, std::vector<UiVertex>& out) {
   const PixelRect& r = image.rect;
   const float fill = Math::Clamp01(image.fillAmount);
   if (r.width <= 0 || r.height <= 0) return;
-  if (image.fill != FillMethod::None && fill <= 0) return;
+  if (image.fill != ImageFill::None && fill <= 0) return;
 
   const Vec2 lo{r.x, r.y}, size{r.width, r.height};
   auto uvAt = [&](Vec2 p) {
@@ -34,24 +34,24 @@ void BuildImageTriangles(const UiImageDraw& image, std::vector<UiVertex>& out) {
 
   Vec2 a = lo, b = lo + size;
   switch (image.fill) {
-    case FillMethod::None:
+    case ImageFill::None:
       quad(a, b);
       break;
-    case FillMethod::Horizontal:
+    case ImageFill::Horizontal:
       if (image.fillOrigin == 1)
         a.x = b.x - size.x * fill;
       else
         b.x = a.x + size.x * fill;
       quad(a, b);
       break;
-    case FillMethod::Vertical:
+    case ImageFill::Vertical:
       if (image.fillOrigin == 1)
         b.y = a.y + size.y * fill;
       else
         a.y = b.y - size.y * fill;
       quad(a, b);
       break;
-    case FillMethod::Radial360: {
+    case ImageFill::Radial360: {
       if (fill >= 1) {
         quad(a, b);
         break;

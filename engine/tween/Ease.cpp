@@ -24,52 +24,74 @@ float InPow(float t, int n) {
   for (int i = 1; i < n; ++i) r *= t;
   return r;
 }
-float OutPow(float t, int n) { return 1 - InPow(1 - t, n); }
+float OutPow(float t, int n) {
+  return 1 - InPow(1 - t, n);
+}
 float InOutPow(float t, int n) {
   return t < 0.5f ? InPow(2 * t, n) / 2 : 1 - InPow(2 - 2 * t, n) / 2;
 }
 
 constexpr const char* kNames[] = {
-    "Linear",    "InSine",     "OutSine",      "InOutSine",  "InQuad",    "OutQuad",
-    "InOutQuad", "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",
-    "InOutQuart", "InQuint",   "OutQuint",     "InOutQuint", "InExpo",    "OutExpo",
-    "InOutExpo", "InCirc",     "OutCirc",      "InOutCirc",  "InBack",    "OutBack",
-    "InOutBack", "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce",
-    "InOutBounce"};
+    "Linear",    "InSine",     "OutSine",    "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",   "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
+    "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InBack",     "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+    "InBounce",  "OutBounce",  "InOutBounce"};
 static_assert(std::size(kNames) == static_cast<std::size_t>(Ease::Count));
 
 }  // namespace
 
 float EaseValue(Ease ease, float t) {
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return (1 - std::cos(kPi * t)) / 2;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return InOutPow(t, 2);
-    case Ease::InCubic: return InPow(t, 3);
-    case Ease::OutCubic: return OutPow(t, 3);
-    case Ease::InOutCubic: return InOutPow(t, 3);
-    case Ease::InQuart: return InPow(t, 4);
-    case Ease::OutQuart: return OutPow(t, 4);
-    case Ease::InOutQuart: return InOutPow(t, 4);
-    case Ease::InQuint: return InPow(t, 5);
-    case Ease::OutQuint: return OutPow(t, 5);
-    case Ease::InOutQuint: return InOutPow(t, 5);
-    case Ease::InExpo: return t <= 0 ? 0 : std::exp2(10 * t - 10);
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return (1 - std::cos(kPi * t)) / 2;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InOutQuad:
+      return InOutPow(t, 2);
+    case Ease::InCubic:
+      return InPow(t, 3);
+    case Ease::OutCubic:
+      return OutPow(t, 3);
+    case Ease::InOutCubic:
+      return InOutPow(t, 3);
+    case Ease::InQuart:
+      return InPow(t, 4);
+    case Ease::OutQuart:
+      return OutPow(t, 4);
+    case Ease::InOutQuart:
+      return InOutPow(t, 4);
+    case Ease::InQuint:
+      return InPow(t, 5);
+    case Ease::OutQuint:
+      return OutPow(t, 5);
+    case Ease::InOutQuint:
+      return InOutPow(t, 5);
+    case Ease::InExpo:
+      return t <= 0 ? 0 : std::exp2(10 * t - 10);
+    case Ease::OutExpo:
+      return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
     case Ease::InOutExpo:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
       return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(10 - 20 * t)) / 2;
-    case Ease::InCirc: return 1 - std::sqrt(std::fmax(0.0f, 1 - t * t));
-    case Ease::OutCirc: return std::sqrt(std::fmax(0.0f, 1 - (t - 1) * (t - 1)));
+    case Ease::InCirc:
+      return 1 - std::sqrt(std::fmax(0.0f, 1 - t * t));
+    case Ease::OutCirc:
+      return std::sqrt(std::fmax(0.0f, 1 - (t - 1) * (t - 1)));
     case Ease::InOutCirc:
       return t < 0.5f ? (1 - std::sqrt(std::fmax(0.0f, 1 - 4 * t * t))) / 2
                       : (std::sqrt(std::fmax(0.0f, 1 - (2 - 2 * t) * (2 - 2 * t))) + 1) / 2;
-    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::InBack:
+      return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       const float u = t - 1;
       return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -91,13 +113,17 @@ float EaseValue(Ease ease, float t) {
     case Ease::InOutElastic:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
-      return t < 0.5f ? -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * kElasticInOut)) / 2
-                      : std::exp2(10 - 20 * t) * std::sin((20 * t - 11.125f) * kElasticInOut) / 2 + 1;
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
+      return t < 0.5f
+                 ? -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * kElasticInOut)) / 2
+                 : std::exp2(10 - 20 * t) * std::sin((20 * t - 11.125f) * kElasticInOut) / 2 + 1;
+    case Ease::InBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
     case Ease::InOutBounce:
       return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
-    case Ease::Count: break;
+    case Ease::Count:
+      break;
   }
   return t;
 }

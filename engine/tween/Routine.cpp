@@ -60,7 +60,9 @@ detail::WaitAwaiter WaitReal(float seconds) {
   return TimeWait(detail::RoutineWait::Kind::RealTime, seconds);
 }
 
-detail::WaitAwaiter NextFrame() { return TimeWait(detail::RoutineWait::Kind::NextFrame, 0); }
+detail::WaitAwaiter NextFrame() {
+  return TimeWait(detail::RoutineWait::Kind::NextFrame, 0);
+}
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   detail::WaitAwaiter awaiter = TimeWait(detail::RoutineWait::Kind::Until, 0);

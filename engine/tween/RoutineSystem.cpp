@@ -58,11 +58,15 @@ bool RoutineSystem::Ready(const detail::RoutineWait& wait) const {
   if (t.frameCount <= wait.afterFrame) return false;
   using Kind = detail::RoutineWait::Kind;
   switch (wait.kind) {
-    case Kind::GameTime: return t.time >= wait.until - kTimeEpsilon;
-    case Kind::RealTime: return t.unscaledTime >= wait.until - kTimeEpsilon;
-    case Kind::Until: return !wait.condition || wait.condition();
+    case Kind::GameTime:
+      return t.time >= wait.until - kTimeEpsilon;
+    case Kind::RealTime:
+      return t.unscaledTime >= wait.until - kTimeEpsilon;
+    case Kind::Until:
+      return !wait.condition || wait.condition();
     case Kind::NextFrame:
-    case Kind::None: return true;
+    case Kind::None:
+      return true;
   }
   return true;
 }
@@ -89,8 +93,8 @@ void RoutineSystem::Sweep() {
 }
 
 RoutineSystem::Entry* RoutineSystem::FindEntry(std::uint64_t id) {
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [id](const Entry& e) { return e.id == id; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
   return it == entries_.end() || it->stopped ? nullptr : &*it;
 }
 
@@ -143,8 +147,7 @@ RoutineHandle StartRoutine(Component& owner, Routine routine) {
 
 void StopRoutines(const Component& owner) {
   if (!Engine::HasCurrent()) return;
-  if (RoutineSystem* system = Engine::Current().FindSystem<RoutineSystem>())
-    system->StopAll(owner);
+  if (RoutineSystem* system = Engine::Current().FindSystem<RoutineSystem>()) system->StopAll(owner);
 }
 
 }  // namespace sky

@@ -10,7 +10,9 @@ namespace {
 constexpr float kTimeEpsilon = 1e-5f;
 std::uint32_t g_nextSerial = 1;
 
-std::size_t Index(TweenClock clock) { return static_cast<std::size_t>(clock); }
+std::size_t Index(TweenClock clock) {
+  return static_cast<std::size_t>(clock);
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ void TweenSystem::OnAfterFrameTicks(float delta, float unscaledDelta) {
 void TweenSystem::OnAfterAfterTicks(float delta, float unscaledDelta) {
   Advance(TweenClock::AfterTick, delta, unscaledDelta);
 }
-void TweenSystem::AdvanceManual(float seconds) { Advance(TweenClock::Manual, seconds, seconds); }
+void TweenSystem::AdvanceManual(float seconds) {
+  Advance(TweenClock::Manual, seconds, seconds);
+}
 
 Tween TweenSystem::Add(std::unique_ptr<detail::TweenBody> body, float duration) {
   std::uint32_t index;
@@ -64,8 +68,7 @@ Tween TweenSystem::Add(std::unique_ptr<detail::TweenBody> body, float duration) 
   return HandleOf(index);
 }
 
-Tween TweenSystem::CreateDelayedCall(float seconds, std::function<void()> callback,
-                                     bool realTime) {
+Tween TweenSystem::CreateDelayedCall(float seconds, std::function<void()> callback, bool realTime) {
   Tween tween = Add(nullptr, seconds);
   slots_[tween.slot_].onComplete = std::move(callback);
   if (realTime) RunnerOf(slots_[tween.slot_]).flags |= kRealTime;
@@ -254,13 +257,13 @@ int TweenSystem::KillById(const void* objectId, bool complete) {
 }
 
 int TweenSystem::KillByTarget(const RefTarget& target, bool complete) {
-  return KillEach(Matching([&](const Slot& s) {
-                    return s.hasTarget && s.target.Get() == &target;
-                  }),
+  return KillEach(Matching([&](const Slot& s) { return s.hasTarget && s.target.Get() == &target; }),
                   complete);
 }
 
-int TweenSystem::Count() const { return live_; }
+int TweenSystem::Count() const {
+  return live_;
+}
 
 int TweenSystem::CountById(int id) const {
   return int(Matching([&](const Slot& s) { return s.id == id; }).size());
@@ -272,9 +275,8 @@ int TweenSystem::CountById(const void* objectId) const {
 }
 
 int TweenSystem::CountByTarget(const RefTarget& target) const {
-  return int(Matching([&](const Slot& s) {
-               return s.hasTarget && s.target.Get() == &target;
-             }).size());
+  return int(
+      Matching([&](const Slot& s) { return s.hasTarget && s.target.Get() == &target; }).size());
 }
 
 void TweenSystem::SetEase(const Tween& t, Ease ease) {

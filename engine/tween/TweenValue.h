@@ -12,9 +12,8 @@ namespace sky {
 
 template <class T>
 concept TweenValueType = std::is_same_v<T, float> || std::is_same_v<T, double> ||
-                         std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                         std::is_same_v<T, Vec4> || std::is_same_v<T, Quat> ||
-                         std::is_same_v<T, Color>;
+    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> ||
+    std::is_same_v<T, Quat> || std::is_same_v<T, Color>;
 
 // Interpolate may get t outside 0..1 (overshooting eases). Offset is what a relative end adds;
 // Advance moves a value on by `cycles` times the change from start to end (incremental loops).
@@ -74,7 +73,10 @@ template <class T, class Get, class Set>
 class ValueBody final : public TweenBody {
  public:
   ValueBody(Get get, Set set, const T& end, std::optional<T> start)
-      : set_(std::move(set)), get_(std::move(get)), start_(start.value_or(end)), endGiven_(end),
+      : set_(std::move(set)),
+        get_(std::move(get)),
+        start_(start.value_or(end)),
+        endGiven_(end),
         hasStart_(start.has_value()) {
     from_ = start_;
     to_ = end;

@@ -6,7 +6,9 @@
 
 namespace sky::Tweens {
 
-TweenSystem& System() { return Engine::Current().System<TweenSystem>(); }
+TweenSystem& System() {
+  return Engine::Current().System<TweenSystem>();
+}
 
 Tween DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
   return System().CreateDelayedCall(seconds, std::move(callback), realTime);
@@ -71,14 +73,26 @@ Tween Scale(SceneObject& object, float uniformScale, float duration) {
   return Scale(object, Vec3(uniformScale), duration);
 }
 
-void KillAll(bool complete) { System().KillAll(complete); }
-int KillAllExcept(std::span<const int> ids) { return System().KillAllExcept(ids); }
-int KillById(int id, bool complete) { return System().KillById(id, complete); }
-int KillById(const void* objectId, bool complete) { return System().KillById(objectId, complete); }
+void KillAll(bool complete) {
+  System().KillAll(complete);
+}
+int KillAllExcept(std::span<const int> ids) {
+  return System().KillAllExcept(ids);
+}
+int KillById(int id, bool complete) {
+  return System().KillById(id, complete);
+}
+int KillById(const void* objectId, bool complete) {
+  return System().KillById(objectId, complete);
+}
 int KillByTarget(const RefTarget& target, bool complete) {
   return System().KillByTarget(target, complete);
 }
-int Count() { return System().Count(); }
-void AdvanceManual(float seconds) { System().AdvanceManual(seconds); }
+int Count() {
+  return System().Count();
+}
+void AdvanceManual(float seconds) {
+  System().AdvanceManual(seconds);
+}
 
 }  // namespace sky::Tweens

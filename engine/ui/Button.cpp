@@ -14,7 +14,9 @@ void Button::OnCreate() {
   RefreshTint();
 }
 
-void Button::OnEnable() { RefreshTint(); }
+void Button::OnEnable() {
+  RefreshTint();
+}
 
 void Button::OnDisable() {
   pointerDown_ = false;
@@ -39,10 +41,18 @@ void Button::RefreshTint() {
   if (!graphic) return;
   Color c = colors.normal;
   switch (CurrentState()) {
-    case State::Normal: c = colors.normal; break;
-    case State::Highlighted: c = colors.highlighted; break;
-    case State::Pressed: c = colors.pressed; break;
-    case State::Disabled: c = colors.disabled; break;
+    case State::Normal:
+      c = colors.normal;
+      break;
+    case State::Highlighted:
+      c = colors.highlighted;
+      break;
+    case State::Pressed:
+      c = colors.pressed;
+      break;
+    case State::Disabled:
+      c = colors.disabled;
+      break;
   }
   const float m = colors.multiplier;
   graphic->tint = {c.r * m, c.g * m, c.b * m, c.a * m};
@@ -62,7 +72,9 @@ void Button::OnPointerUp(const PointerEvent&) {
   RefreshTint();
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+  Click();
+}
 
 void Button::OnPointerEnter(const PointerEvent&) {
   pointerInside_ = true;

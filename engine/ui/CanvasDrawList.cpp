@@ -84,4 +84,3 @@ std::vector<CanvasDrawItem> BuildCanvasDrawList(const Engine& engine) {
 }
 
 }  // namespace sky
-

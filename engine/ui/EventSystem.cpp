@@ -81,9 +81,15 @@ void EventSystem::OnFrameStart() {
     PointerState& p = pointers_[s.pointerId];
     p.event.pointerId = s.pointerId;
     switch (s.kind) {
-      case PointerSample::Kind::Down: Down(p, s.position); break;
-      case PointerSample::Kind::Move: Move(p, s.position); break;
-      case PointerSample::Kind::Up: Up(p, s.position); break;
+      case PointerSample::Kind::Down:
+        Down(p, s.position);
+        break;
+      case PointerSample::Kind::Move:
+        Move(p, s.position);
+        break;
+      case PointerSample::Kind::Up:
+        Up(p, s.position);
+        break;
     }
     if (s.pointerId == Input::kMousePointer) mouseMoved = true;
     if (s.kind == PointerSample::Kind::Up && s.pointerId != Input::kMousePointer)

@@ -20,7 +20,9 @@ void Graphic::OnCreate() {
   if (!Object().GetComponent<RectTransform>()) Object().AddComponent<RectTransform>();
 }
 
-RectTransform* Graphic::Rect() const { return Object().GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+  return Object().GetComponent<RectTransform>();
+}
 
 float Graphic::GroupAlpha() const {
   float alpha = 1;
@@ -49,7 +51,9 @@ bool Graphic::IsDrawn() const {
   return canvas && canvas->IsShown();
 }
 
-float Image::ClampedFillAmount() const { return std::clamp(fillAmount, 0.0f, 1.0f); }
+float Image::ClampedFillAmount() const {
+  return std::clamp(fillAmount, 0.0f, 1.0f);
+}
 
 LabelMaterial::LabelMaterial() {
   colors_[kOutlineColor] = Color{0, 0, 0, 1};

@@ -8,11 +8,19 @@ namespace sky {
 namespace {
 
 constexpr std::string_view kKeyNames[] = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
-    "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7",
-    "8", "9", "Up", "Down", "Left", "Right", "Space", "Return", "Escape", "Backspace", "Tab",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "F1", "F2", "F3", "F4", "F5",
-    "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "Unknown", "A",         "B",          "C",           "D",
+    "E",       "F",         "G",          "H",           "I",
+    "J",       "K",         "L",          "M",           "N",
+    "O",       "P",         "Q",          "R",           "S",
+    "T",       "U",         "V",          "W",           "X",
+    "Y",       "Z",         "0",          "1",           "2",
+    "3",       "4",         "5",          "6",           "7",
+    "8",       "9",         "Up",         "Down",        "Left",
+    "Right",   "Space",     "Return",     "Escape",      "Backspace",
+    "Tab",     "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "F1",      "F2",        "F3",         "F4",          "F5",
+    "F6",      "F7",        "F8",         "F9",          "F10",
+    "F11",     "F12"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
 }  // namespace
@@ -28,7 +36,9 @@ std::string_view KeyName(Key key) {
   return i < std::size(kKeyNames) ? kKeyNames[i] : kKeyNames[0];
 }
 
-Input& Input::Current() { return Engine::Current().System<Input>(); }
+Input& Input::Current() {
+  return Engine::Current().System<Input>();
+}
 
 void Input::SetScreen(int width, int height, float dpi) {
   screenWidth_ = std::max(width, 1);

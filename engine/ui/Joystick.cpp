@@ -33,7 +33,9 @@ void Joystick::OnCreate() {
       }
 }
 
-void Joystick::OnDisable() { Release(); }
+void Joystick::OnDisable() {
+  Release();
+}
 
 Vec2 Joystick::Shaped(Vec2 raw, float zone) const {
   const float length = glm::length(raw);
@@ -47,8 +49,9 @@ Vec2 Joystick::Shaped(Vec2 raw, float zone) const {
 Vec2 Joystick::KeyboardInput() const {
   const Input& in = Object().Owner().System<Input>();
   auto held = [&](Key a, Key b) { return in.IsKeyHeld(a) || in.IsKeyHeld(b); };
-  return {static_cast<float>(held(Key::Right, Key::D)) - static_cast<float>(held(Key::Left, Key::A)),
-          static_cast<float>(held(Key::Up, Key::W)) - static_cast<float>(held(Key::Down, Key::S))};
+  return {
+      static_cast<float>(held(Key::Right, Key::D)) - static_cast<float>(held(Key::Left, Key::A)),
+      static_cast<float>(held(Key::Up, Key::W)) - static_cast<float>(held(Key::Down, Key::S))};
 }
 
 Vec2 Joystick::Direction() const {

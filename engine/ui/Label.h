@@ -7,7 +7,15 @@
 namespace sky {
 
 enum class TextAlignment : std::uint8_t {
-  TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight
 };
 
 class Label : public Graphic {

@@ -27,10 +27,9 @@ std::vector<OverlayLabelItem> Overlay::CollectPass(Engine& engine) {
   overlay.inPass_ = true;
   engine.DispatchOverlay();
   overlay.inPass_ = false;
-  std::stable_sort(overlay.current_.begin(), overlay.current_.end(),
-                   [](const OverlayLabelItem& a, const OverlayLabelItem& b) {
-                     return a.depth > b.depth;
-                   });
+  std::stable_sort(
+      overlay.current_.begin(), overlay.current_.end(),
+      [](const OverlayLabelItem& a, const OverlayLabelItem& b) { return a.depth > b.depth; });
   overlay.last_ = overlay.current_;
   return overlay.current_;
 }

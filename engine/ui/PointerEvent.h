@@ -9,7 +9,7 @@
 namespace sky {
 
 struct PointerEvent {
-  int pointerId = 0;  // Input::kMousePointer for the mouse, else the finger id
+  int pointerId = 0;         // Input::kMousePointer for the mouse, else the finger id
   Vec2 position{0, 0};       // screen pixels, bottom-left origin
   Vec2 delta{0, 0};          // movement since the previous sample of this pointer
   Vec2 pressPosition{0, 0};  // where it went down

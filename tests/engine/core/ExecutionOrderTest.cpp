@@ -20,13 +20,13 @@ struct Ordered : sky::Component {
 struct Storage : Ordered {};
 struct Flow : Ordered {};
 struct Plain : Ordered {};
-struct Camera : Ordered {};
+struct CameraMarker : Ordered {};
 struct DerivedFromFlow : Flow {};  // the number is not inherited
 
 SKY_REGISTER_COMPONENT_ORDERED(Storage, -300);
 SKY_REGISTER_COMPONENT_ORDERED(Flow, -70);
 SKY_REGISTER_COMPONENT(Plain);
-SKY_REGISTER_COMPONENT_ORDERED(Camera, 100);
+SKY_REGISTER_COMPONENT_ORDERED(CameraMarker, 100);
 SKY_REGISTER_COMPONENT(DerivedFromFlow);
 
 template <class T>
@@ -38,7 +38,7 @@ TEST(ExecutionOrder, LowerNumbersFirstInEveryMomentTiesInCreationOrder) {
   sky::Engine engine;
   g_calls.clear();
   engine.BeginBatch();
-  Spawn<Camera>(engine, "camera");
+  Spawn<CameraMarker>(engine, "camera");
   Spawn<Plain>(engine, "plain1");
   Spawn<DerivedFromFlow>(engine, "derived");
   Spawn<Flow>(engine, "flow");
@@ -62,7 +62,7 @@ TEST(ExecutionOrder, RegistryKnowsNamesAndNumbers) {
   EXPECT_EQ(registry.Of<Storage>().Order(), -300);
   EXPECT_EQ(registry.Of<DerivedFromFlow>().Order(), 0);
   EXPECT_FALSE(registry.Of<DerivedFromFlow>().executionOrder.has_value());
-  EXPECT_EQ(registry.Find("Camera"), &registry.Of<Camera>());
+  EXPECT_EQ(registry.Find("CameraMarker"), &registry.Of<CameraMarker>());
 }
 
 TEST(ExecutionOrder, ComponentsWithoutATickAreNotDispatched) {

@@ -14,7 +14,7 @@ namespace {
 struct Rgb {
   int r, g, b;
 };
-Rgb At(const Image& image, int x, int y) {
+Rgb At(const Bitmap& image, int x, int y) {
   std::uint32_t p = image.Pixel(x, y);
   return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255)};
 }
@@ -44,7 +44,7 @@ TEST(GlRendererTest, DrawsClearColourAndLitMeshAndRereadsEditedMeshes) {
   SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 96);
   Fixture f;
   UiDrawList none;
-  Image image;
+  Bitmap image;
 
   // Facing the light head-on: the lit face is brighter than the ambient part alone.
   renderer->Render(f.engine, none);
@@ -92,7 +92,7 @@ TEST(GlRendererTest, MaterialTextureOffsetScrollsTheSampledTexels) {
   quad->SetMaterial(f.red);
   f.engine.FindObject("Light")->SetActive(false);  // unlit: ambient white
 
-  Image image;
+  Bitmap image;
   renderer->Render(f.engine, {});
   renderer->ReadPixels(image);
   EXPECT_EQ(At(image, 8, 32).r, 0);
@@ -117,7 +117,7 @@ TEST(GlRendererTest, RenderSystemDrawsUiOverTheSceneAndSavesPng) {
     list.Add(image);
   });
   f.engine.RunFrame(1.0f / 60);
-  Image image;
+  Bitmap image;
   ASSERT_TRUE(system.GetRenderer().ReadPixels(image));
   EXPECT_EQ(At(image, 25, 25).g, 255);
   EXPECT_EQ(At(image, 25, 25).r, 0);

@@ -17,10 +17,10 @@ TEST(Canvas, ScalesFromTheReferenceResolution) {
     float scale;
   };
   const Case cases[] = {
-      {1080, 1920, 0.5f, 1.0f},  {540, 960, 0.5f, 0.5f},     {2160, 3840, 0.0f, 2.0f},
-      {1080, 2340, 0.0f, 1.0f},  {1080, 2340, 1.0f, 1.21875f},
-      {1080, 2340, 0.5f, 1.1039701f},  // sqrt(1 x 1.21875)
-      {1920, 1080, 0.5f, 1.0f},        // landscape: the two ratios cancel out
+      {1080, 1920, 0.5f, 1.0f},     {540, 960, 0.5f, 0.5f},
+      {2160, 3840, 0.0f, 2.0f},     {1080, 2340, 0.0f, 1.0f},
+      {1080, 2340, 1.0f, 1.21875f}, {1080, 2340, 0.5f, 1.1039701f},  // sqrt(1 x 1.21875)
+      {1920, 1080, 0.5f, 1.0f},  // landscape: the two ratios cancel out
   };
   for (const Case& c : cases) {
     uitest::UiScene ui;

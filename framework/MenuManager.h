@@ -1,0 +1,5 @@
+#pragma once
+// The game's menu manager, the component the scene carries.
+#include "framework/MenuManagerBase.h"
+
+class MenuManager : public MenuManagerBase {};

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/SceneFile.h"
+#include "engine/core/Engine.h"
+#include "tests/engine/assets/AssetTestTypes.h"
+
+namespace {
+
+struct Case {
+  const char* file;
+  const char* path;
+  const char* message;  // for parse errors: the start of the message
+};
+
+const Case kCases[] = {
+    {"truncated", "", "parse error at line 1, column 44: syntax error while parsing object key"},
+    {"garbage", "", "parse error at line 1, column 1: syntax error while parsing value"},
+    {"empty", "", "parse error at line 1, column 1: syntax error while parsing value"},
+    {"not_an_object", "", "expected an object with \"objects\", got an array"},
+    {"unknown_type", "/objects/1/components/0/type", "unknown component type 'NoSuchThing'"},
+    {"unknown_field", "/objects/1/components/0/fields/m_Nope",
+     "unknown field 'm_Nope' of AssetTestEverything"},
+    {"wrong_kind", "/objects/1/components/0/fields/m_Speed", "expected a number, got a string"},
+    {"float_for_int", "/objects/1/components/0/fields/m_Count",
+     "expected an integer, got a number"},
+    {"int_out_of_range", "/objects/1/components/0/fields/m_Count", "integer out of range"},
+    {"dangling_ref", "/objects/1/components/0/fields/m_Target", "no object with id 99"},
+    {"ref_without_component", "/objects/1/components/0/fields/m_Peer",
+     "object 1 has no AssetTestEverything"},
+    {"duplicate_id", "/objects/1/id", "duplicate id 1 (also /objects/0)"},
+    {"parent_not_earlier", "/objects/1/parent", "parent 3 is not an earlier object of the file"},
+    {"bad_enum", "/objects/1/components/0/fields/m_Mood",
+     "unknown AssetTestMood value 'Happy' (one of: Calm, Angry)"},
+    {"short_vector", "/objects/1/position",
+     "expected an array of 3 numbers, got an array of 2 items"},
+    {"bad_nested_record", "/objects/1/components/0/fields/m_Clips/1/volume",
+     "expected a number, got a string"},
+    {"bad_listener_method", "/objects/1/components/1/fields/m_OnFire/0/method",
+     "AssetTestReceiver has no bindable method 'Nope'"},
+    {"bad_listener_argument", "/objects/1/components/1/fields/m_OnFire/0/argument",
+     "expected an integer argument, got a string"},
+    {"escaping_asset_path", "/objects/1/components/0/fields/m_Config",
+     "resource path '../../secret' must stay inside the resource store"},
+    {"missing_template", "/objects/1/components/0/fields/m_Template",
+     "no template 'NoSuchTemplate'"},
+    {"unknown_object_key", "/objects/1/colour",
+     "unknown key 'colour' (expected id, name, tag, active, parent, position, rotation, scale, "
+     "components)"},
+    {"missing_id", "/objects/1/id", "expected an integer id, got null"},
+};
+
+class MalformedFiles : public AssetFilesTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(MalformedFiles, OneErrorNamesFileAndPathAndNothingOfTheFileRuns) {
+  const Case& c = GetParam();
+  sky::Engine engine;
+  auto& survivor = engine.CreateObject("AlreadyThere");
+  const std::string file = FixturesDir() + "/malformed/" + c.file + ".json";
+  auto error = sky::SceneFile::Load(engine, file);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->file, file);
+  EXPECT_EQ(error->path, c.path);
+  if (error->path.empty() && std::string(c.message).rfind("parse error", 0) == 0)
+    EXPECT_EQ(error->message.rfind(c.message, 0), 0u) << error->message;
+  else
+    EXPECT_EQ(error->message, c.message);
+  EXPECT_EQ(error->ToString().find('\n'), std::string::npos);
+  EXPECT_EQ(AssetTestProbe::created, 0);
+  EXPECT_EQ(engine.ObjectCount(), 1u);
+  EXPECT_EQ(engine.Roots().front(), &survivor);
+  engine.RunFrames(2, 0.02f);
+  EXPECT_EQ(AssetTestProbe::created, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedFiles, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.file); });
+
+TEST_F(AssetFilesTest, ErrorLinesNameSceneFilesUnderTheDefaultRootAsAssetsPaths) {
+  sky::AssetPaths::ResetRoot();
+  EXPECT_EQ(sky::AssetPaths::Display(sky::AssetPaths::SceneFile("Main")),
+            "assets/scenes/Main.json");
+  sky::AssetPaths::SetRoot("some/where/");
+  EXPECT_EQ(sky::AssetPaths::Display(sky::AssetPaths::SceneFile("Main")),
+            "some/where/scenes/Main.json");
+}
+
+// Every prefix of a file is either the whole document or one clean error.
+TEST_F(AssetFilesTest, EveryTruncationOfAFileFailsCleanly) {
+  const std::string text = ReadFile(FixturesDir() + "/templates/AssetTestTurret.json");
+  for (std::size_t length = 0; length < text.size(); length += 3) {
+    sky::Engine engine;
+    sky::Json document;
+    auto error = sky::SceneFile::ParseJson(text.substr(0, length), "cut.json", document);
+    if (!error) error = sky::SceneFile::Build(engine, document, "cut.json");
+    EXPECT_EQ(engine.ObjectCount(), error ? 0u : 2u) << length;
+  }
+}
+
+}  // namespace

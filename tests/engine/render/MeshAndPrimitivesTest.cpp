@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
+
+namespace sky {
+namespace {
+
+TEST(PrimitivesTest, EveryBuilderGivesAValidClosedWindingWithOutwardNormals) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Mesh>()> build;
+    std::size_t expectedTriangles;
+  };
+  const Case cases[] = {
+      {"box",
+       [] {
+         return Primitives::Box({2, 1, 3});
+       },
+       12},
+      {"plane", [] { return Primitives::Plane(4, 2, 3); }, 18},
+      {"cylinder", [] { return Primitives::Cylinder(0.5f, 2, 8); }, 8 * 2 + 8 * 2},
+      {"sphere", [] { return Primitives::Sphere(1, 8, 4); }, 8 * 4 * 2 - 16},
+      {"dome", [] { return Primitives::Dome(1, 8, 3); }, 8 * 3 * 2 - 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto mesh = c.build();
+    EXPECT_EQ(mesh->Validate(), "");
+    EXPECT_EQ(mesh->Indices().size() / 3, c.expectedTriangles);
+    const auto& p = mesh->Positions();
+    const auto& n = mesh->Normals();
+    for (std::size_t i = 0; i < mesh->Indices().size(); i += 3) {
+      std::uint32_t a = mesh->Indices()[i], b = mesh->Indices()[i + 1], d = mesh->Indices()[i + 2];
+      Vec3 face = glm::cross(p[b] - p[a], p[d] - p[a]);
+      ASSERT_GT(glm::length(face), 0) << "degenerate triangle " << i / 3;
+      ASSERT_GT(glm::dot(face, n[a] + n[b] + n[d]), 0) << "triangle " << i / 3 << " faces inward";
+    }
+  }
+}
+
+TEST(PrimitivesTest, DomeStaysAboveItsBaseAndSphereReachesBothPoles) {
+  auto dome = Primitives::Dome(2);
+  float lowest = 1e9f;
+  for (const Vec3& p : dome->Positions()) lowest = std::min(lowest, p.y);
+  EXPECT_NEAR(lowest, 0, 1e-5f);
+  auto sphere = Primitives::Sphere(2);
+  float top = -1e9f, bottom = 1e9f;
+  for (const Vec3& p : sphere->Positions())
+    top = std::max(top, p.y), bottom = std::min(bottom, p.y);
+  EXPECT_NEAR(top, 2, 1e-5f);
+  EXPECT_NEAR(bottom, -2, 1e-5f);
+}
+
+TEST(MeshTest, EditsBumpTheVersionAndClonesAreIndependent) {
+  auto mesh = Primitives::Plane();
+  const auto version = mesh->Version();
+  auto copy = mesh->Clone();
+  const auto copyVersion = copy->Version();
+  EXPECT_NE(copy->Id(), mesh->Id());
+  std::vector<Vec2> uvs = copy->Uvs();
+  for (Vec2& uv : uvs) uv *= 2.0f;
+  copy->SetUvs(uvs);
+  EXPECT_GT(copy->Version(), copyVersion);
+  EXPECT_EQ(mesh->Version(), version);
+  EXPECT_EQ(mesh->Uvs()[3], Vec2(1, 1));
+  EXPECT_EQ(copy->Uvs()[3], Vec2(2, 2));
+}
+
+TEST(MeshTest, ValidateNamesWhatCannotBeDrawn) {
+  Mesh mesh;
+  mesh.SetPositions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  mesh.SetIndices({0, 1, 2});
+  EXPECT_EQ(mesh.Validate(), "");
+  mesh.SetUvs({{0, 0}});
+  EXPECT_EQ(mesh.Validate(), "uvs count differs from positions");
+  mesh.SetUvs({});
+  mesh.SetIndices({0, 1, 3});
+  EXPECT_EQ(mesh.Validate(), "index 3 out of range");
+  mesh.SetIndices({0, 1});
+  EXPECT_EQ(mesh.Validate(), "index count is not a multiple of 3");
+  // Normals from the winding: this triangle's cross product is +Z.
+  mesh.SetIndices({0, 1, 2});
+  mesh.RecalculateNormals();
+  EXPECT_EQ(mesh.Normals()[0], Vec3(0, 0, 1));
+}
+
+TEST(MaterialTest, PropertiesByNameWithDefaultsAndSharedChanges) {
+  auto material = std::make_shared<Material>();
+  EXPECT_EQ(material->GetColor(), (Color{1, 1, 1, 1}));
+  EXPECT_FALSE(material->HasColor(Material::kOutlineColor));
+  EXPECT_EQ(material->GetTextureScale("detail"), Vec2(1, 1));
+  EXPECT_EQ(material->GetTextureOffset("detail"), Vec2(0, 0));
+  material->SetTextureOffset("detail", {0.25f, 0.5f});
+  material->SetTextureScale("detail", {2, 3});
+  material->SetColor(Material::kOutlineColor, {0, 0, 0, 1});
+  EXPECT_EQ(material->GetTextureOffset("detail"), Vec2(0.25f, 0.5f));
+  EXPECT_EQ(material->GetTextureScale("detail"), Vec2(2, 3));
+  EXPECT_EQ(material->GetTextureOffset(), Vec2(0, 0));  // the main texture is its own slot
+  EXPECT_TRUE(material->HasColor(Material::kOutlineColor));
+  auto copy = material->Clone();
+  copy->SetColor({1, 0, 0, 1});
+  EXPECT_EQ(material->GetColor(), (Color{1, 1, 1, 1}));
+}
+
+TEST(TextureTest, LoadPngReportsMissingAndBrokenFiles) {
+  std::string error;
+  EXPECT_FALSE(Texture::LoadPng("/nonexistent/x.png", &error));
+  EXPECT_EQ(error.rfind("/nonexistent/x.png: cannot open", 0), 0u) << error;
+  std::string broken = ::testing::TempDir() + "broken.png";
+  { std::ofstream(broken) << "not a png"; }
+  EXPECT_FALSE(Texture::LoadPng(broken, &error));
+  EXPECT_NE(error.find(broken + ": not a readable PNG"), std::string::npos) << error;
+
+  auto solid = Texture::Solid(3, 2, 0x11223344);
+  std::string path = ::testing::TempDir() + "solid.png";
+  ASSERT_TRUE(WritePng(path, solid->Pixels(), &error)) << error;
+  auto back = Texture::LoadPng(path, &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->Width(), 3);
+  EXPECT_EQ(back->Pixels().Pixel(2, 1), 0x11223344u);
+}
+
+}  // namespace
+}  // namespace sky

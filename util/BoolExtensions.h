@@ -1,0 +1,6 @@
+#pragma once
+// Boolean helpers.
+class BoolExtensions {
+ public:
+  static bool Toggle(bool item) { return !item; }
+};
