@@ -64,7 +64,11 @@ glm::mat3 RectTransform::CanvasMatrix() const {
   const Rect parent = ParentLocalRect();
   const Vec2 anchorLow = parent.min + anchorMin * parent.size;
   const Vec2 anchorHigh = parent.min + anchorMax * parent.size;
-  const Vec2 pivotAt = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
+  // The object's local position moves the element too, so placement tweens and sliding knobs
+  // work on UI objects as on any other.
+  const Vec3 local = Object().LocalPosition();
+  const Vec2 pivotAt =
+      anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition + Vec2(local.x, local.y);
 
   // Roll about Z only: the canvas is flat.
   const Vec3 euler = Object().LocalEulerAngles();

@@ -1,8 +1,9 @@
 #pragma once
 // Places a UI element inside its parent element: anchors (fractions of the parent's rectangle),
 // a pivot (fraction of its own), an anchored position (pivot offset from the anchor point) and a
-// size delta (size minus the anchors' span). The scene object's local rotation about Z and local
-// scale (x, y) turn and scale the element about its pivot; its local position is not used.
+// size delta (size minus the anchors' span). The scene object's local position (x, y) adds to
+// the anchored position; its local rotation about Z and local scale (x, y) turn and scale the
+// element about its pivot.
 #include <array>
 
 #include "engine/core/Component.h"
