@@ -41,7 +41,6 @@ class GameManagerBase : public Singleton<GameManager> {
   void OnFirstTick() override;
   void OnDisable() override;
   void OnEnable() override;
-  void OnTick() override;
   virtual void OnRemoteConfigUpdated(bool i_IsUpdated);
   virtual void GameOver(bool i_ForceNoContinue);
   virtual void ResetGame();

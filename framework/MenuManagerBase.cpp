@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/ExecutionOrder.h"
@@ -10,6 +11,11 @@
 #include "framework/MenuScreensRefs.h"
 
 SKY_REGISTER_COMPONENT_ORDERED(MenuManagerBase, eExecutionOrder::MenuManager);
+SKY_FIELDS(MenuManagerBase, field("DontDestroyLoad", &MenuManagerBase::DontDestroyLoad),
+           field("m_IsSingletonLogsEnabled", &MenuManagerBase::m_IsSingletonLogsEnabled),
+           method("OpenMenuScreen", &MenuManagerBase::OpenMenuScreen),
+           method("CloseMenuScreen", &MenuManagerBase::CloseMenuScreen),
+           method("CloseAll", &MenuManagerBase::CloseAll));
 
 void MenuManagerBase::OnFirstTick() {
   Singleton::OnFirstTick();

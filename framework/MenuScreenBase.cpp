@@ -1,9 +1,14 @@
 #include "framework/MenuScreenBase.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "framework/MenuManagerBase.h"
 
 SKY_REGISTER_COMPONENT(MenuScreenBase);
+SKY_FIELDS(MenuScreenBase, field("HideOnReset", &MenuScreenBase::HideOnReset),
+           method("Open", &MenuScreenBase::Open), method("Close", &MenuScreenBase::Close),
+           method("OpenDebug", &MenuScreenBase::OpenDebug),
+           method("CloseDebug", &MenuScreenBase::CloseDebug));
 
 void MenuScreenBase::Open() {
   OnScreenOpenStart();

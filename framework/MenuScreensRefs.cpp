@@ -1,5 +1,6 @@
 #include "framework/MenuScreensRefs.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/ExecutionOrder.h"
@@ -7,6 +8,8 @@
 #include "framework/MenuScreenBase.h"
 
 SKY_REGISTER_COMPONENT_ORDERED(MenuScreensRefs, eExecutionOrder::MenuScreenRef);
+SKY_FIELDS(MenuScreensRefs, field("ScreensList", &MenuScreensRefs::ScreensList),
+           designStep(&MenuScreensRefs::reloadScreensList));
 
 void MenuScreensRefs::OnCreate() {
   MenuManagerBase::Instance()->MenuScreensRefs = this;

@@ -1,5 +1,6 @@
 #include "framework/StorageManagerBase.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
 #include "framework/ExecutionOrder.h"
@@ -7,6 +8,9 @@
 #include "framework/StorageManager.h"
 
 SKY_REGISTER_COMPONENT_ORDERED(StorageManagerBase, eExecutionOrder::StorageManager);
+SKY_FIELDS(StorageManagerBase, field("DontDestroyLoad", &StorageManagerBase::DontDestroyLoad),
+           field("m_IsSingletonLogsEnabled", &StorageManagerBase::m_IsSingletonLogsEnabled),
+           field("DefaultStartlevel", &StorageManagerBase::DefaultStartlevel));
 
 int StorageManagerBase::GetStoredInt(const std::string& key, int defaultValue) {
   return sky::SettingsStore::Current().GetInt(key, defaultValue);

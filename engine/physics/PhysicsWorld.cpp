@@ -415,7 +415,9 @@ namespace {
 
 struct NearestSolidHit : btCollisionWorld::ClosestRayResultCallback {
   NearestSolidHit(const btVector3& from, const btVector3& to, const Vec3& origin)
-      : ClosestRayResultCallback(from, to), origin(origin) {}
+      : ClosestRayResultCallback(from, to), origin(origin) {
+    m_flags = bullet::kRayFlags;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -448,7 +450,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   const float reach = std::min(maxDistance, 1e6f);
   const Vec3 to = origin + direction / length * reach;
   NearestSolidHit callback(ToBt(origin), ToBt(to), origin);
-  impl_->world.rayTest(ToBt(origin), ToBt(to), callback);
+  bullet::RayTest(impl_->world, ToBt(origin), ToBt(to), callback);
   if (!callback.hasHit() || !callback.collider) return false;
   hit.collider = callback.collider;
   hit.object = &callback.collider->Object();

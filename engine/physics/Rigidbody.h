@@ -60,6 +60,9 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Whether the body is in the world (enabled, built); builds pending changes first.
+  bool IsSimulated() const { return Live(); }
+
   // Host-internal.
   btRigidBody* Body() const { return body_.get(); }
   Collider* PartAt(int index) const {

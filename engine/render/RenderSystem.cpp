@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/CanvasDrawer.h"
+#include "engine/ui/CanvasDrawList.h"
+#include "engine/ui/Overlay.h"
 
 namespace sky {
 
@@ -30,9 +33,12 @@ const UiDrawList& RenderSystem::BuildUi(int width, int height) {
   ui_.Clear();
   // Copies: a source may add or remove sources while it runs.
   const std::vector<Source> sources = sources_;
+  if (!Engine::HasCurrent()) return ui_;
+  Engine& engine = Engine::Current();
+  AddCanvasItems(BuildCanvasDrawList(engine), height, ui_);
   for (const Source& s : sources)
     if (!s.overlay) s.fill(ui_, width, height);
-  if (Engine::HasCurrent()) Engine::Current().DispatchOverlay();
+  AddOverlayItems(Overlay::CollectPass(engine), ui_);
   for (const Source& s : sources)
     if (s.overlay) s.fill(ui_, width, height);
   return ui_;
@@ -43,7 +49,7 @@ void RenderSystem::OnRender() {
   Engine& engine = Engine::Current();
   if (renderer_->IsNull()) {
     ui_.Clear();
-    engine.DispatchOverlay();
+    Overlay::CollectPass(engine);  // the hooks run headless too
   } else {
     BuildUi(renderer_->Width(), renderer_->Height());
   }

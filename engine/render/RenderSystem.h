@@ -23,15 +23,15 @@ class RenderSystem : public FrameSystem {
   int Width() const { return renderer_->Width(); }
   int Height() const { return renderer_->Height(); }
 
-  // Fill the UI list for a surface of the given size. Canvas sources run before the overlay
-  // pass, overlay sources after it (they pick up what the pass recorded).
+  // Extra UI drawing for a surface of the given size: canvas sources add after the canvases,
+  // overlay sources after the overlay labels.
   using UiSource = std::function<void(UiDrawList& list, int width, int height)>;
   int AddCanvasSource(UiSource source);
   int AddOverlaySource(UiSource source);
   void RemoveSource(int id);
 
   void OnRender() override;
-  // Runs the canvas sources, the overlay pass and the overlay sources into a fresh list.
+  // The canvases, canvas sources, the overlay pass and overlay sources into a fresh list.
   const UiDrawList& BuildUi(int width, int height);
   const UiDrawList& LastUi() const { return ui_; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,27 @@ TEST(RaycastTest, NearestHitDistanceOnBoxesAtKnownHeights) {
     EXPECT_NEAR(hit.point.y, c.origin.y - c.distance, 1e-3f);
     EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
   }
+}
+
+TEST(RaycastTest, ExactOnLargeAndRotatedBoxes) {
+  Engine engine;
+  AddBox(engine, "field", {0, -0.5f, 0}, {4000, 1, 4000});
+  BoxCollider& tilted = AddBox(engine, "tilted", {0, 5, 300}, {4, 4, 4});
+  tilted.Object().SetEulerAngles({0, 0, 45});  // an edge points up: top at 5 + 2 * sqrt(2)
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  RaycastHit hit;
+  for (float z : {0.0f, 150.0f, -1200.0f, 1999.0f}) {
+    SCOPED_TRACE(z);
+    ASSERT_TRUE(world.Raycast({0.3f, 0.5f, z}, {0, -1, 0}, 0.65f, hit));
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-4f);
+  }
+  ASSERT_TRUE(world.Raycast({0, 20, 300}, {0, -1, 0}, 100, hit));
+  EXPECT_EQ(hit.object, &tilted.Object());
+  EXPECT_NEAR(hit.distance, 15 - 2 * std::sqrt(2.0f), 1e-3f);
+  ASSERT_TRUE(world.Raycast({-10, 6, 300}, {1, 0, 0}, 100, hit));  // the upper left face
+  EXPECT_NEAR(hit.distance, 10 - (2 * std::sqrt(2.0f) - 1), 1e-3f);
+  EXPECT_NEAR(hit.normal.x, -std::sqrt(0.5f), 1e-4f);
+  EXPECT_NEAR(hit.normal.y, std::sqrt(0.5f), 1e-4f);
 }
 
 TEST(RaycastTest, MovingAStaticObjectByItsTransformMovesItsCollider) {

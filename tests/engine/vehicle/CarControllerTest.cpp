@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarController.h"
+
+namespace sky {
+namespace {
+
+constexpr float kTick = 0.02f;
+
+struct CarScene {
+  Engine engine;
+  CarController* car = nullptr;
+  Rigidbody* body = nullptr;
+
+  explicit CarScene(float height = 1.0f) {
+    SceneObject& ground = engine.CreateObject("ground");
+    ground.SetTag("Ground");
+    ground.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>()->SetSize({12000, 1, 12000});
+
+    SceneObject& chassis = engine.CreateObject("car");
+    chassis.SetPosition({0, height, 0});
+    chassis.AddComponent<BoxCollider>()->SetSize({1.8f, 0.6f, 4});
+    body = chassis.AddComponent<Rigidbody>();
+    body->SetMass(1200);
+    car = chassis.AddComponent<CarController>();
+    car->CenterOfMassObject().SetLocalPosition({0, -0.2f, 0});
+    car->AddFourWheels(0.8f, 1.3f, -1.3f, -0.3f, 0.35f);
+    for (std::size_t i = 0; i < car->wheels.size(); ++i)
+      car->wheels[i].visual = &engine.CreateObject("wheel" + std::to_string(i), &chassis);
+  }
+
+  void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds / kTick + 0.5f), kTick); }
+  float ForwardSpeed() const { return glm::dot(body->Velocity(), Math::kForward); }
+};
+
+TEST(CarControllerTest, ThrottleAcceleratesThroughTheGearsToATopSpeed) {
+  CarScene scene;
+  scene.Run(1);  // settle on the suspension
+  ASSERT_TRUE(scene.car->IsGrounded());
+  scene.car->input.throttle = 1;
+  scene.Run(3);
+  EXPECT_GT(scene.ForwardSpeed(), 10);
+  EXPECT_NEAR(scene.car->Object().Position().x, 0, 0.1f);  // straight ahead
+  scene.Run(70);
+  const CarFigures& f = scene.car->figures;
+  EXPECT_EQ(f.gear, static_cast<int>(scene.car->gearRatios.size()) - 1);
+  EXPECT_EQ(f.direction, 1);
+  const float top = f.speedKmh;
+  EXPECT_GT(top, 120);
+  EXPECT_LT(top, 260);
+  scene.Run(5);
+  EXPECT_NEAR(scene.car->figures.speedKmh, top, 3);  // it has levelled off
+  EXPECT_GT(f.engineRpm, scene.car->downshiftRpm);
+  EXPECT_LE(f.engineRpm, scene.car->maxEngineRpm);
+  EXPECT_LT(f.fuel, 60);
+  EXPECT_GT(f.engineHeat, 20);
+}
+
+TEST(CarControllerTest, WithoutEngineOrFuelTheCarCoasts) {
+  enum Cut { EngineOff, FuelInputZero, TankEmpty };
+  for (Cut cut : {EngineOff, FuelInputZero, TankEmpty}) {
+    SCOPED_TRACE(cut);
+    CarScene scene;
+    scene.Run(1);
+    scene.car->input.throttle = 1;
+    scene.Run(4);
+    const float before = scene.ForwardSpeed();
+    ASSERT_GT(before, 10);
+    if (cut == EngineOff) scene.car->engineRunning = false;
+    if (cut == FuelInputZero) scene.car->fuelInput = 0;
+    if (cut == TankEmpty) scene.car->figures.fuel = 0;
+    scene.Run(0.5f);
+    const float mid = scene.ForwardSpeed();
+    scene.Run(3);
+    EXPECT_LT(mid, before);
+    EXPECT_LT(scene.ForwardSpeed(), mid);
+    EXPECT_GT(scene.ForwardSpeed(), before * 0.5f);  // rolls on, only resistance slows it
+  }
+}
+
+TEST(CarControllerTest, HandbrakeStopsTheCar) {
+  CarScene scene;
+  scene.Run(1);
+  scene.car->input.throttle = 1;
+  scene.Run(4);
+  ASSERT_GT(scene.ForwardSpeed(), 10);
+  scene.car->input.throttle = 0;
+  scene.car->input.handbrake = 1;
+  scene.Run(6);
+  EXPECT_LT(std::abs(scene.ForwardSpeed()), 0.2f);
+  EXPECT_TRUE(scene.car->figures.neutral);
+}
+
+TEST(CarControllerTest, NegativeThrottleBrakesThenReverses) {
+  CarScene scene;
+  scene.Run(1);
+  scene.car->input.throttle = 1;
+  scene.Run(2);
+  scene.car->input.throttle = -1;
+  scene.Run(0.5f);
+  EXPECT_EQ(scene.car->figures.direction, 1);  // still braking forwards
+  scene.Run(6);
+  EXPECT_EQ(scene.car->figures.direction, -1);
+  EXPECT_LT(scene.ForwardSpeed(), -1);
+}
+
+TEST(CarControllerTest, GroundedFalseInTheAirAndTrueOnLanding) {
+  CarScene scene(6);
+  scene.Run(0.1f);
+  EXPECT_FALSE(scene.car->IsGrounded());
+  scene.Run(3);
+  EXPECT_TRUE(scene.car->IsGrounded());
+}
+
+TEST(CarControllerTest, WheelVisualsFollowTheSuspensionAndSteering) {
+  CarScene scene;
+  scene.Run(1);
+  SceneObject& frontLeft = *scene.car->wheels[0].visual;
+  const Vec3 local = scene.car->Object().InverseTransformPoint(frontLeft.Position());
+  EXPECT_NEAR(local.x, -0.8f, 0.01f);
+  EXPECT_NEAR(local.z, 1.3f, 0.01f);
+  // Between fully extended and fully compressed.
+  EXPECT_GT(local.y, -0.3f - 0.01f);
+  EXPECT_LT(local.y, -0.3f + scene.car->suspensionRestLength);
+
+  scene.car->input.steering = 1;
+  scene.car->input.throttle = 0.3f;
+  scene.Run(1);
+  // The wheel spins about its local X axis; steering turns that axis about the car's up.
+  const Vec3 axle = frontLeft.Rotation() * Math::kRight;
+  const Vec3 carRight = scene.car->Object().Right();
+  const float angle = glm::degrees(
+      std::acos(std::clamp(std::abs(glm::dot(glm::normalize(Vec3(axle.x, 0, axle.z)),
+                                             glm::normalize(Vec3(carRight.x, 0, carRight.z)))),
+                           0.0f, 1.0f)));
+  EXPECT_NEAR(angle, scene.car->maxSteerAngle, 1);
+  scene.Run(2);
+  EXPECT_GT(scene.car->Object().Position().x, 0.5f);  // positive steering turns right (+X)
+}
+
+}  // namespace
+}  // namespace sky
