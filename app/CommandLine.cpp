@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AuthoringCommands.h"
+#include "app/PlayRunner.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
 #include "engine/core/Engine.h"
@@ -17,45 +18,11 @@
 #include "engine/core/Random.h"
 
 namespace skyramp {
-namespace {
-
-struct PlayOptions {
-  bool headless = false;
-  int frames = -1;
-  std::optional<std::uint32_t> seed;
-  std::string logLevel = "info";
-};
-
-int Play(const PlayOptions& options) {
-  sky::LogLevel level;
-  if (!sky::Log::ParseLevel(options.logLevel, level)) {
-    std::cerr << "skyramp: unknown log level '" << options.logLevel << "'\n";
-    return 2;
-  }
-  sky::Log::SetMinimumLevel(level);
-  if (options.seed) sky::Random::Seed(*options.seed);
-
-  sky::Engine engine;
-  sky::InstallJsonAssets(engine);
-  if (!engine.LoadSceneNow("Main")) return 1;
-  const float step = 1.0f / 60.0f;
-  const int frames = options.frames >= 0 ? options.frames : 600;
-  for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame(step);
-  engine.Quit();
-  return 0;
-}
-
-}  // namespace
-
 int RunCommandLine(int argc, char** argv) {
   CLI::App app{"Skyramp: drive off the ramp, open the parachute, land on the best tile."};
   app.set_version_flag("--version", "skyramp 0.1");
   PlayOptions options;
-  app.add_flag("--headless", options.headless, "No window, no audio device, null renderer");
-  app.add_option("--frames", options.frames, "Run this many frames, then exit")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--seed", options.seed, "Seed of the shared random generator");
-  app.add_option("--log-level", options.logLevel, "debug, info, warning or error");
+  AddPlayOptions(app, options);
 
   std::vector<std::string> validateFiles;
   CLI::App* validate = app.add_subcommand("validate", "Check scene, template and asset files");
@@ -86,7 +53,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     return RunBake(bakeScene);
   }
-  return Play(options);
+  return RunPlay(options);
 }
 
 }  // namespace skyramp

@@ -19,6 +19,8 @@ struct RatioTarget {
 // Collects each run's time per iteration (or per item when items were counted).
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
+  // Plain output: colour codes would end up in front of the RATIO lines.
+  CollectingReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;

@@ -2,6 +2,8 @@
 
 #include "engine/assets/Fields.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataPath.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "framework/ExecutionOrder.h"
 #include "framework/SettingsBool.h"
@@ -154,4 +156,8 @@ void StorageManagerBase::SetGameWonSessionAttempts(int value) {
 
 void StorageManagerBase::ClearSettingsStore() {
   sky::SettingsStore::Current().DeleteAll();
+}
+
+void StorageManagerBase::OpenPersistentPath() {
+  sky::Platform::OpenUrl("file://" + sky::DataPath());
 }

@@ -2,12 +2,29 @@
 
 #include <string>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LabelMaterial.h"
 
 SKY_REGISTER_COMPONENT(ExtendedButton);
+SKY_FIELDS(ExtendedButton, inherit<sky::Button>(), field("onDown", &ExtendedButton::onDown),
+           field("onUp", &ExtendedButton::onUp), field("OnDownEvent", &ExtendedButton::OnDownEvent),
+           field("OnUpEvent", &ExtendedButton::OnUpEvent),
+           field("OnBeginDragEvent", &ExtendedButton::OnBeginDragEvent),
+           field("OnDragEvent", &ExtendedButton::OnDragEvent),
+           field("OnEndDragEvent", &ExtendedButton::OnEndDragEvent),
+           field("m_OriginalImage", &ExtendedButton::m_OriginalImage),
+           field("m_Images", &ExtendedButton::m_Images),
+           field("m_ImagesOriginalColors", &ExtendedButton::m_ImagesOriginalColors),
+           field("m_Texts", &ExtendedButton::m_Texts),
+           field("m_TextsOriginalColors", &ExtendedButton::m_TextsOriginalColors),
+           field("m_TextsRich", &ExtendedButton::m_TextsRich),
+           field("m_TextsRichOriginalColors", &ExtendedButton::m_TextsRichOriginalColors),
+           field("m_TextsRichOutlineOriginalColors",
+                 &ExtendedButton::m_TextsRichOutlineOriginalColors),
+           method("SetInteractable", &ExtendedButton::SetInteractable));
 
 void ExtendedButton::OnPointerDown(const sky::PointerEvent& event) {
   sky::Button::OnPointerDown(event);

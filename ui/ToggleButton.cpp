@@ -1,10 +1,19 @@
 #include "ui/ToggleButton.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "util/ExtensionMethods.h"
 
 SKY_REGISTER_COMPONENT(ToggleButton);
+SKY_FIELDS(ToggleButton, field("m_Button", &ToggleButton::m_Button),
+           field("m_Title", &ToggleButton::m_Title),
+           field("m_ToggleImage", &ToggleButton::m_ToggleImage),
+           field("m_OffPosition", &ToggleButton::m_OffPosition),
+           field("m_OnPosition", &ToggleButton::m_OnPosition),
+           field("OnToggle", &ToggleButton::OnToggle), field("m_isOn", &ToggleButton::m_isOn),
+           field("m_DummyTransform", &ToggleButton::m_DummyTransform),
+           method("OnButtonDown", &ToggleButton::OnButtonDown), designStep(&ToggleButton::SetRefs));
 
 bool ToggleButton::HasRefs() const {
   return m_Button && m_ToggleImage && m_OffPosition && m_OnPosition;

@@ -121,14 +121,20 @@ bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
     return true;
   } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
                        std::is_same_v<T, Vec4>) {
-    return ReadFloats(j, &out[0], T::length(), ctx);
+    float values[4];
+    if (!ReadFloats(j, values, T::length(), ctx)) return false;
+    for (int i = 0; i < T::length(); ++i) out[i] = values[i];
+    return true;
   } else if constexpr (std::is_same_v<T, Quat>) {
-    Vec3 degrees;
-    if (!ReadFloats(j, &degrees[0], 3, ctx)) return false;
-    out = Math::FromEuler(degrees);
+    float degrees[3];
+    if (!ReadFloats(j, degrees, 3, ctx)) return false;
+    out = Math::FromEuler({degrees[0], degrees[1], degrees[2]});
     return true;
   } else if constexpr (std::is_same_v<T, Color>) {
-    return ReadFloats(j, &out.r, 4, ctx);
+    float values[4];
+    if (!ReadFloats(j, values, 4, ctx)) return false;
+    out = Color{values[0], values[1], values[2], values[3]};
+    return true;
   } else if constexpr (IsVector<T>::value) {
     if (!Expect(j.is_array(), "an array", j, ctx)) return false;
     T list;
@@ -219,11 +225,14 @@ OrderedJson WriteValue(const T& v, WriteContext& ctx) {
     return static_cast<std::underlying_type_t<T>>(v);
   } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
                        std::is_same_v<T, Vec4>) {
-    return WriteFloats(&v[0], T::length());
+    float values[4];
+    for (int i = 0; i < T::length(); ++i) values[i] = v[i];
+    return WriteFloats(values, T::length());
   } else if constexpr (std::is_same_v<T, Quat>) {
     return WriteRotation(v);
   } else if constexpr (std::is_same_v<T, Color>) {
-    return WriteFloats(&v.r, 4);
+    const float values[4] = {v.r, v.g, v.b, v.a};
+    return WriteFloats(values, 4);
   } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
     OrderedJson out = OrderedJson::array();
     for (const auto& item : v) out.push_back(WriteValue<typename T::value_type>(item, ctx));

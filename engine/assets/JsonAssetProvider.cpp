@@ -45,15 +45,21 @@ std::unique_ptr<Asset> JsonAssetProvider::Load(const std::string& path) const {
     }
     return asset;
   }
-  for (const auto& [extension, loader] : loaders_) {
+  for (const auto& [extension, loader] : Loaders()) {
     const std::string other = folder_ + "/" + path + extension;
     if (fs::is_regular_file(other, ec)) return loader(other);
   }
   return nullptr;
 }
 
-void JsonAssetProvider::AddFileLoader(std::string extension, FileLoader loader) {
-  loaders_[std::move(extension)] = std::move(loader);
+std::map<std::string, JsonAssetProvider::FileLoader>& JsonAssetProvider::Loaders() {
+  static std::map<std::string, FileLoader> loaders;
+  return loaders;
+}
+
+bool JsonAssetProvider::AddFileLoader(std::string extension, FileLoader loader) {
+  Loaders()[std::move(extension)] = std::move(loader);
+  return true;
 }
 
 }  // namespace sky

@@ -22,12 +22,14 @@ class JsonAssetProvider : public AssetProvider {
   // PATH.json, else PATH + a registered extension; errors are logged with file and JSON path.
   std::unique_ptr<Asset> Load(const std::string& path) const override;
 
-  // `extension` with its dot: ".wav".
-  void AddFileLoader(std::string extension, FileLoader loader);
+  // Registers a loader for files with `extension` (with its dot: ".wav") for every provider,
+  // typically from a static initialiser of the module that owns the asset class.
+  static bool AddFileLoader(std::string extension, FileLoader loader);
 
  private:
+  static std::map<std::string, FileLoader>& Loaders();
+
   std::string folder_;
-  std::map<std::string, FileLoader> loaders_;
   mutable std::set<std::string> loading_;  // guards against assets that refer to each other
 };
 

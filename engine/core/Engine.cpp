@@ -76,8 +76,10 @@ Component* Engine::Attach(SceneObject& object, std::unique_ptr<Component> owned,
 void Engine::Create(Component& component) {
   if (component.created_ || !component.IsAlive()) return;
   component.created_ = true;
+  // The creation moment may destroy its own object at once; the reference tells.
+  const Ref<Component> self(&component);
   component.OnCreate();
-  if (component.IsAlive() && component.IsActiveAndEnabled()) Enable(component);
+  if (self && component.IsActiveAndEnabled()) Enable(component);
 }
 
 void Engine::Enable(Component& c) {

@@ -87,6 +87,20 @@ void RoutineSystem::OnAfterFrameTicks(float, float) {
   Sweep();
 }
 
+void RoutineSystem::OnObjectDestroyed(SceneObject&) {
+  FreeOrphans();
+}
+
+void RoutineSystem::FreeOrphans() {
+  // A routine that destroyed its own owner is freed once it suspends (Resume).
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.stopped || e.running || e.owner) continue;
+    e.stopped = true;
+    std::exchange(e.handle, nullptr).destroy();
+  }
+}
+
 void RoutineSystem::Sweep() {
   if (resuming_ > 0) return;
   std::erase_if(entries_, [](const Entry& e) { return e.stopped; });

@@ -35,6 +35,8 @@ class RoutineSystem : public FrameSystem {
   // Before the tweens of the same step.
   int Priority() const override { return 50; }
   void OnAfterFrameTicks(float delta, float unscaledDelta) override;
+  // Frees at once the routines of the object's components (already marked destroyed).
+  void OnObjectDestroyed(SceneObject& object) override;
 
   // Runs the routine up to its first wait. An owner that is already destroyed gets nothing.
   RoutineHandle Start(Component& owner, Routine routine);
@@ -60,6 +62,7 @@ class RoutineSystem : public FrameSystem {
   bool Ready(const detail::RoutineWait& wait) const;
   Entry* FindEntry(std::uint64_t id);
   void Sweep();
+  void FreeOrphans();
 
   std::uint32_t serial_;
   std::uint64_t nextId_ = 1;

@@ -5,31 +5,45 @@
 
 namespace sky {
 
-bool ParseTweenClock(std::string_view name, TweenClock& out) {
-  static constexpr std::pair<std::string_view, TweenClock> kNames[] = {
-      {"Frame", TweenClock::Frame},
-      {"AfterTick", TweenClock::AfterTick},
-      {"Physics", TweenClock::Physics},
-      {"Manual", TweenClock::Manual}};
-  for (const auto& [text, clock] : kNames) {
+namespace {
+constexpr std::pair<std::string_view, TweenClock> kClocks[] = {{"Frame", TweenClock::Frame},
+                                                               {"AfterTick", TweenClock::AfterTick},
+                                                               {"Physics", TweenClock::Physics},
+                                                               {"Manual", TweenClock::Manual}};
+constexpr std::pair<std::string_view, LoopKind> kLoopKinds[] = {
+    {"Restart", LoopKind::Restart},
+    {"BackAndForth", LoopKind::BackAndForth},
+    {"Incremental", LoopKind::Incremental}};
+
+template <class E, std::size_t N>
+const char* NameOf(const std::pair<std::string_view, E> (&names)[N], E value) {
+  for (const auto& [text, v] : names)
+    if (v == value) return text.data();
+  return names[0].first.data();
+}
+
+template <class E, std::size_t N>
+bool Parse(const std::pair<std::string_view, E> (&names)[N], std::string_view name, E& out) {
+  for (const auto& [text, v] : names) {
     if (text != name) continue;
-    out = clock;
+    out = v;
     return true;
   }
   return false;
 }
+}  // namespace
 
+const char* TweenClockName(TweenClock clock) {
+  return NameOf(kClocks, clock);
+}
+const char* LoopKindName(LoopKind kind) {
+  return NameOf(kLoopKinds, kind);
+}
+bool ParseTweenClock(std::string_view name, TweenClock& out) {
+  return Parse(kClocks, name, out);
+}
 bool ParseLoopKind(std::string_view name, LoopKind& out) {
-  static constexpr std::pair<std::string_view, LoopKind> kNames[] = {
-      {"Restart", LoopKind::Restart},
-      {"BackAndForth", LoopKind::BackAndForth},
-      {"Incremental", LoopKind::Incremental}};
-  for (const auto& [text, kind] : kNames) {
-    if (text != name) continue;
-    out = kind;
-    return true;
-  }
-  return false;
+  return Parse(kLoopKinds, name, out);
 }
 
 TweenSystem* Tween::System() const {

@@ -22,6 +22,10 @@ enum class TweenClock : std::uint8_t { Frame, AfterTick, Physics, Manual };
 // every other cycle, or carrying on from where the last cycle ended.
 enum class LoopKind : std::uint8_t { Restart, BackAndForth, Incremental };
 
+// "Frame", "AfterTick", "Physics", "Manual" and "Restart", "BackAndForth", "Incremental", as
+// designer fields store them.
+const char* TweenClockName(TweenClock clock);
+const char* LoopKindName(LoopKind kind);
 bool ParseTweenClock(std::string_view name, TweenClock& out);
 bool ParseLoopKind(std::string_view name, LoopKind& out);
 

@@ -114,7 +114,7 @@ void TweenSystem::Advance(TweenClock clock, float delta, float unscaledDelta) {
     } else if (r.body) {
       float p = r.time / r.duration;
       if (r.loopKind == LoopKind::BackAndForth && (r.cycle & 1)) p = 1 - p;
-      r.body->Apply(EaseValue(r.ease, p));
+      r.body->Apply(r.ease, p);
     }
   }
 }
@@ -129,13 +129,13 @@ void TweenSystem::Start(Runner& r) {
 void TweenSystem::ApplyAt(Runner& r) {
   float p = r.time / r.duration;
   if (r.loopKind == LoopKind::BackAndForth && (r.cycle & 1)) p = 1 - p;
-  r.body->Apply(EaseValue(r.ease, p));
+  r.body->Apply(r.ease, p);
 }
 
 void TweenSystem::ApplyEnd(Runner& r) {
   if (!r.body) return;
   const bool backwards = r.loopKind == LoopKind::BackAndForth && (r.cycle & 1);
-  r.body->Apply(EaseValue(r.ease, backwards ? 0.0f : 1.0f));
+  r.body->Apply(r.ease, backwards ? 0.0f : 1.0f);
 }
 
 void TweenSystem::EndCycle(Runner& r) {

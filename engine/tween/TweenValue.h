@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/tween/Ease.h"
 
 namespace sky {
 
@@ -64,7 +65,8 @@ class TweenBody {
   virtual ~TweenBody() = default;
   // The tween starts: read the start value unless one was given; resolve a relative end.
   virtual void Begin(bool relative) = 0;
-  virtual void Apply(float eased) = 0;
+  // Writes the value at linear progress `t` of the cycle.
+  virtual void Apply(Ease ease, float t) = 0;
   // Incremental loops: the cycle's ends are the first cycle's moved on `cycle` times.
   virtual void SetCycle(int cycle) = 0;
 };
@@ -89,7 +91,9 @@ class ValueBody final : public TweenBody {
     from_ = start_;
     to_ = end_;
   }
-  void Apply(float eased) override { set_(TweenTraits<T>::Interpolate(from_, to_, eased)); }
+  void Apply(Ease ease, float t) override {
+    set_(TweenTraits<T>::Interpolate(from_, to_, EaseValue(ease, t)));
+  }
   void SetCycle(int cycle) override {
     from_ = TweenTraits<T>::Advance(start_, start_, end_, cycle);
     to_ = TweenTraits<T>::Advance(end_, start_, end_, cycle);

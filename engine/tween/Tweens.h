@@ -56,6 +56,9 @@ int KillById(int id, bool complete = false);
 int KillById(const void* objectId, bool complete = false);
 int KillByTarget(const RefTarget& target, bool complete = false);
 int Count();
+int CountById(int id);
+int CountById(const void* objectId);
+int CountByTarget(const RefTarget& target);
 void AdvanceManual(float seconds);
 
 }  // namespace Tweens

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -7,6 +8,12 @@
 namespace sky {
 
 SKY_REGISTER_COMPONENT(Button);
+SKY_FIELDS(ColorBlock, field("normal", &ColorBlock::normal),
+           field("highlighted", &ColorBlock::highlighted), field("pressed", &ColorBlock::pressed),
+           field("disabled", &ColorBlock::disabled), field("multiplier", &ColorBlock::multiplier));
+SKY_FIELDS(Button, field("interactable", &Button::interactable), field("colors", &Button::colors),
+           field("targetGraphic", &Button::targetGraphic), field("OnClick", &Button::OnClick),
+           method("Click", &Button::Click));
 
 void Button::OnCreate() {
   EnsureUiSystems(Object().Owner());
@@ -24,13 +31,13 @@ void Button::OnDisable() {
   RefreshTint();
 }
 
-void Button::SetInteractable(bool interactable) {
-  interactable_ = interactable;
+void Button::SetInteractable(bool value) {
+  interactable = value;
   RefreshTint();
 }
 
 Button::State Button::CurrentState() const {
-  if (!interactable_) return State::Disabled;
+  if (!interactable) return State::Disabled;
   if (IsPressed()) return State::Pressed;
   if (pointerInside_) return State::Highlighted;
   return State::Normal;
@@ -59,7 +66,7 @@ void Button::RefreshTint() {
 }
 
 void Button::Click() {
-  if (interactable_ && IsActiveAndEnabled()) OnClick.Invoke();
+  if (interactable && IsActiveAndEnabled()) OnClick.Invoke();
 }
 
 void Button::OnPointerDown(const PointerEvent&) {

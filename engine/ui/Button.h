@@ -30,6 +30,8 @@ class Button : public Component,
   enum class State : std::uint8_t { Normal, Highlighted, Pressed, Disabled };
 
   Event<> OnClick;
+  // As authored; change it at run time through SetInteractable so that the tint follows.
+  bool interactable = true;
   ColorBlock colors;
   // Tinted by state; the graphic on the button's own object when not set.
   Ref<Graphic> targetGraphic;
@@ -38,8 +40,8 @@ class Button : public Component,
   void OnEnable() override;
   void OnDisable() override;
 
-  bool IsInteractable() const { return interactable_; }
-  void SetInteractable(bool interactable);
+  bool IsInteractable() const { return interactable; }
+  void SetInteractable(bool value);
   State CurrentState() const;
   // Held down by a pointer that is still over it.
   bool IsPressed() const { return pointerDown_ && pointerInside_; }
@@ -58,7 +60,6 @@ class Button : public Component,
   void RefreshTint();
 
  private:
-  bool interactable_ = true;
   bool pointerDown_ = false;
   bool pointerInside_ = false;
 };

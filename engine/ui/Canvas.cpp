@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
@@ -10,6 +11,8 @@
 namespace sky {
 
 SKY_REGISTER_COMPONENT(Canvas);
+SKY_FIELDS(Canvas, field("matchWidthOrHeight", &Canvas::matchWidthOrHeight),
+           field("sortOrder", &Canvas::sortOrder));
 
 void Canvas::OnCreate() {
   EnsureUiSystems(Object().Owner());

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "engine/assets/EnumNames.h"
+#include "engine/assets/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +17,29 @@ SKY_REGISTER_COMPONENT(Image);
 SKY_REGISTER_COMPONENT(Label);
 SKY_REGISTER_COMPONENT(RichLabel);
 SKY_REGISTER_COMPONENT(CanvasGroup);
+
+SKY_ENUM_NAMES(FillMethod, {"Whole", FillMethod::Whole}, {"Horizontal", FillMethod::Horizontal},
+               {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360});
+SKY_ENUM_NAMES(TextAlignment, {"TopLeft", TextAlignment::TopLeft}, {"Top", TextAlignment::Top},
+               {"TopRight", TextAlignment::TopRight}, {"Left", TextAlignment::Left},
+               {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right},
+               {"BottomLeft", TextAlignment::BottomLeft}, {"Bottom", TextAlignment::Bottom},
+               {"BottomRight", TextAlignment::BottomRight});
+
+// The graphic's own fields are declared on each drawable class (the base is not a component
+// one can add).
+SKY_FIELDS(Image, field("color", &Graphic::color), field("raycastTarget", &Graphic::raycastTarget),
+           field("texture", &Image::texture), field("fillMethod", &Image::fillMethod),
+           field("fillAmount", &Image::fillAmount), field("fillOrigin", &Image::fillOrigin),
+           field("fillClockwise", &Image::fillClockwise));
+SKY_FIELDS(Label, field("color", &Graphic::color), field("raycastTarget", &Graphic::raycastTarget),
+           field("text", &Label::text), field("fontSize", &Label::fontSize),
+           field("alignment", &Label::alignment), field("font", &Label::font));
+SKY_FIELDS(RichLabel, inherit<Label>(), field("outlineColor", &RichLabel::storedOutlineColor),
+           field("outlineWidth", &RichLabel::storedOutlineWidth),
+           beforeSave(&RichLabel::StoreMaterial), afterLoad(&RichLabel::ApplyStoredMaterial));
+SKY_FIELDS(CanvasGroup, field("alpha", &CanvasGroup::alpha),
+           field("blocksRaycasts", &CanvasGroup::blocksRaycasts));
 
 void Graphic::OnCreate() {
   if (!Object().GetComponent<RectTransform>()) Object().AddComponent<RectTransform>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -11,6 +12,12 @@
 namespace sky {
 
 SKY_REGISTER_COMPONENT(Joystick);
+SKY_FIELDS(Joystick, field("handle", &Joystick::handle),
+           field("handleRange", &Joystick::handleRange), field("deadZone", &Joystick::deadZone),
+           field("snapX", &Joystick::snapX), field("snapY", &Joystick::snapY),
+           field("keyboardInput", &Joystick::keyboardInput),
+           field("gamepadInput", &Joystick::gamepadInput),
+           field("gamepadDeadZone", &Joystick::gamepadDeadZone));
 
 namespace {
 // sin(22.5 degrees): an axis component smaller than this share of the deflection snaps to 0.

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace sky {
 
 SKY_REGISTER_COMPONENT(RectTransform);
+SKY_FIELDS(RectTransform, field("anchorMin", &RectTransform::anchorMin),
+           field("anchorMax", &RectTransform::anchorMax), field("pivot", &RectTransform::pivot),
+           field("anchoredPosition", &RectTransform::anchoredPosition),
+           field("anchoredZ", &RectTransform::anchoredZ),
+           field("sizeDelta", &RectTransform::sizeDelta));
 
 namespace {
 
@@ -100,6 +106,14 @@ Rect RectTransform::CanvasRect() const {
   Vec2 lo = corners[0], hi = corners[0];
   for (const Vec2& p : corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
   return {lo, hi - lo};
+}
+
+Rect RectTransform::ScreenRect() const {
+  const Canvas* canvas = OwningCanvas();
+  if (!canvas) return {};
+  const float scale = canvas->ScaleFactor();
+  const Rect r = CanvasRect();
+  return {r.min * scale, r.size * scale};
 }
 
 Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {

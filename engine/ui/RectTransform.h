@@ -47,6 +47,9 @@ class RectTransform : public Component {
   // The axis-aligned bounds of the corners, in canvas units.
   Rect CanvasRect() const;
   bool ContainsCanvasPoint(Vec2 canvasPoint) const;
+  // CanvasRect in screen pixels (bottom-left origin); empty outside a canvas. Scripted input
+  // presses an element at the centre of this.
+  Rect ScreenRect() const;
   // A canvas point in the element's own units (origin at its pivot).
   Vec2 CanvasToLocal(Vec2 canvasPoint) const;
 

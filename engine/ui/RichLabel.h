@@ -16,6 +16,18 @@ class RichLabel : public Label {
   float OutlineWidth() const { return material_.GetFloat(LabelMaterial::kOutlineWidth); }
   void SetOutlineWidth(float w) { material_.SetFloat(LabelMaterial::kOutlineWidth, w); }
 
+  // The outline as scene files store it; the material holds the live values.
+  Color storedOutlineColor{0, 0, 0, 1};
+  float storedOutlineWidth = 0;
+  void StoreMaterial() {
+    storedOutlineColor = OutlineColor();
+    storedOutlineWidth = OutlineWidth();
+  }
+  void ApplyStoredMaterial() {
+    SetOutlineColor(storedOutlineColor);
+    SetOutlineWidth(storedOutlineWidth);
+  }
+
  private:
   LabelMaterial material_;
 };

@@ -102,7 +102,11 @@ TEST_F(ToggleTest, PressDuringTheSlideStopsItWhereItIsAndSlidesBackFromThere) {
   ui.engine.RunFrame(0.15f);
   EXPECT_NEAR(KnobX(), -50, 1e-4f);
   EXPECT_EQ(sky::Tweens::Count(), 0);
-  EXPECT_EQ(calls, (Calls{"off", "on", "off"}));
+
+  // The slide is tagged with the toggle itself.
+  Press();
+  EXPECT_EQ(sky::Tweens::KillById(toggle), 1);
+  EXPECT_EQ(calls, (Calls{"off", "on", "off", "on"}));
 }
 
 TEST_F(ToggleTest, DisablingDropsTheClickListeners) {

@@ -1,5 +1,6 @@
 #include "tests/engine/assets/AssetTestTypes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -13,8 +14,41 @@ SKY_FIELDS(AssetTestClip, field("name", &AssetTestClip::name),
            field("volume", &AssetTestClip::volume), field("beats", &AssetTestClip::beats));
 
 SKY_FIELDS(AssetTestConfig, field("m_Gravity", &AssetTestConfig::m_Gravity),
-           field("m_Clips", &AssetTestConfig::m_Clips),
-           field("m_Panel", &AssetTestConfig::m_Panel));
+           field("m_Clips", &AssetTestConfig::m_Clips), field("m_Panel", &AssetTestConfig::m_Panel),
+           field("m_Fallback", &AssetTestConfig::m_Fallback),
+           field("m_Anchor", &AssetTestConfig::m_Anchor));
+
+void AssetTestDictionary::BeforeSave() {
+  keyData.clear();
+  valueData.clear();
+  for (const auto& [k, v] : entries) {
+    keyData.push_back(k);
+    valueData.push_back(v);
+  }
+}
+void AssetTestDictionary::AfterLoad() {
+  entries.clear();
+  for (std::size_t i = 0; i < keyData.size() && i < valueData.size(); ++i) {
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const auto& e) { return e.first == keyData[i]; });
+    if (it != entries.end())
+      it->second = valueData[i];
+    else
+      entries.emplace_back(keyData[i], valueData[i]);
+  }
+}
+SKY_FIELDS(AssetTestDictionary, field("keyData", &AssetTestDictionary::keyData),
+           field("valueData", &AssetTestDictionary::valueData),
+           beforeSave(&AssetTestDictionary::BeforeSave),
+           afterLoad(&AssetTestDictionary::AfterLoad));
+
+SKY_REGISTER_COMPONENT(AssetTestBase);
+SKY_FIELDS(AssetTestBase, field("m_Level", &AssetTestBase::m_Level),
+           field("m_Table", &AssetTestBase::m_Table), method("Bump", &AssetTestBase::Bump),
+           designStep(&AssetTestBase::Prepare));
+SKY_REGISTER_COMPONENT(AssetTestDerived);
+SKY_FIELDS(AssetTestDerived, inherit<AssetTestBase>(), field("m_Extra", &AssetTestDerived::m_Extra),
+           field("m_Hidden", &AssetTestDerived::m_Hidden));
 
 SKY_REGISTER_COMPONENT(AssetTestEverything);
 SKY_FIELDS(AssetTestEverything, field("m_Flag", &AssetTestEverything::m_Flag),

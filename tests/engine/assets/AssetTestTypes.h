@@ -30,6 +30,30 @@ struct AssetTestConfig : SingletonAsset<AssetTestConfig> {
   float m_Gravity = 9.81f;
   std::vector<AssetTestClip> m_Clips;
   sky::TemplateRef m_Panel;
+  sky::Ref<AssetTestConfig> m_Fallback;
+  sky::Ref<sky::SceneObject> m_Anchor;
+};
+
+// A dictionary stored as two lists, rebuilt by its save and load hooks.
+struct AssetTestDictionary {
+  std::vector<std::string> keyData;
+  std::vector<int> valueData;
+  std::vector<std::pair<std::string, int>> entries;  // the run-time dictionary
+  void BeforeSave();
+  void AfterLoad();
+};
+
+// A base class's fields, methods and design step serve its derived class.
+struct AssetTestBase : sky::Component {
+  int m_Level = 1;
+  int m_Hidden = 0;
+  AssetTestDictionary m_Table;
+  int steps = 0;
+  void Bump() { ++m_Level; }
+  void Prepare() { ++steps; }
+};
+struct AssetTestDerived : AssetTestBase {
+  float m_Extra = 0;
 };
 
 struct AssetTestEverything : sky::Component {

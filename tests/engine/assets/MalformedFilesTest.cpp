@@ -50,6 +50,10 @@ const Case kCases[] = {
     {"missing_id", "/objects/1/id", "expected an integer id, got null"},
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.file;
+}
+
 class MalformedFiles : public AssetFilesTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(MalformedFiles, OneErrorNamesFileAndPathAndNothingOfTheFileRuns) {
@@ -94,6 +98,45 @@ TEST_F(AssetFilesTest, EveryTruncationOfAFileFailsCleanly) {
     auto error = sky::SceneFile::ParseJson(text.substr(0, length), "cut.json", document);
     if (!error) error = sky::SceneFile::Build(engine, document, "cut.json");
     EXPECT_EQ(engine.ObjectCount(), error ? 0u : 2u) << length;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Random byte changes of a valid file: each load either succeeds or gives one error, never a
+// crash (the sanitizer build watches the memory).
+TEST_F(AssetFilesTest, MutatedFilesNeverCrash) {
+  const std::string text = ReadFile(FixturesDir() + "/templates/AssetTestTurret.json");
+  const char alphabet[] = "{}[],:\"0123456789-.eE truefalsn\\/~ab";
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 400; ++round) {
+    std::string mutated = text;
+    const int edits = 1 + next() % 4;
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = next() % mutated.size();
+      switch (next() % 3) {
+        case 0:
+          mutated[at] = alphabet[next() % (sizeof alphabet - 1)];
+          break;
+        case 1:
+          mutated.erase(at, 1 + next() % 8);
+          break;
+        default:
+          mutated.insert(at, 1, alphabet[next() % (sizeof alphabet - 1)]);
+      }
+    }
+    sky::Engine engine;
+    sky::Json document;
+    auto error = sky::SceneFile::ParseJson(mutated, "mutated.json", document);
+    if (!error) error = sky::SceneFile::Build(engine, document, "mutated.json");
+    if (error) {
+      EXPECT_EQ(engine.ObjectCount(), 0u);
+      EXPECT_EQ(error->ToString().rfind("mutated.json: ", 0), 0u);
+    }
+    engine.RunFrames(1, 0.02f);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 
 namespace {
 
@@ -19,6 +20,24 @@ TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndRoundTripsItsName) {
   Ease unchanged = Ease::OutCirc;
   EXPECT_FALSE(sky::ParseEase("outquad", unchanged));
   EXPECT_EQ(unchanged, Ease::OutCirc);
+}
+
+TEST(Ease, ClockAndLoopKindNamesRoundTrip) {
+  for (auto clock : {sky::TweenClock::Frame, sky::TweenClock::AfterTick, sky::TweenClock::Physics,
+                     sky::TweenClock::Manual}) {
+    sky::TweenClock parsed = sky::TweenClock::Frame;
+    ASSERT_TRUE(sky::ParseTweenClock(sky::TweenClockName(clock), parsed));
+    EXPECT_EQ(parsed, clock);
+  }
+  for (auto kind :
+       {sky::LoopKind::Restart, sky::LoopKind::BackAndForth, sky::LoopKind::Incremental}) {
+    sky::LoopKind parsed = sky::LoopKind::Restart;
+    ASSERT_TRUE(sky::ParseLoopKind(sky::LoopKindName(kind), parsed));
+    EXPECT_EQ(parsed, kind);
+  }
+  sky::LoopKind kind = sky::LoopKind::Incremental;
+  EXPECT_FALSE(sky::ParseLoopKind("Yoyo", kind));
+  EXPECT_EQ(kind, sky::LoopKind::Incremental);
 }
 
 TEST(Ease, KnownPointsOfTheCurves) {

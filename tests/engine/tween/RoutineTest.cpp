@@ -113,7 +113,10 @@ TEST(Routine, StoppedOrOrphanedRoutinesAreFreedAndNeverResumed) {
   EXPECT_EQ(g_frames, 3);  // freed at once
   engine.Destroy(bObject);
   sky::StopRoutines(*c);
-  engine.RunFrames(3, 0.1f);
+  EXPECT_EQ(g_frames, 1);
+  engine.RunFrame(0.1f);
+  EXPECT_EQ(g_frames, 0);  // freed as its object went at the frame's end
+  engine.RunFrames(2, 0.1f);
   EXPECT_EQ(ta, 2);
   EXPECT_EQ(tb, 3);  // resumed in the frame its object was marked, not after
   EXPECT_EQ(tc, 2);

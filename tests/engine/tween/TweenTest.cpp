@@ -136,6 +136,22 @@ TEST(Tween, ForeverLoopsKeepRunningAndABigStepCrossesSeveralCycles) {
   EXPECT_NEAR(value.v, 502.5f, 0.05);
 }
 
+TEST(Tween, ZeroLengthTweensEndAtTheirFirstStep) {
+  Engine engine;
+  Value once{0}, forever{0};
+  int done = 0;
+  Tween t = once.To(3, 0).OnComplete([&] { ++done; });
+  forever.To(5, 0).SetLoops(-1);
+  t.SetDelay(-1);  // a negative delay is no delay
+  EXPECT_FLOAT_EQ(once.v, 0);
+  engine.RunFrame(0.01f);
+  EXPECT_FLOAT_EQ(once.v, 3);
+  EXPECT_EQ(done, 1);
+  engine.RunFrames(3, 0.01f);
+  EXPECT_FLOAT_EQ(forever.v, 5);
+  EXPECT_EQ(Tweens::Count(), 1);
+}
+
 TEST(Tween, GameTimeStopsWithTheTimeScaleRealTimeDoesNot) {
   Engine engine;
   Value game{0}, real{0};
@@ -185,6 +201,26 @@ TEST(Tween, ClocksAdvanceAtTheirOwnSteps) {
   EXPECT_FLOAT_EQ(manual.v, 0);
   Tweens::AdvanceManual(0.3f);
   EXPECT_FLOAT_EQ(manual.v, 0.3f);
+}
+
+TEST(Tween, ARunningTweenCanChangeItsClock) {
+  Engine engine;
+  Value value{0}, other{0};
+  Tween t = value.To(1, 1);
+  engine.RunFrame(0.25f);
+  // Moved from inside a step: it leaves the frame list and keeps its progress.
+  other.To(1, 0.25f).OnComplete([&] { t.SetClock(TweenClock::Manual); });
+  engine.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(value.v, 0.5f);
+  engine.RunFrames(2, 0.25f);
+  EXPECT_FLOAT_EQ(value.v, 0.5f);
+  Tweens::AdvanceManual(0.25f);
+  EXPECT_FLOAT_EQ(value.v, 0.75f);
+  EXPECT_TRUE(t.IsActive());
+  t.SetClock(TweenClock::Frame);
+  engine.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(value.v, 1);
+  EXPECT_FALSE(t.IsActive());
 }
 
 TEST(Tween, KillWithAndWithoutCompleting) {

@@ -57,6 +57,11 @@ TEST(RectTransform, AnchorsPivotPositionAndSizeGiveTheCanvasRect) {
   EXPECT_EQ(c->CanvasRect(), (sky::Rect{{560, 1850}, {100, 50}}));
   EXPECT_EQ(c->AnchoredPosition3D(), sky::Vec3(0, 0, 7));
 
+  // The object's local position moves the element on top of its anchored position.
+  child.SetLocalPosition({5, -5, 0});
+  EXPECT_EQ(c->CanvasRect(), (sky::Rect{{565, 1845}, {100, 50}}));
+  child.SetLocalPosition({0, 0, 0});
+
   // Scaling the panel about its pivot (its centre) scales the child with it.
   panel.SetLocalScale({0.5f, 0.5f, 1});
   EXPECT_EQ(rect->CanvasRect(), (sky::Rect{{685, 490}, {250, 940}}));

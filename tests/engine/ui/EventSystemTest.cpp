@@ -70,6 +70,18 @@ TEST_F(EventSystemTest, TopmostTargetWinsAndNonTargetsLetPointersThrough) {
             (Log{"Back down", "Back up", "Back click", "Back down", "Back up", "Back click"}));
 }
 
+TEST_F(EventSystemTest, HitsAreTestedInCanvasUnitsOnAScaledScreen) {
+  ui.input().SetScreen(540, 960);  // half the reference resolution
+  sky::SceneObject& button = Target("Button", {500, 500}, {100, 100});
+  EXPECT_EQ(button.GetComponent<sky::RectTransform>()->ScreenRect(),
+            (sky::Rect{{225, 225}, {50, 50}}));
+  ui.MouseDown({230, 270});
+  ui.MouseUp({230, 270});
+  ui.MouseDown({500, 500});  // where the element would be unscaled: nothing there
+  ui.MouseUp({500, 500});
+  EXPECT_EQ(g_log, (Log{"Button down", "Button up", "Button click"}));
+}
+
 TEST_F(EventSystemTest, HigherSortOrderCanvasIsOnTopWhateverTheSceneOrder) {
   sky::SceneObject& top = ui.engine.CreateObject("TopCanvas");
   top.SetSiblingIndex(0);  // first in scene order

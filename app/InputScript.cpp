@@ -1,0 +1,296 @@
+#include "app/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/ControlKeys.h"
+#include "app/UiTargets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace skyramp {
+namespace {
+
+using Kind = ScriptAction::Kind;
+
+std::string Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+// Splits off the first word of `rest`.
+std::string Word(std::string& rest) {
+  rest = Trim(rest);
+  const auto space = rest.find_first_of(" \t");
+  std::string word = rest.substr(0, space);
+  rest = space == std::string::npos ? "" : Trim(rest.substr(space));
+  return word;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseFrame(const std::string& text, std::uint64_t& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool IsTargetKind(Kind k) {
+  return k == Kind::Press || k == Kind::Release || k == Kind::Hold || k == Kind::Click;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file,
+                                              std::string& error) {
+  InputScript script;
+  script.file = file;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& why) {
+    error = file + ":" + std::to_string(lineNumber) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNumber;
+    std::string rest = Trim(raw);
+    if (rest.empty() || rest[0] == '#') continue;
+    ScriptAction a;
+    a.line = lineNumber;
+
+    const std::string when = Word(rest);
+    const std::string at = Word(rest);
+    if (when == "frame") {
+      if (!ParseFrame(at, a.frame) || a.frame == 0)
+        return fail("'" + at + "' is not a frame number (1 is the first frame)");
+    } else if (when == "time") {
+      if (!ParseNumber(at, a.time) || a.time < 0)
+        return fail("'" + at + "' is not a time in seconds (0 or more)");
+      a.byFrame = false;
+    } else {
+      return fail("a line starts with 'frame N' or 'time T', not '" + when + "'");
+    }
+
+    const std::string verb = Word(rest);
+    auto target = [&]() -> bool {
+      std::string t = Trim(rest);
+      if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+      a.target = t;
+      return !a.target.empty();
+    };
+    auto numbers = [&](int count, double* out) {
+      for (int i = 0; i < count; ++i)
+        if (!ParseNumber(Word(rest), out[i])) return false;
+      return rest.empty();
+    };
+    if (verb == "press" || verb == "release" || verb == "click") {
+      a.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Click;
+      if (!target()) return fail("'" + verb + "' needs a UI object name or path");
+    } else if (verb == "hold") {
+      double seconds = 0;
+      if (!ParseNumber(Word(rest), seconds) || seconds < 0)
+        return fail("'hold' needs a duration in seconds, then a UI object");
+      a.kind = Kind::Hold;
+      a.seconds = static_cast<float>(seconds);
+      if (!target()) return fail("'hold' needs a UI object name or path after the duration");
+    } else if (verb == "pointer") {
+      const std::string phase = Word(rest);
+      if (phase == "down")
+        a.kind = Kind::PointerDown;
+      else if (phase == "move")
+        a.kind = Kind::PointerMove;
+      else if (phase == "up")
+        a.kind = Kind::PointerUp;
+      else
+        return fail("'pointer' is followed by down, move or up, not '" + phase + "'");
+      double xy[2];
+      if (!numbers(2, xy)) return fail("'pointer " + phase + "' needs two canvas coordinates");
+      a.position = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
+    } else if (verb == "axes") {
+      double xy[2];
+      if (!numbers(2, xy)) return fail("'axes' needs two values in -1..1");
+      if (std::abs(xy[0]) > 1 || std::abs(xy[1]) > 1) return fail("joystick axes are in -1..1");
+      a.kind = Kind::Axes;
+      a.position = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
+    } else if (verb == "key") {
+      const std::string phase = Word(rest);
+      if (phase == "down")
+        a.kind = Kind::KeyDown;
+      else if (phase == "up")
+        a.kind = Kind::KeyUp;
+      else if (phase == "tap")
+        a.kind = Kind::KeyTap;
+      else
+        return fail("'key' is followed by down, up or tap, not '" + phase + "'");
+      const std::string name = Word(rest);
+      a.key = sky::KeyFromName(name);
+      if (a.key == sky::Key::Unknown) return fail("unknown key '" + name + "'");
+      if (!rest.empty()) return fail("unexpected '" + rest + "' after the key name");
+    } else if (verb == "quit") {
+      a.kind = Kind::Quit;
+      if (!rest.empty()) return fail("unexpected '" + rest + "' after 'quit'");
+    } else if (verb.empty()) {
+      return fail("an action is missing after '" + when + " " + at + "'");
+    } else {
+      return fail("unknown action '" + verb + "'");
+    }
+    script.actions.push_back(std::move(a));
+  }
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open the input script";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path, error);
+}
+
+bool InputScript::CheckTargets(const sky::Engine& engine, std::string& error) const {
+  for (const ScriptAction& a : actions) {
+    if (!IsTargetKind(a.kind)) continue;
+    sky::SceneObject* object = FindUiObject(engine, a.target);
+    auto where = file + ":" + std::to_string(a.line) + ": ";
+    if (!object) {
+      error = where + "no object '" + a.target + "' in scene '" + engine.ActiveSceneName() + "'";
+      return false;
+    }
+    if (!ScreenCentre(*object)) {
+      error = where + "'" + a.target + "' is not a UI element on a canvas";
+      return false;
+    }
+  }
+  return true;
+}
+
+void InputScriptPlayer::Start(InputScript script, ControlKeys* keys) {
+  script_ = std::move(script);
+  keys_ = keys;
+  pending_.clear();
+  held_.clear();
+  for (const ScriptAction& a : script_.actions) pending_.push_back({a});
+}
+
+bool InputScriptPlayer::Finished() const {
+  for (const Pending& p : pending_)
+    if (!p.done) return false;
+  return true;
+}
+
+void InputScriptPlayer::OnFrameStart() {
+  if (!sky::Engine::HasCurrent()) return;
+  sky::Engine& engine = sky::Engine::Current();
+  const std::uint64_t frame = engine.Time().frameCount + 1;  // the frame about to run
+  const double now = engine.Time().time;
+  // Index loop: running an action may schedule another (a hold's release, a tap's key up).
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i].done) continue;
+    const ScriptAction& a = pending_[i].action;
+    const bool due = a.byFrame ? a.frame <= frame : a.time <= now + 1e-9;
+    if (!due) continue;
+    pending_[i].done = true;
+    ScriptAction copy = a;
+    Run(engine, copy);
+  }
+  std::erase_if(pending_, [](const Pending& p) { return p.done; });
+}
+
+void InputScriptPlayer::Fail(const ScriptAction& a, const std::string& why) const {
+  sky::Log::Error("Input script " + script_.file + ":" + std::to_string(a.line) + ": " + why);
+}
+
+void InputScriptPlayer::ReleaseTouch(sky::Engine& engine, const ScriptAction& a) {
+  sky::SceneObject* object = FindUiObject(engine, a.target);
+  for (auto it = held_.begin(); it != held_.end(); ++it) {
+    if (!object || it->object.Get() != object) continue;
+    engine.System<sky::Input>().FeedTouch(it->finger, sky::PointerSample::Kind::Up, it->position);
+    held_.erase(it);
+    return;
+  }
+  Fail(a, "'" + a.target + "' is not held");
+}
+
+void InputScriptPlayer::Run(sky::Engine& engine, const ScriptAction& a) {
+  sky::Input& input = engine.System<sky::Input>();
+  switch (a.kind) {
+    case Kind::Press:
+    case Kind::Hold:
+    case Kind::Click: {
+      sky::SceneObject* object = FindUiObject(engine, a.target);
+      auto centre = object ? ScreenCentre(*object) : std::nullopt;
+      if (!centre) {
+        Fail(a, "no UI object '" + a.target + "' to press now");
+        return;
+      }
+      const int finger = nextFinger_++;
+      input.FeedTouch(finger, sky::PointerSample::Kind::Down, *centre);
+      if (a.kind == Kind::Click) {
+        input.FeedTouch(finger, sky::PointerSample::Kind::Up, *centre);
+        return;
+      }
+      held_.push_back({object, finger, *centre});
+      if (a.kind == Kind::Hold) {
+        ScriptAction release = a;
+        release.kind = Kind::Release;
+        release.byFrame = false;
+        release.time = engine.Time().time + a.seconds;
+        pending_.push_back({release});
+      }
+      return;
+    }
+    case Kind::Release:
+      ReleaseTouch(engine, a);
+      return;
+    case Kind::PointerDown:
+      input.FeedMouseButton(true, CanvasToScreen(engine, a.position));
+      return;
+    case Kind::PointerMove:
+      input.FeedMouseMove(CanvasToScreen(engine, a.position));
+      return;
+    case Kind::PointerUp:
+      input.FeedMouseButton(false, CanvasToScreen(engine, a.position));
+      return;
+    case Kind::Axes:
+      input.SetGamepadConnected(true);
+      input.FeedGamepadAxis(sky::GamepadAxis::LeftX, a.position.x);
+      input.FeedGamepadAxis(sky::GamepadAxis::LeftY, a.position.y);
+      return;
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+    case Kind::KeyTap: {
+      const bool down = a.kind != Kind::KeyUp;
+      if (keys_)
+        keys_->OnKey(engine, a.key, down);
+      else
+        input.FeedKey(a.key, down);
+      if (a.kind == Kind::KeyTap) {
+        ScriptAction up = a;
+        up.kind = Kind::KeyUp;
+        up.byFrame = true;
+        up.frame = engine.Time().frameCount + 2;  // up at the next frame
+        pending_.push_back({up});
+      }
+      return;
+    }
+    case Kind::Quit:
+      engine.RequestQuit();
+      return;
+  }
+}
+
+}  // namespace skyramp

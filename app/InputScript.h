@@ -1,0 +1,94 @@
+#pragma once
+// Timed input for reproducible runs (--input-script): one action per line, at a frame number or
+// a game time. The file format is described in docs/input-script.md. A script is checked whole
+// before anything runs: a malformed line, an unknown action or key, or a UI object the loaded
+// scene does not have is an error naming the file and line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Input.h"
+
+namespace sky {
+class Engine;
+}  // namespace sky
+
+namespace skyramp {
+
+class ControlKeys;
+
+struct ScriptAction {
+  enum class Kind {
+    Press,
+    Release,
+    Hold,
+    Click,  // a UI object, by name or path
+    PointerDown,
+    PointerMove,
+    PointerUp,  // the primary pointer at canvas coordinates
+    Axes,       // the joystick's axes, held until changed
+    KeyDown,
+    KeyUp,
+    KeyTap,
+    Quit,
+  };
+  int line = 0;
+  bool byFrame = true;
+  std::uint64_t frame = 0;  // 1 = the first frame
+  double time = 0;          // game seconds
+  Kind kind = Kind::Quit;
+  std::string target;
+  sky::Vec2 position{0, 0};
+  sky::Key key = sky::Key::Unknown;
+  float seconds = 0;  // hold duration
+};
+
+struct InputScript {
+  std::string file;
+  std::vector<ScriptAction> actions;
+
+  // Parses the text; on failure `error` is "FILE:LINE: reason" and nothing is returned.
+  static std::optional<InputScript> Parse(const std::string& text, const std::string& file,
+                                          std::string& error);
+  static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  // Every named UI object exists in the engine's scene (active or not); else the first missing
+  // one as "FILE:LINE: reason".
+  bool CheckTargets(const sky::Engine& engine, std::string& error) const;
+};
+
+// Plays a script into the input at each frame start (before the input takes its events, so an
+// action lands in the frame it is timed for).
+class InputScriptPlayer : public sky::FrameSystem {
+ public:
+  int Priority() const override { return -1100; }
+  void Start(InputScript script, ControlKeys* keys = nullptr);
+  void OnFrameStart() override;
+  bool Finished() const;
+
+ private:
+  struct Pending {
+    ScriptAction action;
+    bool done = false;
+  };
+  struct HeldTouch {
+    sky::Ref<sky::SceneObject> object;  // released by any name or path of the same object
+    int finger;
+    sky::Vec2 position;
+  };
+  void Run(sky::Engine& engine, const ScriptAction& action);
+  void ReleaseTouch(sky::Engine& engine, const ScriptAction& action);
+  void Fail(const ScriptAction& action, const std::string& why) const;
+
+  InputScript script_;
+  std::vector<Pending> pending_;
+  std::vector<HeldTouch> held_;
+  ControlKeys* keys_ = nullptr;
+  int nextFinger_ = 2000;  // clear of real touches and of key presses
+};
+
+}  // namespace skyramp

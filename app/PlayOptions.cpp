@@ -1,0 +1,23 @@
+#include <CLI/CLI.hpp>
+
+#include "app/PlayRunner.h"
+
+namespace skyramp {
+
+void AddPlayOptions(CLI::App& app, PlayOptions& options) {
+  app.add_flag("--headless", options.headless, "No window, no audio device, null renderer");
+  app.add_option("--frames", options.frames, "Run this many frames, then exit")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", options.seconds, "Run this many seconds (unscaled time), then exit")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", options.seed, "Seed of the shared random generator");
+  app.add_option("--data-dir", options.dataDir, "Folder of the settings store");
+  app.add_option("--assets", options.assetsDir, "Asset root (scenes/, templates/, Resources/)");
+  app.add_option("--log-level", options.logLevel, "debug, info, warning or error");
+  app.add_option("--screenshot", options.screenshot, "Write the last frame as PNG at exit");
+  app.add_option("--input-script", options.inputScript,
+                 "Timed input actions (docs/input-script.md)");
+  app.add_option("--dump-state", options.dumpState, "Write a JSON snapshot of the state at exit");
+}
+
+}  // namespace skyramp

@@ -1,0 +1,39 @@
+#pragma once
+// Plays the scene "Main": in a window paced to the target frame rate, or headless with fixed
+// frame steps, with the scripted input, screenshot and state dump the command line asks for.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace skyramp {
+
+struct PlayOptions {
+  bool headless = false;
+  int frames = -1;      // -1: no frame limit (headless then runs 600 frames)
+  double seconds = -1;  // -1: no time limit; else stop once this much unscaled time has run
+  std::optional<std::uint32_t> seed;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string logLevel = "info";
+  std::string screenshot;
+  std::string inputScript;
+  std::string dumpState;
+  std::string scene = "Main";
+  int width = 540;
+  int height = 960;
+};
+
+inline constexpr int kDefaultHeadlessFrames = 600;
+
+// Declares the play options on the command line.
+void AddPlayOptions(CLI::App& app, PlayOptions& options);
+
+// The process exit code: 0, 1 when the run could not start or finish its outputs, 2 for bad
+// input (options, script); the reason is one line on stderr.
+int RunPlay(const PlayOptions& options);
+
+}  // namespace skyramp

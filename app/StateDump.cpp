@@ -1,0 +1,127 @@
+#include "app/StateDump.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+#include "framework/MenuManagerBase.h"
+#include "framework/StorageManagerBase.h"
+
+namespace skyramp {
+namespace {
+
+using nlohmann::json;
+
+json Settings(const sky::Engine&) {
+  json out = json::object();
+  for (const sky::SettingsStore::Entry& e : sky::SettingsStore::Current().Entries()) {
+    switch (e.type) {
+      case sky::SettingsStore::Entry::Type::Int:
+        out[e.key] = e.intValue;
+        break;
+      case sky::SettingsStore::Entry::Type::Float:
+        out[e.key] = e.floatValue;
+        break;
+      case sky::SettingsStore::Entry::Type::String:
+        out[e.key] = e.stringValue;
+        break;
+    }
+  }
+  return out;
+}
+
+json LogCounts(const sky::Engine&) {
+  json out = json::object();
+  for (sky::LogLevel level :
+       {sky::LogLevel::Debug, sky::LogLevel::Info, sky::LogLevel::Warning, sky::LogLevel::Error})
+    out[sky::Log::LevelName(level)] = sky::Log::Count(level);
+  return out;
+}
+
+json CurrentLevel(const sky::Engine& engine) {
+  const auto* storage = engine.FindFirst<StorageManagerBase>(true);
+  return storage ? json(storage->GetCurrentLevel()) : json(nullptr);
+}
+
+json OpenedScreens(const sky::Engine& engine) {
+  const auto* menus = engine.FindFirst<MenuManagerBase>(true);
+  json out = json::array();
+  if (menus)
+    for (const std::string& name : menus->GetOpenedScreens()) out.push_back(name);
+  return out;
+}
+
+using Sections = std::map<std::string, StateDump::Section>;
+
+Sections BuiltIn() {
+  Sections s;
+  s["scene"] = [](const sky::Engine& e) { return json(e.ActiveSceneName()); };
+  s["frame"] = [](const sky::Engine& e) { return json(e.Time().frameCount); };
+  s["time"] = [](const sky::Engine& e) { return json(e.Time().time); };
+  s["unscaledTime"] = [](const sky::Engine& e) { return json(e.Time().unscaledTime); };
+  s["timeScale"] = [](const sky::Engine& e) { return json(e.Time().timeScale); };
+  s["settings"] = Settings;
+  s["log"] = LogCounts;
+  // Replaced by the game manager's own section once the game registers it.
+  s["gameState"] = [](const sky::Engine&) { return json(nullptr); };
+  s["currentLevel"] = CurrentLevel;
+  s["openedScreens"] = OpenedScreens;
+  return s;
+}
+
+Sections& All() {
+  static Sections sections = BuiltIn();
+  return sections;
+}
+
+}  // namespace
+
+void StateDump::Register(const std::string& key, Section section) {
+  All()[key] = std::move(section);
+}
+void StateDump::Unregister(const std::string& key) {
+  All().erase(key);
+}
+void StateDump::ResetSections() {
+  All() = BuiltIn();
+}
+
+nlohmann::json StateDump::Build(const sky::Engine& engine) {
+  json out = json::object();
+  for (const auto& [key, section] : All()) {
+    // A failing section is reported and left null; the rest of the dump still counts.
+    try {
+      out[key] = section(engine);
+    } catch (const std::exception& e) {
+      sky::Log::Error("State dump: section '" + key + "' failed: " + e.what());
+      out[key] = nullptr;
+    }
+  }
+  return out;
+}
+
+bool StateDump::Write(const std::string& path, const sky::Engine& engine, std::string& error) {
+  const std::string text = Build(engine).dump(2) + "\n";
+  // Written beside the target and renamed over it, so a reader never sees half a document.
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << text) || !out.flush()) {
+      error = path + ": cannot write the state dump (" + std::strerror(errno) + ")";
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    error = path + ": cannot write the state dump (" + std::strerror(errno) + ")";
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace skyramp

@@ -1,0 +1,126 @@
+// The skyramp binary run headless, as scripts and CI run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/store/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct RunResult {
+  int exitCode;
+  std::string err;
+};
+
+class CommandLineRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("skyramp_cli_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  RunResult Start(const std::string& args) const {
+    const std::string err = Path("stderr.txt");
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '") +
+                                SKYRAMP_BINARY + "' " + args + " >/dev/null 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+  }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name)) << text;
+    return Path(name);
+  }
+  fs::path dir_;
+};
+
+TEST_F(CommandLineRunTest, HeadlessRunDumpsStateWithTheStoredSettings) {
+  {
+    auto store = sky::SettingsStore::OpenFolder(Path("data"));
+    store->SetInt("CoinsAmount", 42);
+    store->SetString("Greeting", "hi");
+  }
+  RunResult run = Start("--headless --frames 7 --seed 3 --data-dir '" + Path("data") +
+                        "' --dump-state '" + Path("state.json") + "' --log-level warning");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream in(Path("state.json"));
+  json dump = json::parse(in);
+  for (const char* key :
+       {"scene", "frame", "time", "gameState", "currentLevel", "openedScreens", "settings", "log"})
+    EXPECT_TRUE(dump.contains(key)) << key;
+  EXPECT_EQ(dump["scene"], "Main");
+  EXPECT_EQ(dump["frame"], 7);
+  auto store = sky::SettingsStore::OpenFolder(Path("data"));
+  json expected = json::object();
+  for (const auto& e : store->Entries()) {
+    using T = sky::SettingsStore::Entry::Type;
+    expected[e.key] = e.type == T::Int     ? json(e.intValue)
+                      : e.type == T::Float ? json(e.floatValue)
+                                           : json(e.stringValue);
+  }
+  EXPECT_EQ(dump["settings"], expected);
+  EXPECT_EQ(dump["settings"]["CoinsAmount"], 42);
+  EXPECT_EQ(dump["log"]["error"], 0);
+}
+
+TEST_F(CommandLineRunTest, SecondsLimitRunsThatMuchTime) {
+  RunResult run = Start("--headless --seconds 0.5 --data-dir '" + Path("data") +
+                        "' --dump-state '" + Path("state.json") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream in(Path("state.json"));
+  EXPECT_EQ(json::parse(in)["frame"], 30);
+}
+
+TEST_F(CommandLineRunTest, BadInputFailsWithOneLineBeforeAnythingRuns) {
+  struct Case {
+    std::string args;
+    std::string error;
+  };
+  const std::string script = Write("bad.script", "frame 1 key down Space\nframe 2 jump Gas\n");
+  const std::string missing = Write("missing.script", "frame 3 click NoSuchButton\n");
+  const Case cases[] = {
+      {"--input-script '" + script + "'", "skyramp: " + script + ":2: unknown action 'jump'\n"},
+      {"--input-script '" + missing + "'",
+       "skyramp: " + missing + ":1: no object 'NoSuchButton' in scene 'Main'\n"},
+      {"--input-script '" + Path("none.script") + "'",
+       "skyramp: " + Path("none.script") + ": cannot open the input script\n"},
+      {"--log-level loud", "skyramp: unknown log level 'loud' (debug, info, warning, error)\n"},
+      {"--assets '" + Path("nowhere") + "'",
+       "skyramp: " + Path("nowhere") + ": --assets is not a folder\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Start("--headless --frames 5 --data-dir '" + Path("data") + "' --dump-state '" +
+                          Path("state.json") + "' " + c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args;
+    EXPECT_EQ(run.err, c.error);
+    EXPECT_FALSE(fs::exists(Path("state.json"))) << "nothing may run: " << c.args;
+  }
+  EXPECT_EQ(Start("--headless --frobnicate").exitCode, 2);
+}
+
+TEST_F(CommandLineRunTest, HeadlessScreenshotDrawsOffscreen) {
+  RunResult run = Start("--headless --frames 2 --data-dir '" + Path("data") + "' --screenshot '" +
+                        Path("shot.png") + "'");
+  if (run.exitCode == 1 && run.err.find("cannot open a window") != std::string::npos)
+    GTEST_SKIP() << "no GL ES 3 context can be created here: " << run.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream png(Path("shot.png"), std::ios::binary);
+  char magic[4] = {};
+  png.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "app/ControlKeys.h"
+#include "app/InputScript.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+namespace skyramp {
+namespace {
+
+// Records the pointer notifications its UI object receives, with the frame they came in.
+struct PressProbe : sky::Component, sky::PointerDownHandler, sky::PointerUpHandler {
+  std::vector<std::string> seen;
+  void OnPointerDown(const sky::PointerEvent&) override { Note("down"); }
+  void OnPointerUp(const sky::PointerEvent&) override { Note("up"); }
+  // Pointer notifications arrive at frame start, before the frame count moves on.
+  void Note(const char* what) {
+    seen.push_back(std::string(what) + "@" +
+                   std::to_string(Object().Owner().Time().frameCount + 1));
+  }
+};
+
+struct ClickCounter : sky::Component {
+  int clicks = 0;
+  void OnCreate() override {
+    Object().GetComponent<sky::Button>()->OnClick.Add([this] { ++clicks; });
+  }
+};
+
+struct ScriptScene : uitest::UiScene {
+  ScriptScene() {
+    auto& play = ImageElement("Play", {540, 300}, {300, 120});
+    play.AddComponent<sky::Button>();
+    clicks = play.AddComponent<ClickCounter>();
+    auto& gas = ImageElement("Gas", {900, 300}, {200, 200});
+    probe = gas.AddComponent<PressProbe>();
+    auto& panel = Element("Panel", {540, 1500}, {400, 400});
+    ImageElement("Inner", {540, 1500}, {100, 100}, &panel).AddComponent<PressProbe>();
+    panel.SetActive(false);  // targets may be inactive when the script is checked
+  }
+  ClickCounter* clicks;
+  PressProbe* probe;
+
+  void Play(const std::string& text, int frames, float dt = 0.1f) {
+    std::string error;
+    auto script = InputScript::Parse(text, "test.script", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(script->CheckTargets(engine, error)) << error;
+    engine.System<InputScriptPlayer>().Start(std::move(*script));
+    engine.RunFrames(frames, dt);
+  }
+};
+
+TEST(InputScriptTest, ClickByNameGivesExactlyOneClick) {
+  ScriptScene scene;
+  scene.Play("# start the game\nframe 2 click Play\n", 5);
+  EXPECT_EQ(scene.clicks->clicks, 1);
+}
+
+TEST(InputScriptTest, HeldPressIsDownAtOnceAndUpAtRelease) {
+  ScriptScene scene;
+  // Frame 2 starts at game time 0.1; the hold ends at 0.6, which the frame-7 start has reached.
+  scene.Play("frame 2 hold 0.5 Gas\nframe 9 press Canvas/Gas\ntime 1.05 release Gas\n", 12);
+  EXPECT_EQ(scene.probe->seen, (std::vector<std::string>{"down@2", "up@7", "down@9", "up@12"}));
+  EXPECT_TRUE(scene.engine.System<InputScriptPlayer>().Finished());
+}
+
+TEST(InputScriptTest, PointerAtCanvasCoordinatesAxesAndKeys) {
+  ScriptScene scene;
+  scene.input().SetScreen(540, 960);  // canvas scale 0.5: canvas (900, 300) is pixel (450, 150)
+  auto& stick = scene.ImageElement("Stick", {540, 800}, {300, 300});
+  auto* joystick = stick.AddComponent<sky::Joystick>();
+  scene.Play(
+      "frame 1 pointer down 900 300\n"
+      "frame 2 pointer move 905 300\n"
+      "frame 3 pointer up 905 300\n"
+      "frame 4 axes 1 -0.5\n"
+      "frame 5 key down Space\n",
+      5);
+  EXPECT_EQ(scene.probe->seen, (std::vector<std::string>{"down@1", "up@3"}));
+  EXPECT_EQ(scene.input().MousePosition(), sky::Vec2(452.5f, 150));
+  EXPECT_NEAR(joystick->Horizontal(), 0.894f, 1e-3f);  // the stick vector is normalised
+  EXPECT_TRUE(scene.input().IsKeyHeld(sky::Key::Space));
+}
+
+TEST(InputScriptTest, KeyThroughControlBindingsPressesTheControl) {
+  ScriptScene scene;
+  ControlKeys keys;  // Space holds "Gas"
+  std::string error;
+  auto script = InputScript::Parse("frame 1 key down Space\nframe 3 key up Space\n", "k", error);
+  ASSERT_TRUE(script) << error;
+  scene.engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
+  scene.engine.RunFrames(4, 0.1f);
+  EXPECT_EQ(scene.probe->seen, (std::vector<std::string>{"down@1", "up@3"}));
+}
+
+TEST(InputScriptTest, MalformedLinesFailWithTheirLineNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"frame 1 click Play\nframe x click Play",
+       "s:2: 'x' is not a frame number (1 is the first frame)"},
+      {"frame 0 click Play", "s:1: '0' is not a frame number (1 is the first frame)"},
+      {"\n\ntime -1 click Play", "s:3: '-1' is not a time in seconds (0 or more)"},
+      {"at 5 click Play", "s:1: a line starts with 'frame N' or 'time T', not 'at'"},
+      {"# fine\nframe 2 tap Play", "s:2: unknown action 'tap'"},
+      {"frame 2", "s:1: an action is missing after 'frame 2'"},
+      {"frame 2 click", "s:1: 'click' needs a UI object name or path"},
+      {"frame 2 hold Gas", "s:1: 'hold' needs a duration in seconds, then a UI object"},
+      {"frame 2 pointer tap 1 2", "s:1: 'pointer' is followed by down, move or up, not 'tap'"},
+      {"frame 2 pointer down 1", "s:1: 'pointer down' needs two canvas coordinates"},
+      {"frame 2 pointer down 1 2 3", "s:1: 'pointer down' needs two canvas coordinates"},
+      {"frame 2 axes 1.5 0", "s:1: joystick axes are in -1..1"},
+      {"frame 2 key down Spacebar", "s:1: unknown key 'Spacebar'"},
+      {"frame 2 key hold Space", "s:1: 'key' is followed by down, up or tap, not 'hold'"},
+      {"frame 2 quit now", "s:1: unexpected 'now' after 'quit'"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(c.text, "s", error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(InputScriptTest, UnknownOrNonUiObjectsFailTheCheck) {
+  ScriptScene scene;
+  scene.engine.CreateObject("World");
+  struct Case {
+    const char* text;
+    const char* error;  // empty: the check passes
+  };
+  const Case cases[] = {
+      {"frame 1 click Play\nframe 3 click \"Tap To Start\"",
+       "s:2: no object 'Tap To Start' in scene ''"},
+      {"frame 1 press World", "s:1: 'World' is not a UI element on a canvas"},
+      {"frame 1 press Canvas/Missing", "s:1: no object 'Canvas/Missing' in scene ''"},
+      {"frame 1 click Inner\nframe 1 click Canvas/Panel/Inner", ""},  // inactive ones count
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto script = InputScript::Parse(c.text, "s", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->CheckTargets(scene.engine, error), std::string(c.error).empty()) << c.text;
+    if (*c.error) {
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  scene.ImageElement("Tap To Start", {540, 960}, {100, 100});
+  std::string error;
+  EXPECT_TRUE(InputScript::Parse("frame 1 click \"Tap To Start\"", "s", error)
+                  ->CheckTargets(scene.engine, error))
+      << error;
+}
+
+TEST(InputScriptTest, ATargetGoneAtRunTimeIsAnErrorLineNotACrash) {
+  ScriptScene scene;
+  sky::LogCapture log;
+  std::string error;
+  auto script = InputScript::Parse("frame 2 click Play\nframe 3 release Gas", "s", error);
+  scene.engine.System<InputScriptPlayer>().Start(std::move(*script));
+  scene.engine.RunFrame(0.1f);
+  scene.engine.DestroyImmediate(*scene.engine.FindObject("Play"));
+  scene.engine.RunFrames(3, 0.1f);
+  EXPECT_EQ(log.Texts(sky::LogLevel::Error),
+            (std::vector<std::string>{"Input script s:1: no UI object 'Play' to press now",
+                                      "Input script s:2: 'Gas' is not held"}));
+}
+
+}  // namespace
+}  // namespace skyramp

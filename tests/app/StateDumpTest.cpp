@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+
+namespace skyramp {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json SettingsOf(const sky::SettingsStore& store) {
+  json out = json::object();
+  for (const auto& e : store.Entries()) {
+    using T = sky::SettingsStore::Entry::Type;
+    out[e.key] = e.type == T::Int     ? json(e.intValue)
+                 : e.type == T::Float ? json(e.floatValue)
+                                      : json(e.stringValue);
+  }
+  return out;
+}
+
+TEST(StateDumpTest, DocumentedKeysAndSettingsAsStoredAndRegisteredSections) {
+  sky::SettingsStore::ResetCurrent();
+  auto& store = sky::SettingsStore::Current();
+  store.SetInt("HighScore", 120);
+  store.SetFloat("Volume", 0.25f);
+  store.SetString("Name", "ace \"quoted\"");
+  sky::Engine engine;
+  engine.RegisterScene("Fixture", [](sky::Engine&) {});
+  ASSERT_TRUE(engine.LoadSceneNow("Fixture"));
+  engine.RunFrames(3, 0.5f);
+
+  StateDump::Register("car", [](const sky::Engine&) { return json{{"state", "Ramp"}}; });
+  StateDump::Register("broken", [](const sky::Engine&) -> json { throw std::runtime_error("x"); });
+  sky::LogCapture log;
+  json dump = StateDump::Build(engine);
+  StateDump::ResetSections();
+
+  for (const char* key : {"scene", "frame", "time", "gameState", "currentLevel", "openedScreens",
+                          "settings", "log", "car"})
+    EXPECT_TRUE(dump.contains(key)) << key;
+  EXPECT_EQ(dump["scene"], "Fixture");
+  EXPECT_EQ(dump["frame"], 3);
+  EXPECT_NEAR(dump["time"].get<double>(), 1.0, 1e-6);  // three frames capped at 1/3 s
+  EXPECT_EQ(dump["settings"], SettingsOf(store));
+  EXPECT_EQ(dump["settings"]["HighScore"], 120);
+  EXPECT_EQ(dump["settings"]["Name"], "ace \"quoted\"");
+  EXPECT_EQ(dump["car"]["state"], "Ramp");
+  EXPECT_TRUE(dump["broken"].is_null());
+  EXPECT_EQ(log.Texts(sky::LogLevel::Error),
+            std::vector<std::string>{"State dump: section 'broken' failed: x"});
+  EXPECT_FALSE(StateDump::Build(engine).contains("car"));
+  sky::SettingsStore::ResetCurrent();
+}
+
+TEST(StateDumpTest, WriteReportsAnUnwritablePathAndWritesJson) {
+  sky::Engine engine;
+  std::string error;
+  EXPECT_FALSE(StateDump::Write("/nonexistent/dir/state.json", engine, error));
+  EXPECT_EQ(error.rfind("/nonexistent/dir/state.json: cannot write the state dump", 0), 0u)
+      << error;
+  const std::string path = ::testing::TempDir() + "dump_roundtrip.json";
+  ASSERT_TRUE(StateDump::Write(path, engine, error)) << error;
+  std::ifstream in(path);
+  EXPECT_EQ(json::parse(in)["frame"], 0);
+}
+
+}  // namespace
+}  // namespace skyramp

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/Authoring.h"
+#include "tests/engine/assets/AssetTestTypes.h"
+
+namespace {
+
+const char* kUnbaked = R"({"objects": [
+  {"id": 1, "name": "Menu", "components": [{"type": "AssetTestRefsFiller"},
+                                           {"type": "AssetTestEverything", "fields": {"m_Count": 5}}]},
+  {"id": 2, "name": "Panel", "parent": 1},
+  {"id": 3, "name": "Button", "parent": 2, "components": [{"type": "AssetTestProbe"}]}
+]})";
+
+TEST_F(AssetFilesTest, BakeRunsDesignStepsAndWritesTheSceneBackWithoutRunningIt) {
+  const auto file = TempDir() / "Menu.json";
+  WriteFile(file, kUnbaked);
+  const auto result = sky::Authoring::Bake(file.string());
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.stepsRun, 1);
+  EXPECT_EQ(AssetTestProbe::created, 0);
+  const std::string baked = ReadFile(file);
+  EXPECT_NE(baked.find(R"("m_Button": 3,
+            "m_Probe": 3)"),
+            std::string::npos)
+      << baked;
+  EXPECT_NE(baked.find(R"("m_Count": 5)"), std::string::npos);
+  // Baking a baked scene changes nothing.
+  ASSERT_TRUE(sky::Authoring::Bake(file.string()).ok);
+  EXPECT_EQ(ReadFile(file), baked);
+}
+
+TEST_F(AssetFilesTest, BakeOfABadSceneLeavesTheFileAsItWas) {
+  const auto file = TempDir() / "Bad.json";
+  const std::string text = ReadFile(FixturesDir() + "/malformed/wrong_kind.json");
+  WriteFile(file, text);
+  const auto result = sky::Authoring::Bake(file.string());
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, file.string() +
+                              ": /objects/1/components/0/fields/m_Speed: expected a number, got a "
+                              "string");
+  EXPECT_EQ(ReadFile(file), text);
+}
+
+TEST_F(AssetFilesTest, ValidateChecksScenesTemplatesAndAssetsWithoutRunningThem) {
+  EXPECT_TRUE(sky::Authoring::Validate(FixturesDir() + "/templates/AssetTestTurret.json").empty());
+  const auto errors = sky::Authoring::Validate(FixturesDir() + "/malformed/bad_enum.json");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].path, "/objects/1/components/0/fields/m_Mood");
+  EXPECT_EQ(AssetTestProbe::created, 0);
+
+  WriteFile(TempDir() / "templates/Two.json",
+            R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B"}]})");
+  WriteFile(TempDir() / "Asset.json",
+            R"({"type": "AssetTestConfig", "fields": {"m_Gravity": []}})");
+  WriteFile(TempDir() / "Other.json", R"({"hello": 1})");
+  EXPECT_EQ(sky::Authoring::Validate((TempDir() / "templates/Two.json").string()).at(0).message,
+            "a template holds exactly one root object, this one holds 2");
+  EXPECT_EQ(
+      sky::Authoring::Validate((TempDir() / "Asset.json").string()).at(0).ToString(),
+      (TempDir() / "Asset.json").string() + ": /fields/m_Gravity: expected a number, got an array");
+  EXPECT_EQ(sky::Authoring::Validate((TempDir() / "Other.json").string()).at(0).message,
+            "not a scene, template or asset file (no \"objects\" or \"type\")");
+  EXPECT_FALSE(sky::Authoring::IsAuthoring());
+}
+
+}  // namespace
