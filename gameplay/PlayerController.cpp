@@ -13,8 +13,10 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "framework/GameManagerBase.h"
 #include "gameplay/ScoreObj.h"
+#include "gameplay/UI_Displayer.h"
 #include "ui/ExtendedButton.h"
 
 SKY_REGISTER_COMPONENT(PlayerController);
@@ -30,9 +32,13 @@ void SetShown(const sky::Ref<C>& component, bool shown) {
 }
 
 void ShowGauges(bool shown) {
-  (void)shown;  // PENDING dashboard
+  if (UI_Displayer* dashboard = UI_Displayer::Instance.Get())
+    SetShown(dashboard->gauges.Get(), shown);
 }
-void OrbitChaseCamera() {}  // PENDING chase camera
+
+void OrbitChaseCamera() {
+  sky::ChaseCamera::Instance().OrbitStep();
+}
 
 }  // namespace
 
@@ -282,7 +288,16 @@ void PlayerController::ChangeCameraAngleButtonClick() {
   cameraAngleCountInt =
       CarRules::NextCameraIndex(cameraAngleCountInt, static_cast<int>(allCameraAngles.size()));
   canZoomTween.Kill(false);
-  // PENDING chase camera tween
+  if (allCameraAngles.empty()) return;
+  sky::ChaseCamera& chase = sky::ChaseCamera::Instance();
+  sky::Ref<sky::ChaseCamera> target(&chase);
+  canZoomTween = sky::Tweens::To([target] { return target ? target->thirdPersonDistance : 0.0f; },
+                                 [target](float d) {
+                                   if (target) target->thirdPersonDistance = d;
+                                 },
+                                 static_cast<float>(allCameraAngles[cameraAngleCountInt]), 0.5f)
+                     .SetEase(sky::Ease::OutQuad)
+                     .SetTarget(chase);
 }
 
 void PlayerController::OnButtonClick(std::string button) {

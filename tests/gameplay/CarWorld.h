@@ -11,6 +11,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "framework/GameManagerBase.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ScoreObj.h"

@@ -227,3 +227,43 @@ TEST(PlayerControllerTest, StartButtonSwapsScreens) {
   EXPECT_FALSE(startScreen.IsActiveSelf());
   EXPECT_TRUE(w.canvas->IsActiveSelf());
 }
+
+TEST(PlayerControllerTest, CameraButtonCyclesTheDistanceList) {
+  CarWorld w;
+  auto* chase = w.engine.CreateObject("ChaseCamera").AddComponent<sky::ChaseCamera>();
+  chase->thirdPersonDistance = 6;
+  w.player->allCameraAngles = {4, 8, 12};
+  w.Run(0.1f);
+  std::vector<float> seen;
+  for (int i = 0; i < 4; ++i) {
+    w.player->OnButtonClick("Change_Camera");
+    w.Run(0.6f);
+    seen.push_back(chase->thirdPersonDistance);
+  }
+  EXPECT_EQ(seen, (std::vector<float>{8, 12, 4, 8}));
+
+  w.player->allCameraAngles = {10};
+  w.player->cameraAngleCountInt = 0;
+  w.player->ChangeCameraAngleButtonClick();
+  w.Run(0.6f);
+  EXPECT_FLOAT_EQ(chase->thirdPersonDistance, 10);
+}
+
+TEST(PlayerControllerTest, CameraPressDuringATweenStartsFromWhereItStands) {
+  CarWorld w;
+  auto* chase = w.engine.CreateObject("ChaseCamera").AddComponent<sky::ChaseCamera>();
+  chase->thirdPersonDistance = 0;
+  w.player->allCameraAngles = {0, 20, 40};
+  w.Run(0.1f);
+  w.player->ChangeCameraAngleButtonClick();  // towards 20
+  w.Run(0.2f);
+  const float midway = chase->thirdPersonDistance;
+  ASSERT_GT(midway, 0);
+  ASSERT_LT(midway, 20);
+  w.player->ChangeCameraAngleButtonClick();  // towards 40, from midway
+  EXPECT_FLOAT_EQ(chase->thirdPersonDistance, midway);
+  w.Run(0.1f);
+  EXPECT_GT(chase->thirdPersonDistance, midway);
+  w.Run(0.5f);
+  EXPECT_FLOAT_EQ(chase->thirdPersonDistance, 40);
+}
