@@ -20,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Input.h"
+#include "gameplay/AutoPlayer.h"
 
 namespace skyramp {
 namespace {
@@ -152,8 +153,11 @@ int RunPlay(const PlayOptions& options) {
       engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
     }
 
+    if (options.autoplay) engine.AddSystem(std::make_unique<AutoPlayer>(engine));
+
     Limits limits{options.frames, options.seconds};
-    if (options.headless && limits.frames < 0 && limits.seconds < 0)
+    // An autoplayed run ends itself once the car has come to rest.
+    if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
       limits.frames = kDefaultHeadlessFrames;
     if (platform)
       RunWindow(engine, *platform, limits);

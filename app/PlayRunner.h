@@ -22,6 +22,7 @@ struct PlayOptions {
   std::string screenshot;
   std::string inputScript;
   std::string dumpState;
+  bool autoplay = false;  // the built-in player drives the run and ends it
   std::string scene = "Main";
   int width = 540;
   int height = 960;

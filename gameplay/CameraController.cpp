@@ -1,4 +1,5 @@
 #include "gameplay/CameraController.h"
+#include "engine/assets/Fields.h"
 
 #include "engine/core/Time.h"
 #include "gameplay/PlayerController.h"
@@ -40,3 +41,7 @@ void CameraController::OnPhysicsTick() {
   self.SetPosition(sky::Math::SmoothDamp(self.Position(), player->Position() - offset, refPos, 1.0f,
                                          sky::Time::FixedDelta()));
 }
+
+SKY_FIELDS(CameraController, field("player", &CameraController::player),
+           field("offset", &CameraController::offset), field("m_speed", &CameraController::m_speed),
+           field("rotatespeed", &CameraController::rotatespeed));

@@ -1,4 +1,5 @@
 #include "gameplay/ClampRotation.h"
+#include "engine/assets/Fields.h"
 
 #include <cmath>
 
@@ -34,3 +35,5 @@ void ClampRotation::OnTick() {
   object.SetLocalEulerAngles(
       {ClampAngle(e.x, a.x, -a.x), ClampAngle(e.y, a.y, -a.y), ClampAngle(e.z, a.z, -a.z)});
 }
+
+SKY_FIELDS(ClampRotation, field("minMaxAngle", &ClampRotation::minMaxAngle));

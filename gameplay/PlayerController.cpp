@@ -77,7 +77,7 @@ void PlayerController::PeraSuitMatSet() {
   if (allPerasuitMat.empty() || !ParachuteObj) return;
   const int j = sky::Random::Range(0, static_cast<int>(allPerasuitMat.size()));
   if (auto* renderer = ParachuteObj->GetComponent<sky::MeshRenderer>())
-    if (allPerasuitMat[j]) renderer->SetMaterial(allPerasuitMat[j]);
+    if (allPerasuitMat[j]) renderer->SetMaterial(allPerasuitMat[j]->Get());
 }
 
 float PlayerController::H() const {
@@ -333,6 +333,7 @@ SKY_FIELDS(PlayerController, field("Gas", &PlayerController::Gas),
            field("groundContainer", &PlayerController::groundContainer),
            field("minDistanceBetweenTarget", &PlayerController::minDistanceBetweenTarget),
            field("changeVelocityMulti", &PlayerController::changeVelocityMulti),
+           field("allPerasuitMat", &PlayerController::allPerasuitMat),
            field("allCameraAngles", &PlayerController::allCameraAngles),
            field("buttonCanvasObj", &PlayerController::buttonCanvasObj),
            field("startScreen", &PlayerController::startScreen),

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/MaterialAsset.h"
 #include "engine/tween/RoutineSystem.h"
 #include "engine/tween/Tween.h"
 #include "gameplay/CarRules.h"
@@ -22,7 +23,6 @@ class Joystick;
 class Label;
 class Rigidbody;
 class CarController;
-class Material;
 }  // namespace sky
 class ExtendedButton;
 
@@ -46,7 +46,7 @@ class PlayerController : public sky::Component {
   sky::Ref<sky::SceneObject> groundContainer;
   float minDistanceBetweenTarget = 0;
   float changeVelocityMulti = 50;
-  std::vector<std::shared_ptr<sky::Material>> allPerasuitMat;
+  std::vector<sky::Ref<sky::MaterialAsset>> allPerasuitMat;
   std::vector<std::int32_t> allCameraAngles;
   sky::Ref<sky::SceneObject> buttonCanvasObj;
   sky::Ref<sky::SceneObject> startScreen;

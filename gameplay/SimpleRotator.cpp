@@ -1,4 +1,5 @@
 #include "gameplay/SimpleRotator.h"
+#include "engine/assets/Fields.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -21,3 +22,11 @@ void SimpleRotator::OnPhysicsTick() {
 void SimpleRotator::OnAfterTick() {
   if (UpdateType == eUpdateType::AfterFrame) Rotate();
 }
+
+SKY_ENUM_NAMES(eUpdateType, {"EveryFrame", eUpdateType::EveryFrame},
+               {"EveryPhysicsTick", eUpdateType::EveryPhysicsTick},
+               {"AfterFrame", eUpdateType::AfterFrame});
+SKY_FIELDS(SimpleRotator, field("UpdateType", &SimpleRotator::UpdateType),
+           field("Speed", &SimpleRotator::Speed),
+           field("RotationVector", &SimpleRotator::RotationVector),
+           method("Rotate", &SimpleRotator::Rotate));

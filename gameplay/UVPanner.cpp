@@ -1,4 +1,5 @@
 #include "gameplay/UVPanner.h"
+#include "engine/assets/Fields.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
@@ -21,3 +22,7 @@ void UVPanner::OnTick() {
   for (sky::Vec2& uv : m_UVs) uv += step;
   m_Mesh->SetUvs(m_UVs);
 }
+
+SKY_FIELDS(UVPanner, field("AnimationSpeed", &UVPanner::AnimationSpeed),
+           field("UVPanDirection", &UVPanner::UVPanDirection), field("UVScale", &UVPanner::UVScale),
+           field("MeshHolder", &UVPanner::MeshHolder));

@@ -5,11 +5,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Material.h"
+#include "engine/core/Ref.h"
+#include "engine/render/MaterialAsset.h"
 
 class UVPannerPerformance : public sky::Component {
  public:
-  std::shared_ptr<sky::Material> Material;
+  sky::Ref<sky::MaterialAsset> Material;
   std::string TextureName;
   float AnimationSpeed = 0;
   sky::Vec2 AnimationDir{0, 0};

@@ -20,16 +20,13 @@ const bool kDeclared = [] {
        Property<Rigidbody, float>("drag", &Rigidbody::Drag, &Rigidbody::SetDrag),
        Property<Rigidbody, float>("angularDrag", &Rigidbody::AngularDrag,
                                   &Rigidbody::SetAngularDrag),
-       Property<Rigidbody, bool>("isKinematic", &Rigidbody::IsKinematic,
-                                 &Rigidbody::SetKinematic),
-       Property<Rigidbody, bool>("useGravity", &Rigidbody::UsesGravity,
-                                 &Rigidbody::SetUseGravity),
+       Property<Rigidbody, bool>("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetKinematic),
+       Property<Rigidbody, bool>("useGravity", &Rigidbody::UsesGravity, &Rigidbody::SetUseGravity),
        Property<Rigidbody, Vec3>("centerOfMass", &Rigidbody::CenterOfMass,
                                  &Rigidbody::SetCenterOfMass)});
-  DeclarePropertyFields<BoxCollider>(
-      "BoxCollider",
-      ColliderFields<BoxCollider>(
-          {Property<BoxCollider, Vec3>("size", &BoxCollider::Size, &BoxCollider::SetSize)}));
+  DeclarePropertyFields<BoxCollider>("BoxCollider",
+                                     ColliderFields<BoxCollider>({Property<BoxCollider, Vec3>(
+                                         "size", &BoxCollider::Size, &BoxCollider::SetSize)}));
   DeclarePropertyFields<SphereCollider>(
       "SphereCollider", ColliderFields<SphereCollider>({Property<SphereCollider, float>(
                             "radius", &SphereCollider::Radius, &SphereCollider::SetRadius)}));

@@ -53,8 +53,8 @@ MeshShape ShapeOf(const MeshRenderer& renderer) {
   const auto& mesh = renderer.GetMesh();
   if (!mesh) return s;
   char shape[32] = {};
-  if (std::sscanf(mesh->Name().c_str(), "%31s %f %f %f", shape, &s.size.x, &s.size.y,
-                  &s.size.z) == 4)
+  if (std::sscanf(mesh->Name().c_str(), "%31s %f %f %f", shape, &s.size.x, &s.size.y, &s.size.z) ==
+      4)
     s.shape = shape;
   return s;
 }

@@ -122,9 +122,10 @@ TEST(UVPannerTest, StillAtZeroSpeed) {
 
 TEST(UVPannerPerformanceTest, ShowsOffsetOfThePreviousFrame) {
   sky::Engine engine;
-  auto material = std::make_shared<sky::Material>("water");
+  sky::MaterialAsset water;
+  const std::shared_ptr<sky::Material>& material = water.Get();
   auto* panner = engine.CreateObject("Water").AddComponent<UVPannerPerformance>();
-  panner->Material = material;
+  panner->Material = &water;
   panner->TextureName = sky::Material::kMainTexture;
   panner->AnimationDir = {0, 1};
   panner->AnimationSpeed = 2;
