@@ -47,12 +47,15 @@ void AIController::OnPhysicsTick() {
     sky::Log::Info("Enter in Ai Fly is :: ");
     return;
   }
-  if (!(m_Progress() > 0.9f)) return;
+  if (!m_Computer) return;  // no path: progress 0
+  // One projection serves the progress and the distance: both ask for the point of the whole
+  // path nearest to where the car is now.
+  const sky::Vec3 position = Object().Position();
+  const sky::SplineSample nearest = m_Computer->Project(position, 0, 1);
+  if (!(static_cast<float>(nearest.percent) > 0.9f)) return;
   if (!Ai_car_controller || Ai_car_controller->IsGrounded()) return;
   if (!sky::Input::Current().IsPointerDown()) return;
-  const sky::Vec3 position = Object().Position();
-  const sky::Vec3 nearest = m_Computer->Project(position, 0, 1).position;
-  if (glm::distance(position, nearest) > 50) OpenParashuit();
+  if (glm::distance(position, nearest.position) > 50) OpenParashuit();
 }
 
 float AIController::ClampAngle(float angle, float from, float to) {

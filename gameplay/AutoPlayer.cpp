@@ -20,10 +20,6 @@ constexpr int kTapFinger = 0;
 constexpr int kGasFinger = 1;
 constexpr int kStickFinger = 2;
 
-sky::SceneObject* FindActive(const sky::Engine& engine, const char* name) {
-  return engine.FindObject(name);
-}
-
 struct ScreenRect {
   sky::Vec2 centre;
   sky::Vec2 half;
@@ -40,18 +36,30 @@ std::optional<ScreenRect> ScreenRectOf(const sky::SceneObject& object) {
   return ScreenRect{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
-// The best tile of the active ground field (the first of equal scores).
-const ScoreObj* BestTile(const sky::Engine& engine) {
-  const ScoreObj* best = nullptr;
-  for (const ScoreObj* tile : engine.FindAll<ScoreObj>())
-    if (!best || tile->scoreInt > best->scoreInt) best = tile;
-  return best;
-}
-
 }  // namespace
 
+sky::SceneObject* AutoPlayer::FindActive(const std::string& name) const {
+  sky::Ref<sky::SceneObject>& cached = controls_[name];
+  if (!cached) {
+    engine_.ForEachObject([&](sky::SceneObject& o) {
+      if (!cached && o.Name() == name) cached = &o;
+    });
+  }
+  return cached && cached->IsActiveInHierarchy() ? cached.Get() : nullptr;
+}
+
+// The best tile of the active ground field (the first of equal scores).
+const ScoreObj* AutoPlayer::BestTile() const {
+  if (!bestTile_) {
+    for (const ScoreObj* tile : engine_.FindAll<ScoreObj>())
+      if (!bestTile_ || tile->scoreInt > bestTile_->scoreInt)
+        bestTile_ = const_cast<ScoreObj*>(tile);
+  }
+  return bestTile_.Get();
+}
+
 std::optional<sky::Vec2> AutoPlayer::CentreOf(const char* name) const {
-  const sky::SceneObject* object = FindActive(engine_, name);
+  const sky::SceneObject* object = FindActive(name);
   if (!object) return std::nullopt;
   if (auto rect = ScreenRectOf(*object)) return rect->centre;
   return std::nullopt;
@@ -68,7 +76,7 @@ void AutoPlayer::Tap(const char* name, int finger) {
 void AutoPlayer::Steer(sky::Vec2 stick) {
   sky::Input& input = sky::Input::Current();
   if (!stickDown_) {
-    const sky::SceneObject* object = FindActive(engine_, "Joystick");
+    const sky::SceneObject* object = FindActive("Joystick");
     if (!object) return;
     auto rect = ScreenRectOf(*object);
     const auto* joystick = object->GetComponent<sky::Joystick>();
@@ -186,7 +194,7 @@ void AutoPlayer::OnFrameStart() {
 // Opens once the best tile is within reach of a stretched glide (or the ground is near): later
 // than that the canopy can still shorten the flight by diving, never lengthen it.
 bool AutoPlayer::WithinGlide(const PlayerController& car) const {
-  const ScoreObj* tile = BestTile(engine_);
+  const ScoreObj* tile = BestTile();
   if (!tile) return true;
   const sky::Vec3 p = car.Object().Position();
   const sky::Vec3 t = tile->Object().Position();
@@ -198,7 +206,7 @@ bool AutoPlayer::WithinGlide(const PlayerController& car) const {
 // Whether a fall with the canopy closed (gravity alone) from here lands on the tile's middle:
 // the canopy brakes the car, so the landing point of a drop slides back over the tile once.
 bool AutoPlayer::DropReachesTile(const PlayerController& car, const sky::Rigidbody& body) const {
-  const ScoreObj* tile = BestTile(engine_);
+  const ScoreObj* tile = BestTile();
   if (!tile) return false;
   const sky::Vec3 p = car.Object().Position();
   const sky::Vec3 t = tile->Object().Position();
@@ -215,7 +223,7 @@ bool AutoPlayer::DropReachesTile(const PlayerController& car, const sky::Rigidbo
 }
 
 sky::Vec2 AutoPlayer::FlightStick(const PlayerController& car, const sky::Rigidbody& body) const {
-  const ScoreObj* tile = BestTile(engine_);
+  const ScoreObj* tile = BestTile();
   if (!tile) return {0, 0};
   const sky::SceneObject& self = car.Object();
   const sky::Vec3 p = self.Position();

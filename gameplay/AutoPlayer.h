@@ -4,10 +4,14 @@
 // steer with the joystick toward the best tile with a finger held down, brake on the ground —
 // and asks the engine to quit once the car has come to rest.
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace sky {
 class Engine;
@@ -15,6 +19,7 @@ class Rigidbody;
 class SceneObject;
 }  // namespace sky
 class PlayerController;
+class ScoreObj;
 
 class AutoPlayer : public sky::FrameSystem {
  public:
@@ -36,6 +41,9 @@ class AutoPlayer : public sky::FrameSystem {
   float dropTolerance = 1.0f;
 
  private:
+  // A control by name (found once, inactive ones too), or nullptr while it is hidden.
+  sky::SceneObject* FindActive(const std::string& name) const;
+  const ScoreObj* BestTile() const;
   void Tap(const char* name, int finger);
   std::optional<sky::Vec2> CentreOf(const char* name) const;
   void Steer(sky::Vec2 stick);
@@ -55,4 +63,6 @@ class AutoPlayer : public sky::FrameSystem {
   sky::Vec2 gasCentre_{0, 0};
   double restSince_ = -1;
   double lastTap_ = -1;
+  mutable std::map<std::string, sky::Ref<sky::SceneObject>> controls_;
+  mutable sky::Ref<ScoreObj> bestTile_;
 };
