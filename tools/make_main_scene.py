@@ -408,7 +408,7 @@ def build_rivals(scene):
 def build_cameras(scene, player, camera_point):
     chase = scene.add("ChaseCamera", tag="MainCamera", position=(0, 44, -104),
                       components=[comp("Camera", fieldOfView=60, farPlane=800),
-                                  comp("ChaseCamera", thirdPersonDistance=9, height=3,
+                                  comp("ChaseCamera", thirdPersonDistance=14, height=5,
                                        lookHeight=1, target=player),
                                   comp("CameraBehaviour")])
     follow = scene.add("FollowCamera", position=(0, 46, -106), rotation=(15, 0, 0),
@@ -459,7 +459,7 @@ def build(existing):
     player = build_car(my, "PlayerCar", (0, PLAYER_START[1] + CAR_REST_HEIGHT, start_z),
                        "CarBody", {"playerVehicle": True})
     parachute = my.add("Parachute", parent=player, position=(0, 4.2, -0.6), active=False,
-                       components=[renderer("Dome", (7.5, 0, 0), "ParachuteRed")])
+                       components=[renderer("Dome", (6.5, 0, 0), "ParachuteRed")])
     for i, (x, z) in enumerate([(-1.8, -1.8), (1.8, -1.8), (-1.8, 1.8), (1.8, 1.8)]):
         my.add("Line%d" % i, parent=parachute, position=(x * 0.5, -1.9, z * 0.5),
                rotation=(-z * 12, 0, x * 12), components=[renderer("Box", (0.04, 3.9, 0.04), "Flag")])
@@ -478,7 +478,7 @@ def build(existing):
         groundContainer=container, minDistanceBetweenTarget=6, changeVelocityMulti=46,
         allPerasuitMat=[material("ParachuteRed"), material("ParachuteYellow"),
                         material("ParachuteBlue")],
-        allCameraAngles=[9, 15, 24], buttonCanvasObj=ui["buttons"], startScreen=ui["start"])
+        allCameraAngles=[14, 22, 9], buttonCanvasObj=ui["buttons"], startScreen=ui["start"])
     my.objects[player - 1]["components"].append(controller)
 
     for o in my.objects:
