@@ -267,3 +267,58 @@ TEST(PlayerControllerTest, CameraPressDuringATweenStartsFromWhereItStands) {
   w.Run(0.5f);
   EXPECT_FLOAT_EQ(chase->thirdPersonDistance, 40);
 }
+
+TEST(PlayerControllerTest, ChaseCameraOrbitsOnlyInFlightAndOnTheGround) {
+  CarWorld w;
+  auto* chase = w.engine.CreateObject("ChaseCamera").AddComponent<sky::ChaseCamera>();
+  chase->orbitInput = {1, 0};
+  chase->orbitSpeed = 50;  // one degree per physics tick
+  w.RampUnderCar();
+  w.Run(0.1f);
+  w.Start();
+  w.Run(0.2f);
+  ASSERT_EQ(w.player->State, CarState::Ramp);
+  EXPECT_FLOAT_EQ(chase->OrbitAngles().x, 0);
+  w.Launch({0, 60, 0}, {0, 0, 0});
+  w.Run(0.1f);  // five ticks in the air
+  ASSERT_EQ(w.player->State, CarState::Fly);
+  EXPECT_NEAR(chase->OrbitAngles().x, 5, 1.01f);
+}
+
+TEST(PlayerControllerTest, UnderTheParachuteTiltIsHeldAndTheCanopyPushesForward) {
+  CarWorld w;
+  w.player->clampX = 20;
+  w.player->clampY = 20;
+  w.player->clampZ = 10;
+  w.player->flyForceFloat = 0.01f;
+  w.Launch({0, 300, 0}, {0, 0, 0});
+  w.body->SetRotation(sky::Math::FromEuler({50, 0, 0}));  // nose well down
+  w.Run(0.02f);
+  w.player->OpenParachute();
+  w.Run(0.04f);
+  const float pitch = PlayerController::WrapAngle(w.carObject.EulerAngles().x);
+  EXPECT_LE(pitch, 20.5f);
+  w.Run(1);
+  EXPECT_GT(w.body->Velocity().z, 1);  // along the nose
+  EXPECT_LT(w.body->Velocity().y, 0);
+}
+
+TEST(PlayerControllerTest, OnTheGroundThePulledBackStickBrakes) {
+  CarWorld w;
+  w.player->breakFloat = 0.8f;
+  w.PlaceOn(0, 0, -50);
+  w.Run(0.1f);
+  ASSERT_EQ(w.player->State, CarState::Ground);
+  sky::Input& input = w.engine.System<sky::Input>();
+  input.FeedKey(sky::Key::Down, true);
+  input.FeedKey(sky::Key::Right, true);
+  w.Run(0.04f);
+  EXPECT_FLOAT_EQ(w.car->input.handbrake, 0.8f);
+  EXPECT_FLOAT_EQ(w.car->input.steering, 2);
+  EXPECT_FLOAT_EQ(w.body->Drag(), 0.25f);
+  EXPECT_FLOAT_EQ(w.body->AngularDrag(), 0.1f);
+  input.FeedKey(sky::Key::Down, false);
+  w.Run(0.04f);
+  EXPECT_FLOAT_EQ(w.car->input.handbrake, 0);
+  EXPECT_TRUE(w.Shown(w.joystick));
+}
