@@ -57,8 +57,14 @@ void PlayerController::OnFirstTick() {
   State = CarState::Default;
   GameManagerBase::OnLevelStarted.Add(this, &PlayerController::OnStart);
   if (Gas) {
-    Gas->onDown.Add([this] { m_GasButtonvalue = 1; });
-    Gas->onUp.Add([this] { m_GasButtonvalue = 0; });
+    // The button may outlive the car (a car destroyed on its own): the handlers check.
+    sky::Ref<PlayerController> self(this);
+    Gas->onDown.Add([self] {
+      if (self) self->m_GasButtonvalue = 1;
+    });
+    Gas->onUp.Add([self] {
+      if (self) self->m_GasButtonvalue = 0;
+    });
   }
   m_GasButtonvalue = 0;
   m_HandbrakeButtonvalue = 0;
