@@ -66,7 +66,7 @@ void BM_AutoplayRun(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_AutoplayRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AutoplayRun)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same world in Bullet alone: every active box collider of the scene as a static box, and
 // each car as a box chassis on four raycast wheels with its engine pushing.
@@ -146,15 +146,15 @@ void BM_RawBulletSameWorld(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RawBulletSameWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawBulletSameWorld)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
-  const int code = bench::RunWithRatios(
-      argc, argv,
-      {{"autoplay_run", "BM_AutoplayRun/iterations:5", "BM_RawBulletSameWorld/iterations:5", 1.5}});
+  const int code = bench::RunWithRatios(argc, argv,
+                                        {{"autoplay_run", "BM_AutoplayRun/iterations:10",
+                                          "BM_RawBulletSameWorld/iterations:10", 1.5}});
   if (g_wallSeconds > 0)
     std::printf("INFO sim_seconds_per_wall_second %.1f\n", g_simSeconds / g_wallSeconds);
   return code;

@@ -84,11 +84,15 @@ void AutoPlayer::Steer(sky::Vec2 stick) {
     stickCentre_ = rect->centre;
     stickTravel_ = rect->half * joystick->handleRange;
     input.FeedTouch(kStickFinger, sky::PointerSample::Kind::Down, *stickCentre_);
+    stickAt_ = *stickCentre_;
     stickDown_ = true;
   }
   stick = glm::clamp(stick, sky::Vec2(-1), sky::Vec2(1));
-  input.FeedTouch(kStickFinger, sky::PointerSample::Kind::Move,
-                  *stickCentre_ + stick * stickTravel_);
+  // A finger that stays put sends no move.
+  const sky::Vec2 at = *stickCentre_ + stick * stickTravel_;
+  if (glm::distance(at, stickAt_) < 0.5f) return;
+  stickAt_ = at;
+  input.FeedTouch(kStickFinger, sky::PointerSample::Kind::Move, at);
 }
 
 void AutoPlayer::LiftJoystick() {

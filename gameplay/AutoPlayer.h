@@ -60,6 +60,7 @@ class AutoPlayer : public sky::FrameSystem {
   bool stickDown_ = false;
   std::optional<sky::Vec2> stickCentre_;
   sky::Vec2 stickTravel_{1, 1};
+  sky::Vec2 stickAt_{0, 0};
   sky::Vec2 gasCentre_{0, 0};
   double restSince_ = -1;
   double lastTap_ = -1;

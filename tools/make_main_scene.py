@@ -388,9 +388,9 @@ def build_rivals(scene):
         name = "Rival%d" % (index + 1)
         _, points = build_ramp(scene, name + "Ramp", x, RIVAL_START[0], RIVAL_START[1], RIVAL_RAMP)
         # The path runs along the ramp surface from the start to the lip.
-        # A few points are enough for a straight ramp: the top, the ends of the long slope and
+        # Three points are enough for a straight ramp: the top, the foot of the long slope and
         # the lip.
-        keys = [1, 5, 6, len(points) - 1]
+        keys = [1, 6, len(points) - 1]
         path_points = [[0, points[k][1] + 0.3, points[k][0]] for k in keys]
         path = scene.add(name + "Path", position=(x, 0, 0),
                          components=[comp("SplinePath", points=path_points)])

@@ -143,7 +143,8 @@ SplineSample Spline::Project(const Vec3& point, double from, double to) const {
   double a = lo, b = hi;
   double c = b - ratio * (b - a), d = a + ratio * (b - a);
   double fc = distance2(c), fd = distance2(d);
-  for (int i = 0; i < 60 && b - a > 1e-12; ++i) {
+  // 1e-9 of the path is far below a millimetre on any path a scene holds.
+  for (int i = 0; i < 60 && b - a > 1e-9; ++i) {
     if (fc < fd) {
       b = d, d = c, fd = fc;
       c = b - ratio * (b - a), fc = distance2(c);
