@@ -204,7 +204,7 @@ bool AutoPlayer::WithinGlide(const PlayerController& car) const {
   const sky::Vec3 t = tile->Object().Position();
   const float distance = glm::length(sky::Vec2(t.x - p.x, t.z - p.z));
   const float height = p.y - t.y;
-  return height < 6 || distance <= glideReach * height;
+  return height < 6 || distance <= glideReach * height + 3;
 }
 
 // Whether a fall with the canopy closed (gravity alone) from here lands on the tile's middle:

@@ -36,7 +36,7 @@ class AutoPlayer : public sky::FrameSystem {
   // Seconds after take-off before the parachute is opened.
   float openDelay = 0.3f;
   // Horizontal distance per unit of height that a stretched glide is trusted to cover.
-  float glideReach = 3.0f;
+  float glideReach = 2.5f;
   // How far along the flight a predicted drop may miss the tile's centre.
   float dropTolerance = 1.0f;
 
