@@ -1,5 +1,6 @@
 #include "app/AuthoringCommands.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "engine/assets/AssetPaths.h"
@@ -37,6 +38,11 @@ int RunBake(const std::string& scene) {
   UseResourceFiles();
   const bool isPath = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
   const std::string path = isPath ? scene : sky::AssetPaths::SceneFile(scene);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    std::cerr << "skyramp: bake: no scene file " << sky::AssetPaths::Display(path) << "\n";
+    return 2;
+  }
   const auto result = sky::Authoring::Bake(path);
   if (!result.ok) {
     std::cerr << result.error << "\n";

@@ -1,6 +1,6 @@
 #pragma once
 // `skyramp validate FILE...` and `skyramp bake SCENE`: exit 0 when everything is valid (and
-// written), 1 on bad files (one line per error on stderr).
+// written), 1 on bad files (one line per error on stderr), 2 when there is no such scene.
 #include <string>
 #include <vector>
 

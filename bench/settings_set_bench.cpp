@@ -88,12 +88,19 @@ void BM_StoreSet(benchmark::State& state) {
 
 // Alternating rounds, the best of each kind counts: disk write-back and checkpoints otherwise
 // favour whichever runs second.
-BENCHMARK(BM_DirectPreparedSet)->Arg(0)->UseManualTime()->MinTime(0.5);
-BENCHMARK(BM_StoreSet)->Arg(0)->UseManualTime()->MinTime(0.5);
-BENCHMARK(BM_DirectPreparedSet)->Arg(1)->UseManualTime()->MinTime(0.5);
-BENCHMARK(BM_StoreSet)->Arg(1)->UseManualTime()->MinTime(0.5);
-BENCHMARK(BM_DirectPreparedSet)->Arg(2)->UseManualTime()->MinTime(0.5);
-BENCHMARK(BM_StoreSet)->Arg(2)->UseManualTime()->MinTime(0.5);
+const bool kRegistered = [] {
+  for (int round = 0; round < 5; ++round) {
+    benchmark::RegisterBenchmark("BM_DirectPreparedSet", BM_DirectPreparedSet)
+        ->Arg(round)
+        ->UseManualTime()
+        ->MinTime(0.3);
+    benchmark::RegisterBenchmark("BM_StoreSet", BM_StoreSet)
+        ->Arg(round)
+        ->UseManualTime()
+        ->MinTime(0.3);
+  }
+  return true;
+}();
 
 // Best time per iteration among the rounds of one benchmark function.
 double Best(const bench::CollectingReporter& reporter, const std::string& function) {

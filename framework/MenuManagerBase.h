@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "framework/Singleton.h"
 
@@ -30,6 +31,12 @@ class MenuManagerBase : public Singleton<MenuManagerBase> {
   void CloseAll();
   // False for a key that is not registered.
   bool IsScreenOpened(const std::string& i_MenuScreen) const;
+
+  // The registered screen of class T; nullptr when there is none.
+  template <class T>
+  T* GetMenuScreen() const {
+    return dynamic_cast<T*>(Registered(sky::ComponentRegistry::Get().Of<T>().name));
+  }
 
   // Scene-object names of the screens whose open chain completed (duplicates possible).
   const std::vector<std::string>& GetOpenedScreens() const { return OpenedScreens; }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Input.h"
 #include "framework/GameConfig.h"
 
 namespace {
@@ -22,6 +23,11 @@ std::string ResolutionsData::ResolutionData::NameLabel() const {
 
 std::string ResolutionsData::ResolutionData::ToString() const {
   return Name + " " + NameLabel();
+}
+
+const ResolutionsData::ResolutionData* ResolutionsData::GetResolutionData() const {
+  const sky::Input& input = sky::Input::Current();
+  return GetResolutionData(input.ScreenWidth(), input.ScreenHeight());
 }
 
 const ResolutionsData::ResolutionData* ResolutionsData::GetResolutionData(int i_Width,

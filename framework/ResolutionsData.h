@@ -23,6 +23,8 @@ class ResolutionsData {
   // Enables the lookup's log lines (together with debug mode).
   bool IsDebugEnabled = true;
 
+  // The entry for the main view's current pixel size; nullptr when none.
+  const ResolutionData* GetResolutionData() const;
   // The first entry of (width, height) or (height, width); nullptr when none.
   const ResolutionData* GetResolutionData(int i_Width, int i_Height) const;
 };

@@ -1,5 +1,6 @@
 #include "util/ExtensionMethodsV2.h"
 
+#include "engine/assets/Authoring.h"
 #include "engine/core/Engine.h"
 
 SKY_REGISTER_COMPONENT(ExtensionMethodsV2);
@@ -7,7 +8,7 @@ SKY_REGISTER_COMPONENT(ExtensionMethodsV2);
 void ExtensionMethodsV2::RemoveAllChild(sky::SceneObject* i_Transform) {
   if (!i_Transform) return;
   sky::Engine& engine = i_Transform->Owner();
-  if (!s_Authoring) {
+  if (!sky::Authoring::IsAuthoring()) {
     const std::size_t count = i_Transform->ChildCount();
     for (std::size_t i = 0; i < count; ++i)
       if (sky::SceneObject* child = i_Transform->Child(i)) engine.Destroy(*child);

@@ -1,6 +1,12 @@
 #include "engine/assets/FieldCodec.h"
 
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <unordered_map>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/AssetFile.h"
 #include "engine/assets/AssetPaths.h"
@@ -30,19 +36,82 @@ OrderedJson WriteFloats(const float* values, std::size_t count) {
   return out;
 }
 
+namespace {
+
+// Euler degrees (x pitch, y yaw, z roll; R = Ry * Rx * Rz) of a rotation, in double and with an
+// atan2 pitch, so that rotations near straight up or down keep their precision.
+glm::dvec3 PreciseEuler(const Quat& rotation) {
+  const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
+  const double cosPitch = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+  const double pitch = std::atan2(-m[2][1], cosPitch);
+  double yaw, roll;
+  if (cosPitch > 1e-9) {
+    yaw = std::atan2(m[2][0], m[2][2]);
+    roll = std::atan2(m[0][1], m[1][1]);
+  } else {
+    yaw = std::atan2(-m[0][2], m[0][0]);
+    roll = 0;
+  }
+  return glm::degrees(glm::dvec3(pitch, yaw, roll));
+}
+
+Vec3 Rounded(const glm::dvec3& degrees) {
+  return Vec3(static_cast<float>(json::RoundDegrees(degrees.x)),
+              static_cast<float>(json::RoundDegrees(degrees.y)),
+              static_cast<float>(json::RoundDegrees(degrees.z)));
+}
+
+// The degrees each rotation was read from, so that saving what was loaded writes the same text
+// even where Euler angles are ill-conditioned (pitch near +-90).
+struct QuatKey {
+  std::array<std::uint32_t, 4> bits;
+  explicit QuatKey(const Quat& q) {
+    const float f[4] = {q.x, q.y, q.z, q.w};
+    std::memcpy(bits.data(), f, sizeof f);
+  }
+  bool operator==(const QuatKey&) const = default;
+};
+struct QuatKeyHash {
+  std::size_t operator()(const QuatKey& k) const {
+    std::size_t h = 1469598103934665603ull;
+    for (std::uint32_t b : k.bits) h = (h ^ b) * 1099511628211ull;
+    return h;
+  }
+};
+std::unordered_map<QuatKey, Vec3, QuatKeyHash>& ReadRotations() {
+  static std::unordered_map<QuatKey, Vec3, QuatKeyHash> memo;
+  return memo;
+}
+
+}  // namespace
+
+void RememberRotation(const Quat& rotation, const Vec3& degrees) {
+  auto& memo = ReadRotations();
+  if (memo.size() > 250000) memo.clear();  // bounded: a long session of loads
+  memo[QuatKey(rotation)] = degrees;
+  // Transforms keep their rotation normalised; remember that form too.
+  memo[QuatKey(glm::normalize(rotation))] = degrees;
+}
+
+void ClearReadRotations() {
+  ReadRotations().clear();
+}
+
 OrderedJson WriteRotation(const Quat& rotation) {
-  // Rounded Euler degrees; iterate to a value that reads back to itself, so that saving what
-  // was loaded gives the same text.
-  auto rounded = [](const Vec3& d) {
-    return Vec3(static_cast<float>(json::RoundDegrees(d.x)),
-                static_cast<float>(json::RoundDegrees(d.y)),
-                static_cast<float>(json::RoundDegrees(d.z)));
-  };
-  Vec3 degrees = rounded(Math::ToEuler(rotation));
-  for (int i = 0; i < 4; ++i) {
-    const Vec3 next = rounded(Math::ToEuler(Math::FromEuler(degrees)));
-    if (next == degrees) break;
-    degrees = next;
+  Vec3 degrees;
+  if (auto it = ReadRotations().find(QuatKey(rotation)); it != ReadRotations().end()) {
+    degrees = it->second;
+  } else {
+    degrees = Rounded(PreciseEuler(rotation));
+    // Away from the poles, settle on degrees that read back to themselves, so that the text is
+    // stable even when the remembered form is gone.
+    if (std::abs(degrees.x - 90.0f) > 5.0f && std::abs(degrees.x - 270.0f) > 5.0f) {
+      for (int i = 0; i < 3; ++i) {
+        const Vec3 next = Rounded(PreciseEuler(Math::FromEuler(degrees)));
+        if (next == degrees) break;
+        degrees = next;
+      }
+    }
   }
   OrderedJson out = OrderedJson::array();
   for (int i = 0; i < 3; ++i) out.push_back(json::FloatForText(degrees[i]));
@@ -65,6 +134,49 @@ OrderedJson WriteObjectId(const SceneObject* object, WriteContext& ctx) {
   auto it = ctx.ids->find(object);
   // A reference out of the objects being written is not kept.
   return it == ctx.ids->end() ? OrderedJson() : OrderedJson(it->second);
+}
+
+bool ReadComponentRef(const Json& value, Component*& out, ReadContext& ctx, ComponentFilter isA,
+                      const std::string& typeName) {
+  out = nullptr;
+  const bool pair = value.is_array() && value.size() == 2 && value[0].is_number_integer() &&
+                    value[1].is_number_unsigned();
+  SceneObject* object = nullptr;
+  if (!ReadObjectId(pair ? value[0] : value, object, ctx)) return false;
+  if (!object) return true;
+  const auto& components = object->Components();
+  if (pair) {
+    const auto index = value[1].get<std::uint64_t>();
+    if (index >= components.size() || !isA(components[index].get()))
+      return ctx.Fail("object " + value[0].dump() + " has no " + typeName + " at component " +
+                      std::to_string(index));
+    out = components[index].get();
+    return true;
+  }
+  for (const auto& c : components)
+    if (c->IsAlive() && isA(c.get())) {
+      out = c.get();
+      return true;
+    }
+  return ctx.Fail("object " + value.dump() + " has no " + typeName);
+}
+
+OrderedJson WriteComponentRef(const Component* component, WriteContext& ctx, ComponentFilter isA) {
+  if (!component) return nullptr;
+  OrderedJson id = WriteObjectId(&component->Object(), ctx);
+  if (id.is_null()) return id;
+  const auto& components = component->Object().Components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (!components[i]->IsAlive() || !isA(components[i].get())) continue;
+    if (components[i].get() == component) return id;  // the first of its kind
+    break;
+  }
+  std::size_t index = 0;  // among the components that are written
+  for (const auto& c : components) {
+    if (c.get() == component) return OrderedJson::array({id, index});
+    if (c->IsAlive()) ++index;
+  }
+  return nullptr;
 }
 
 bool ReadAssetPath(const Json& value, Asset*& out, ReadContext& ctx) {
@@ -116,6 +228,10 @@ bool ReadEnumText(const Json& value, ReadContext& ctx, const std::string& enumNa
 }
 
 }  // namespace detail
+
+void ForgetReadRotations() {
+  detail::ClearReadRotations();
+}
 
 bool ReadPersistentBinding(const Json& entry, ReadContext& ctx, PersistentBinding& out) {
   using detail::Expect;

@@ -63,8 +63,19 @@ bool Expect(bool ok, const char* expected, const Json& value, ReadContext& ctx);
 bool ReadFloats(const Json& value, float* out, std::size_t count, ReadContext& ctx);
 OrderedJson WriteFloats(const float* values, std::size_t count);
 OrderedJson WriteRotation(const Quat& rotation);
+void RememberRotation(const Quat& rotation, const Vec3& degrees);
 bool ReadObjectId(const Json& value, SceneObject*& out, ReadContext& ctx);
 OrderedJson WriteObjectId(const SceneObject* object, WriteContext& ctx);
+template <class T>
+bool IsA(const Component* c) {
+  return dynamic_cast<const T*>(c) != nullptr;
+}
+using ComponentFilter = bool (*)(const Component*);
+// A component is stored as its object's id when it is the first matching one there, else as
+// [object id, component index].
+bool ReadComponentRef(const Json& value, Component*& out, ReadContext& ctx, ComponentFilter isA,
+                      const std::string& typeName);
+OrderedJson WriteComponentRef(const Component* component, WriteContext& ctx, ComponentFilter isA);
 bool ReadAssetPath(const Json& value, Asset*& out, ReadContext& ctx);
 bool ReadTemplatePath(const Json& value, TemplateRef& out, ReadContext& ctx);
 bool FailNoFields(const std::type_info& type, ReadContext& ctx);
@@ -76,6 +87,8 @@ template <class T>
 bool ReadValue(const Json& j, T& out, ReadContext& ctx);
 template <class T>
 OrderedJson WriteValue(const T& value, WriteContext& ctx);
+// Rotations are written as the degrees they were last read from; this forgets them (tests).
+void ForgetReadRotations();
 
 template <class T>
 bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
@@ -128,7 +141,9 @@ bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
   } else if constexpr (std::is_same_v<T, Quat>) {
     float degrees[3];
     if (!ReadFloats(j, degrees, 3, ctx)) return false;
-    out = Math::FromEuler({degrees[0], degrees[1], degrees[2]});
+    const Vec3 read{degrees[0], degrees[1], degrees[2]};
+    out = Math::FromEuler(read);
+    RememberRotation(out, read);
     return true;
   } else if constexpr (std::is_same_v<T, Color>) {
     float values[4];
@@ -178,16 +193,16 @@ bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
       out = typed;
       return true;
     } else {
-      SceneObject* object = nullptr;
-      if (!ReadObjectId(j, object, ctx)) return false;
       if constexpr (std::is_same_v<Target, SceneObject>) {
+        SceneObject* object = nullptr;
+        if (!ReadObjectId(j, object, ctx)) return false;
         out = object;
       } else {
-        Target* component = object ? object->GetComponent<Target>() : nullptr;
-        if (object && !component)
-          return ctx.Fail("object " + j.dump() + " has no " +
-                          sky::detail::ReadableTypeName(typeid(Target)));
-        out = component;
+        Component* component = nullptr;
+        if (!ReadComponentRef(j, component, ctx, &IsA<Target>,
+                              sky::detail::ReadableTypeName(typeid(Target))))
+          return false;
+        out = dynamic_cast<Target*>(component);
       }
       return true;
     }
@@ -247,7 +262,7 @@ OrderedJson WriteValue(const T& v, WriteContext& ctx) {
     } else if constexpr (std::is_same_v<Target, SceneObject>) {
       return WriteObjectId(v.Get(), ctx);
     } else {
-      return WriteObjectId(v ? &v->Object() : nullptr, ctx);
+      return WriteComponentRef(v.Get(), ctx, &IsA<Target>);
     }
   } else if constexpr (std::is_same_v<T, TemplateRef>) {
     return v ? OrderedJson(v.Path()) : OrderedJson();

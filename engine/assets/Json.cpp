@@ -53,8 +53,8 @@ double FloatForText(float value) {
   return out;
 }
 
-double RoundDegrees(float degrees) {
-  double d = std::round(static_cast<double>(degrees) * 1000.0) / 1000.0;
+double RoundDegrees(double degrees) {
+  double d = std::round(degrees * 1000.0) / 1000.0;
   d = std::fmod(d, 360.0);
   if (d < 0) d += 360.0;
   if (d >= 360.0 || d == 0.0) d = 0.0;  // also turns -0 into 0

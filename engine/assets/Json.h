@@ -22,7 +22,7 @@ void AppendPointer(std::string& pointer, std::size_t index);
 // read back is the same float, printed the same way.
 double FloatForText(float value);
 // Degrees rounded to a thousandth and wrapped to [0, 360).
-double RoundDegrees(float degrees);
+double RoundDegrees(double degrees);
 }  // namespace json
 
 }  // namespace sky

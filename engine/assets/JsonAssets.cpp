@@ -10,17 +10,17 @@
 
 namespace sky {
 
-bool LoadJsonScene(Engine& engine, const std::string& name) {
+Engine::SceneSourceResult LoadJsonScene(Engine& engine, const std::string& name) {
   const std::string file = AssetPaths::SceneFile(name);
   std::error_code ec;
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
       !std::filesystem::is_regular_file(file, ec))
-    return false;
+    return Engine::SceneSourceResult::NotMine;
   if (auto error = SceneFile::Load(engine, file)) {
     Log::Error(error->ToString());
-    return false;
+    return Engine::SceneSourceResult::Failed;
   }
-  return true;
+  return Engine::SceneSourceResult::Loaded;
 }
 
 void InstallJsonAssets(Engine& engine) {

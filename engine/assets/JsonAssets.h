@@ -3,13 +3,13 @@
 // assets/scenes/NAME.json and the resource store reads assets/Resources/.
 #include <string>
 
+#include "engine/core/Engine.h"
+
 namespace sky {
 
-class Engine;
-
 void InstallJsonAssets(Engine& engine);
-// The scene source alone: false when there is no such file, or (with an error line) when the
-// file is bad.
-bool LoadJsonScene(Engine& engine, const std::string& name);
+// The scene source alone: NotMine when there is no such file, Failed (with an error line) when
+// the file is bad.
+Engine::SceneSourceResult LoadJsonScene(Engine& engine, const std::string& name);
 
 }  // namespace sky

@@ -363,22 +363,21 @@ bool Engine::LoadSceneNow(const std::string& name) {
     if (!root->survivesSceneLoad_) CollectSubtree(*root, doomed);
   DestroyNow(doomed, {});
 
-  bool loaded = false;
+  auto result = SceneSourceResult::NotMine;
   building_ = true;
   BeginBatch();
   if (auto it = scenes_.find(name); it != scenes_.end()) {
     it->second(*this);
-    loaded = true;
+    result = SceneSourceResult::Loaded;
   } else {
     for (auto& source : sources_)
-      if ((loaded = source(*this, name))) break;
+      if ((result = source(*this, name)) != SceneSourceResult::NotMine) break;
   }
   building_ = false;
   EndBatch();
-  if (!loaded) {
+  if (result == SceneSourceResult::NotMine)
     Log::Error("Scene '" + name + "' couldn't be loaded: no such scene.");
-    return false;
-  }
+  if (result != SceneSourceResult::Loaded) return false;
   activeScene_ = name;
   if (++sceneLoads_ == 1) OnFirstSceneLoaded.Invoke();
   return true;

@@ -57,7 +57,10 @@ class Engine {
 
   // Scenes by name. A builder fills the scene; a source may build any name it knows.
   using SceneBuilder = std::function<void(Engine&)>;
-  using SceneSource = std::function<bool(Engine&, const std::string& name)>;
+  // NotMine: the source has no such scene; Failed: it has one but could not build it (the
+  // source logged why).
+  enum class SceneSourceResult { NotMine, Loaded, Failed };
+  using SceneSource = std::function<SceneSourceResult(Engine&, const std::string& name)>;
   void RegisterScene(const std::string& name, SceneBuilder builder);
   void AddSceneSource(SceneSource source);
   bool HasScene(const std::string& name);

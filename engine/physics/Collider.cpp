@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -132,7 +133,20 @@ void MeshCollider::SetTriangles(std::vector<Vec3> vertices, std::vector<std::uin
   ShapeChanged();
 }
 
+void MeshCollider::SetConvex(bool convex) {
+  convex_ = convex;
+  ShapeChanged();
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
+  if (convex_) {
+    if (vertices_.empty()) return std::make_unique<btEmptyShape>();
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vec3& v : vertices_) hull->addPoint(ToBt(v * scale), false);
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    return hull;
+  }
   auto mesh = std::make_unique<btTriangleMesh>();
   for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
     const std::uint32_t a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
@@ -153,5 +167,40 @@ SKY_REGISTER_COMPONENT(BoxCollider);
 SKY_REGISTER_COMPONENT(SphereCollider);
 SKY_REGISTER_COMPONENT(CapsuleCollider);
 SKY_REGISTER_COMPONENT(MeshCollider);
+
+// Declared from inside the classes, which own the fields; a loaded shape is rebuilt.
+bool BoxCollider::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<BoxCollider>("BoxCollider", field("isTrigger", &BoxCollider::trigger_),
+                                         field("center", &BoxCollider::center_),
+                                         field("size", &BoxCollider::size_),
+                                         afterLoad(&BoxCollider::ShapeChanged));
+}
+bool SphereCollider::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<SphereCollider>(
+      "SphereCollider", field("isTrigger", &SphereCollider::trigger_),
+      field("center", &SphereCollider::center_), field("radius", &SphereCollider::radius_),
+      afterLoad(&SphereCollider::ShapeChanged));
+}
+bool CapsuleCollider::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<CapsuleCollider>(
+      "CapsuleCollider", field("isTrigger", &CapsuleCollider::trigger_),
+      field("center", &CapsuleCollider::center_), field("radius", &CapsuleCollider::radius_),
+      field("height", &CapsuleCollider::height_), field("direction", &CapsuleCollider::direction_),
+      afterLoad(&CapsuleCollider::ShapeChanged));
+}
+bool MeshCollider::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<MeshCollider>(
+      "MeshCollider", field("isTrigger", &MeshCollider::trigger_),
+      field("center", &MeshCollider::center_), field("vertices", &MeshCollider::vertices_),
+      field("indices", &MeshCollider::indices_), field("convex", &MeshCollider::convex_),
+      afterLoad(&MeshCollider::ShapeChanged));
+}
+static const bool g_colliderFields =
+    BoxCollider::DeclareFields() && SphereCollider::DeclareFields() &&
+    CapsuleCollider::DeclareFields() && MeshCollider::DeclareFields();
 
 }  // namespace sky

@@ -55,26 +55,27 @@ class Collider : public Component {
   // A size field changed: the shape is rebuilt before the next step.
   void ShapeChanged();
 
+  // Designer fields of every collider.
+  bool trigger_ = false;
+  Vec3 center_{0, 0, 0};
+
  private:
   friend class PhysicsWorld;
   friend class Rigidbody;
-
-  bool trigger_ = false;
-  Vec3 center_{0, 0, 0};
   std::unique_ptr<btCollisionShape> shape_;
   Vec3 shapeScale_{1, 1, 1};
   // Placement when this collider stands alone (static or trigger).
   std::unique_ptr<btCollisionObject> solo_;
   bool soloInWorld_ = false;
-  std::uint64_t soloVersion_ = 0;
   Rigidbody* owner_ = nullptr;
   bool placed_ = false;
-  int childIndex_ = -1;
+  bool countedAsTrigger_ = false;  // what the world counted when it took this collider
   PhysicsWorld* world_ = nullptr;
 };
 
 class BoxCollider : public Collider {
  public:
+  static bool DeclareFields();
   const Vec3& Size() const { return size_; }
   void SetSize(const Vec3& size);
   bool ContainsShapePoint(const Vec3& point) const override;
@@ -89,6 +90,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  static bool DeclareFields();
   float Radius() const { return radius_; }
   void SetRadius(float radius);
   bool ContainsShapePoint(const Vec3& point) const override;
@@ -104,6 +106,7 @@ class SphereCollider : public Collider {
 // A capsule along one local axis (0 = X, 1 = Y, 2 = Z); height includes both caps.
 class CapsuleCollider : public Collider {
  public:
+  static bool DeclareFields();
   float Radius() const { return radius_; }
   float Height() const { return height_; }
   int Direction() const { return direction_; }
@@ -123,14 +126,18 @@ class CapsuleCollider : public Collider {
   float scaledHalfSegment_ = 0.5f;
 };
 
-// A static triangle mesh (ramps, terrain). It never moves with a rigid body.
+// A triangle mesh. As triangles it is static (ramps, terrain) and never moves with a rigid
+// body; made convex (the hull of its vertices) it can be part of one, like a broken piece.
 class MeshCollider : public Collider {
  public:
+  static bool DeclareFields();
   MeshCollider();
   ~MeshCollider() override;
   // Triangles as index triples into the vertices, in the object's local space.
   void SetTriangles(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
-  bool StaysSeparate() const override { return true; }
+  bool IsConvex() const { return convex_; }
+  void SetConvex(bool convex);
+  bool StaysSeparate() const override { return trigger_ || !convex_; }
 
  protected:
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
@@ -138,6 +145,7 @@ class MeshCollider : public Collider {
  private:
   std::vector<Vec3> vertices_;
   std::vector<std::uint32_t> indices_;
+  bool convex_ = false;
   std::unique_ptr<btTriangleMesh> mesh_;
 };
 

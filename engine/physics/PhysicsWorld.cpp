@@ -44,7 +44,17 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
-  std::vector<Collider*> solos;  // colliders placed on their own
+  // Colliders placed on their own, with their object and its last synced transform version
+  // side by side: the per-step move check reads one object per collider.
+  struct Solo {
+    const SceneObject* object;
+    std::uint64_t version;
+    Collider* collider;
+  };
+  std::vector<Solo> solos;
+  void EraseSolo(const Collider* c) {
+    std::erase_if(solos, [c](const Solo& s) { return s.collider == c; });
+  }
   std::vector<TriggerPair> inside;
   int triggers = 0;
   bool dirty = false;
@@ -62,8 +72,9 @@ PhysicsWorld::~PhysicsWorld() {
   // Components normally leave first; detach what is left so Bullet frees nothing twice.
   for (Rigidbody* b : impl_->bodies)
     if (b->inWorld_) impl_->world.removeRigidBody(b->body_.get());
-  for (Collider* c : impl_->solos)
-    if (c->soloInWorld_) impl_->world.removeCollisionObject(c->solo_.get());
+  for (const Impl::Solo& solo : impl_->solos)
+    if (Collider* c = solo.collider; c->soloInWorld_)
+      impl_->world.removeCollisionObject(c->solo_.get());
   for (Rigidbody* b : impl_->bodies) b->world_ = nullptr, b->inWorld_ = false;
   for (Collider* c : impl_->colliders) c->world_ = nullptr, c->soloInWorld_ = false;
 }
@@ -95,6 +106,7 @@ void PhysicsWorld::Add(Collider& c) {
   impl_->colliders.push_back(&c);
   c.placed_ = false;
   c.owner_ = nullptr;
+  c.countedAsTrigger_ = c.trigger_;
   if (c.trigger_) ++impl_->triggers;
   impl_->dirty = true;
 }
@@ -117,14 +129,14 @@ void PhysicsWorld::Remove(Collider& c) {
     impl_->world.removeCollisionObject(c.solo_.get());
     c.soloInWorld_ = false;
   }
-  std::erase(impl_->solos, &c);
-  if (c.trigger_) --impl_->triggers;
+  impl_->EraseSolo(&c);
+  if (c.countedAsTrigger_) --impl_->triggers;
+  c.countedAsTrigger_ = false;
   // Pairs with a collider that is gone end without an exit: the collider can no longer be passed.
   std::erase_if(impl_->inside,
                 [&](const TriggerPair& p) { return p.trigger == &c || p.other == &c; });
   c.owner_ = nullptr;
   c.placed_ = false;
-  c.childIndex_ = -1;
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
@@ -147,7 +159,6 @@ void PhysicsWorld::Remove(Rigidbody& b) {
   for (Collider* c : b.parts_) {
     c->owner_ = nullptr;
     c->placed_ = false;
-    c->childIndex_ = -1;
   }
   b.parts_.clear();
   impl_->dirty = true;
@@ -155,10 +166,6 @@ void PhysicsWorld::Remove(Rigidbody& b) {
 
 void PhysicsWorld::MarkDirty(Rigidbody& b) {
   b.dirty_ = true;
-  impl_->dirty = true;
-}
-
-void PhysicsWorld::MarkTopologyDirty() {
   impl_->dirty = true;
 }
 
@@ -170,7 +177,7 @@ void PhysicsWorld::UpdateStructure() {
       if (c->soloInWorld_) {
         impl_->world.removeCollisionObject(c->solo_.get());
         c->soloInWorld_ = false;
-        std::erase(impl_->solos, c);
+        impl_->EraseSolo(c);
       }
       Rigidbody* owner = nullptr;
       if (!c->StaysSeparate()) {
@@ -207,11 +214,13 @@ void PhysicsWorld::PlaceSolo(Collider& c) {
   if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
   o.setWorldTransform(ToBt(c.ShapePosition(), c.Object().Rotation()));
+  // Asleep, a static object is left out of the world's per-step bounds update; a move
+  // refreshes its bounds (SyncFromTransforms). Active bodies still collide with it.
+  o.forceActivationState(ISLAND_SLEEPING);
   impl_->world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   c.soloInWorld_ = true;
-  c.soloVersion_ = c.Object().TransformVersion();
-  impl_->solos.push_back(&c);
+  impl_->solos.push_back({&c.Object(), c.Object().TransformVersion(), &c});
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
@@ -233,7 +242,6 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
                       b.parts_[0]->Center() == Vec3(0) && b.centerOfMass_ == Vec3(0);
   if (simple) {
     shape = &b.parts_[0]->Shape();
-    b.parts_[0]->childIndex_ = 0;
   } else if (b.parts_.empty()) {
     own = std::make_unique<btEmptyShape>();
   } else {
@@ -241,7 +249,6 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     const btTransform inverse = frame.inverse();
     for (std::size_t i = 0; i < b.parts_.size(); ++i) {
       Collider& part = *b.parts_[i];
-      part.childIndex_ = static_cast<int>(i);
       compound->addChildShape(inverse * ToBt(part.ShapePosition(), part.Object().Rotation()),
                               &part.Shape());
     }
@@ -289,10 +296,11 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
 
 void PhysicsWorld::SyncFromTransforms() {
   btDiscreteDynamicsWorld& world = impl_->world;
-  for (Collider* c : impl_->solos) {
-    const std::uint64_t version = c->Object().TransformVersion();
-    if (version == c->soloVersion_) continue;
-    c->soloVersion_ = version;
+  for (Impl::Solo& solo : impl_->solos) {
+    const std::uint64_t version = solo.object->TransformVersion();
+    if (version == solo.version) continue;
+    solo.version = version;
+    Collider* c = solo.collider;
     btCollisionObject& o = *c->solo_;
     btCollisionShape& shape = c->Shape();  // rebuilt if the scale changed
     if (o.getCollisionShape() != &shape) o.setCollisionShape(&shape);
@@ -405,9 +413,14 @@ void PhysicsWorld::DispatchTriggers() {
     if (!message.trigger || !message.other) continue;
     Collider& trigger = *message.trigger;
     Collider& other = *message.other;
-    trigger.Object().Owner().SendTrigger(trigger.Object(), message.kind, other);
-    if (message.trigger && message.other)
-      other.Object().Owner().SendTrigger(other.Object(), message.kind, trigger);
+    Engine& engine = trigger.Object().Owner();
+    engine.SendTrigger(trigger.Object(), message.kind, other);
+    if (!message.trigger || !message.other) continue;
+    engine.SendTrigger(other.Object(), message.kind, trigger);
+    // A body made of child colliders hears about them on its own object too.
+    if (!message.trigger || !message.other) continue;
+    if (Rigidbody* body = other.AttachedRigidbody(); body && &body->Object() != &other.Object())
+      engine.SendTrigger(body->Object(), message.kind, trigger);
   }
 }
 

@@ -57,7 +57,6 @@ class PhysicsWorld : public FrameSystem {
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
   void MarkDirty(Rigidbody& body);
-  void MarkTopologyDirty();
   void RebuildBody(Rigidbody& body);
   void PlaceSolo(Collider& collider);
   void SyncFromTransforms();

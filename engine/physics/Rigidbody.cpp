@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletBridge.h"
@@ -58,15 +59,13 @@ void Rigidbody::SetMass(float mass) {
 
 void Rigidbody::SetKinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
-  if (inWorld_) {
-    velocity_ = FromBt(body_->getLinearVelocity());
-    angularVelocity_ = FromBt(body_->getAngularVelocity());
-  }
   kinematic_ = kinematic;
   // Frozen or released, the body starts from rest.
   velocity_ = angularVelocity_ = Vec3(0);
-  if (inWorld_)
-    body_->setLinearVelocity(btVector3(0, 0, 0)), body_->setAngularVelocity(btVector3(0, 0, 0));
+  if (inWorld_) {
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
+  }
   pendingAcceleration_ = pendingTorque_ = pendingAngularAcceleration_ = Vec3(0);
   if (world_) world_->MarkDirty(*this);
 }
@@ -185,6 +184,21 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& centre, float radius,
   AddForce(away * (force * falloff), mode);
 }
 
+void Rigidbody::FieldsLoaded() {
+  mass_ = std::max(mass_, 1e-7f);
+  if (world_) world_->MarkDirty(*this);
+}
+
 SKY_REGISTER_COMPONENT(Rigidbody);
+
+bool Rigidbody::DeclareFields() {
+  using namespace declare;
+  return sky::DeclareFields<Rigidbody>(
+      "Rigidbody", field("mass", &Rigidbody::mass_), field("drag", &Rigidbody::drag_),
+      field("angularDrag", &Rigidbody::angularDrag_), field("isKinematic", &Rigidbody::kinematic_),
+      field("useGravity", &Rigidbody::useGravity_),
+      field("centerOfMass", &Rigidbody::centerOfMass_), afterLoad(&Rigidbody::FieldsLoaded));
+}
+static const bool g_rigidbodyFields = Rigidbody::DeclareFields();
 
 }  // namespace sky

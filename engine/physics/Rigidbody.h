@@ -20,6 +20,7 @@ class PhysicsWorld;
 
 class Rigidbody : public Component {
  public:
+  static bool DeclareFields();
   Rigidbody();
   ~Rigidbody() override;
 
@@ -73,6 +74,7 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
 
+  void FieldsLoaded();
   void EnsureBuilt() const;
   // Brings the Bullet body up to date; false while there is none (disabled).
   bool Live() const;

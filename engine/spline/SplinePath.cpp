@@ -1,5 +1,6 @@
 #include "engine/spline/SplinePath.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 
@@ -20,5 +21,6 @@ const Spline& SplinePath::World() const {
 }
 
 SKY_REGISTER_COMPONENT(SplinePath);
+SKY_FIELDS(SplinePath, field("points", &SplinePath::points), field("closed", &SplinePath::closed));
 
 }  // namespace sky

@@ -106,20 +106,25 @@ void EventSystem::OnFrameStart() {
 }
 
 void EventSystem::UpdateHover(PointerState& p, SceneObject* hit) {
-  std::vector<SceneObject*> now;
-  for (SceneObject* o = hit; o; o = o->Parent()) now.push_back(o);
-  std::vector<SceneObject*> before;
-  for (const auto& ref : p.hovered)
-    if (SceneObject* o = ref.Get()) before.push_back(o);
-  for (SceneObject* o : before)
-    if (std::find(now.begin(), now.end(), o) == now.end())
-      Execute<PointerExitHandler>(o, [&](PointerExitHandler& h) { h.OnPointerExit(p.event); });
+  std::vector<Ref<SceneObject>> now;
+  for (SceneObject* o = hit; o; o = o->Parent()) now.emplace_back(o);
+  const std::vector<Ref<SceneObject>> before = p.hovered;
+  p.hovered = now;
+  auto contains = [](const std::vector<Ref<SceneObject>>& list, const Ref<SceneObject>& o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+  };
+  for (const Ref<SceneObject>& o : before)
+    if (o && !contains(now, o))
+      Execute<PointerExitHandler>(o.Get(),
+                                  [&](PointerExitHandler& h) { h.OnPointerExit(p.event); });
   for (auto it = now.rbegin(); it != now.rend(); ++it)
-    if (std::find(before.begin(), before.end(), *it) == before.end())
-      Execute<PointerEnterHandler>(*it, [&](PointerEnterHandler& h) { h.OnPointerEnter(p.event); });
-  p.hovered.assign(now.begin(), now.end());
+    if (*it && !contains(before, *it))
+      Execute<PointerEnterHandler>(it->Get(),
+                                   [&](PointerEnterHandler& h) { h.OnPointerEnter(p.event); });
 }
 
+// Handlers may destroy objects (even at once), so every step reads its objects afresh through
+// the record's references.
 void EventSystem::Down(PointerState& p, Vec2 position) {
   PointerEvent& e = p.event;
   e.delta = position - e.position;
@@ -129,10 +134,10 @@ void EventSystem::Down(PointerState& p, Vec2 position) {
   e.dragging = false;
   e.eligibleForClick = true;
   p.down = true;
-  SceneObject* hit = Raycast(position);
-  e.hit = hit;
-  UpdateHover(p, hit);
+  e.hit = Raycast(position);
+  UpdateHover(p, e.hit.Get());
 
+  SceneObject* hit = e.hit.Get();
   SceneObject* pressed = FindHandlerObject<PointerDownHandler>(hit);
   if (!pressed) pressed = FindHandlerObject<PointerClickHandler>(hit);
   e.pressed = pressed;
@@ -144,43 +149,41 @@ void EventSystem::Move(PointerState& p, Vec2 position) {
   PointerEvent& e = p.event;
   e.delta = position - e.position;
   e.position = position;
-  SceneObject* hit = Raycast(position);
-  e.hit = hit;
-  UpdateHover(p, hit);
+  e.hit = Raycast(position);
+  UpdateHover(p, e.hit.Get());
   if (!p.down) return;
 
-  SceneObject* dragged = e.dragged.Get();
-  if (dragged && !e.dragging) {
+  if (e.dragged && !e.dragging) {
     bool threshold = false;
-    Execute<DragHandler>(dragged, [&](DragHandler& h) { threshold |= h.UsesDragThreshold(); });
+    Execute<DragHandler>(e.dragged.Get(),
+                         [&](DragHandler& h) { threshold |= h.UsesDragThreshold(); });
     const Vec2 travel = position - e.pressPosition;
     const float needed = threshold ? dragThreshold : 0.0f;
     if (glm::dot(travel, travel) >= needed * needed && travel != Vec2(0, 0)) {
-      if (SceneObject* pressed = e.pressed.Get(); pressed && pressed != dragged) {
-        Execute<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
+      if (e.pressed && e.pressed != e.dragged) {
+        Execute<PointerUpHandler>(e.pressed.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(e); });
         e.eligibleForClick = false;
         e.pressed.Reset();
       }
       e.dragging = true;
-      Execute<BeginDragHandler>(dragged, [&](BeginDragHandler& h) { h.OnBeginDrag(e); });
+      Execute<BeginDragHandler>(e.dragged.Get(), [&](BeginDragHandler& h) { h.OnBeginDrag(e); });
     }
   }
   if (e.dragging && e.delta != Vec2(0, 0))
-    if (SceneObject* target = e.dragged.Get())
-      Execute<DragHandler>(target, [&](DragHandler& h) { h.OnDrag(e); });
+    Execute<DragHandler>(e.dragged.Get(), [&](DragHandler& h) { h.OnDrag(e); });
 }
 
 void EventSystem::Up(PointerState& p, Vec2 position) {
   PointerEvent& e = p.event;
   if (position != e.position) Move(p, position);
   e.delta = {0, 0};
-  SceneObject* hit = Raycast(position);
-  e.hit = hit;
+  e.hit = Raycast(position);
   p.down = false;
 
+  Execute<PointerUpHandler>(e.pressed.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(e); });
   SceneObject* pressed = e.pressed.Get();
-  Execute<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
-  if (pressed && e.eligibleForClick && FindHandlerObject<PointerClickHandler>(hit) == pressed)
+  if (pressed && e.eligibleForClick &&
+      FindHandlerObject<PointerClickHandler>(e.hit.Get()) == pressed)
     Execute<PointerClickHandler>(pressed, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
   if (e.dragging)
     Execute<EndDragHandler>(e.dragged.Get(), [&](EndDragHandler& h) { h.OnEndDrag(e); });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletBridge.h"
@@ -110,13 +111,15 @@ void CarController::OnEnable() {
 }
 
 void CarController::OnDisable() {
-  PhysicsWorld& world = PhysicsWorld::Of(Object().Owner());
-  world.BeforeStep.Remove(this, &CarController::BeforeStep);
-  world.AfterStep.Remove(this, &CarController::AfterStep);
-  if (actionAdded_) world.Bullet().removeAction(vehicle_.get());
+  Engine& engine = Object().Owner();
+  if (PhysicsWorld* world = engine.FindSystem<PhysicsWorld>()) {
+    world->BeforeStep.Remove(this, &CarController::BeforeStep);
+    world->AfterStep.Remove(this, &CarController::AfterStep);
+    if (actionAdded_) world->Bullet().removeAction(vehicle_.get());
+  }
   actionAdded_ = false;
-  VehicleRegistry& registry = VehicleRegistry::Of(Object().Owner());
-  if (registry.Active() == this) registry.SetActive(nullptr);
+  VehicleRegistry* registry = engine.FindSystem<VehicleRegistry>();
+  if (registry && registry->Active() == this) registry->SetActive(nullptr);
 }
 
 bool CarController::Build() {
@@ -152,7 +155,8 @@ bool CarController::Build() {
 void CarController::BeforeStep(float dt) {
   if (!vehicle_ && !Build()) return;
   btDiscreteDynamicsWorld& world = PhysicsWorld::Of(Object().Owner()).Bullet();
-  const bool live = body_ && body_->IsSimulated();
+  // A frozen (kinematic) chassis cannot take wheel impulses: the vehicle rests until released.
+  const bool live = body_ && body_->IsSimulated() && !body_->IsKinematic();
   if (live != actionAdded_) {
     if (live)
       world.addAction(vehicle_.get());
@@ -262,17 +266,58 @@ void CarController::Drive(float dt) {
 void CarController::AfterStep(float) {
   if (!vehicle_ || !actionAdded_) return;
   grounded_ = false;
+  // The car object's frame: the body's, moved back from the centre of mass.
+  const btRigidBody& chassis = *body_->Body();
+  btTransform carFrame = chassis.getWorldTransform();
+  carFrame.setOrigin(carFrame * ToBt(-body_->CenterOfMass() * Object().LossyScale()));
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
     btWheelInfo& info = vehicle_->getWheelInfo(i);
     grounded_ = grounded_ || info.m_raycastInfo.m_isInContact;
     SceneObject* visual = i < static_cast<int>(wheels.size()) ? wheels[i].visual.Get() : nullptr;
     if (!visual) continue;
     vehicle_->updateWheelTransform(i, false);
-    const btTransform& t = info.m_worldTransform;
-    visual->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    if (visual->Parent() == &Object()) {
+      // The usual case: placed in the car's own frame, without inverting a world matrix.
+      const btTransform local = carFrame.inverseTimes(info.m_worldTransform);
+      visual->SetLocalPosition(FromBt(local.getOrigin()) / Object().LocalScale());
+      visual->SetLocalRotation(FromBt(local.getRotation()));
+    } else {
+      const btTransform& t = info.m_worldTransform;
+      visual->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    }
   }
 }
 
 SKY_REGISTER_COMPONENT(CarController);
+
+SKY_FIELDS(WheelSetup, field("position", &WheelSetup::position),
+           field("radius", &WheelSetup::radius), field("steered", &WheelSetup::steered),
+           field("driven", &WheelSetup::driven), field("handbrake", &WheelSetup::handbrake),
+           field("visual", &WheelSetup::visual));
+SKY_FIELDS(CarController, field("idleRpm", &CarController::idleRpm),
+           field("maxEngineRpm", &CarController::maxEngineRpm),
+           field("torqueCurve", &CarController::torqueCurve),
+           field("gearRatios", &CarController::gearRatios),
+           field("reverseRatio", &CarController::reverseRatio),
+           field("finalDrive", &CarController::finalDrive),
+           field("upshiftRpm", &CarController::upshiftRpm),
+           field("downshiftRpm", &CarController::downshiftRpm),
+           field("shiftTime", &CarController::shiftTime), field("fuelUse", &CarController::fuelUse),
+           field("maxSteerAngle", &CarController::maxSteerAngle),
+           field("brakeImpulse", &CarController::brakeImpulse),
+           field("handbrakeImpulse", &CarController::handbrakeImpulse),
+           field("rollingImpulse", &CarController::rollingImpulse),
+           field("airDrag", &CarController::airDrag),
+           field("suspensionRestLength", &CarController::suspensionRestLength),
+           field("suspensionStiffness", &CarController::suspensionStiffness),
+           field("suspensionCompression", &CarController::suspensionCompression),
+           field("suspensionRelaxation", &CarController::suspensionRelaxation),
+           field("frictionSlip", &CarController::frictionSlip),
+           field("rollInfluence", &CarController::rollInfluence),
+           field("wheels", &CarController::wheels),
+           field("centerOfMass", &CarController::centerOfMass),
+           field("playerVehicle", &CarController::playerVehicle),
+           field("fuelInput", &CarController::fuelInput),
+           field("engineRunning", &CarController::engineRunning));
 
 }  // namespace sky

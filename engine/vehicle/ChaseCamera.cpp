@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/vehicle/CarController.h"
@@ -70,5 +71,12 @@ void ChaseCamera::OnAfterTick() {
 }
 
 SKY_REGISTER_COMPONENT(ChaseCamera);
+SKY_FIELDS(ChaseCamera, field("thirdPersonDistance", &ChaseCamera::thirdPersonDistance),
+           field("height", &ChaseCamera::height), field("lookHeight", &ChaseCamera::lookHeight),
+           field("followSharpness", &ChaseCamera::followSharpness),
+           field("orbitSpeed", &ChaseCamera::orbitSpeed),
+           field("orbitReturnSpeed", &ChaseCamera::orbitReturnSpeed),
+           field("maxOrbitPitch", &ChaseCamera::maxOrbitPitch),
+           field("target", &ChaseCamera::target));
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #include "engine/vehicle/DashboardInputs.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/vehicle/VehicleRegistry.h"
 
@@ -19,5 +20,6 @@ void DashboardInputs::OnTick() {
 }
 
 SKY_REGISTER_COMPONENT(DashboardInputs);
+SKY_FIELDS(DashboardInputs);
 
 }  // namespace sky

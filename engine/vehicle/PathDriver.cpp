@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/spline/SplinePath.h"
@@ -34,5 +35,8 @@ void PathDriver::OnPhysicsTick() {
 }
 
 SKY_REGISTER_COMPONENT(PathDriver);
+SKY_FIELDS(PathDriver, field("path", &PathDriver::path),
+           field("targetSpeedKmh", &PathDriver::targetSpeedKmh),
+           field("lookAhead", &PathDriver::lookAhead), field("speedBand", &PathDriver::speedBand));
 
 }  // namespace sky

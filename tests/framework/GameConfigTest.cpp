@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Input.h"
 #include "framework/GameConfig.h"
 #include "framework/GameManager.h"
 #include "framework/Managers.h"
@@ -92,7 +93,9 @@ TEST_F(GameConfigTest, ResolutionLookupMatchesEitherOrientationAndTakesTheFirst)
   EXPECT_EQ(found->NameLabel(), "1080, 2340, 409.5");
   EXPECT_EQ(found->ToString(), "Tall 1080, 2340, 409.5");
   EXPECT_EQ(table.GetResolutionData(1080, 1920), nullptr);
-  EXPECT_TRUE(log.Texts().empty());  // outside debug mode the lookup is silent
+  sky::Input::Current().SetScreen(2340, 1080);
+  EXPECT_EQ(table.GetResolutionData(), found);  // the main view's size
+  EXPECT_TRUE(log.Texts().empty());             // outside debug mode the lookup is silent
 
   config->Debug.m_DebugMode = true;
   table.GetResolutionData(1080, 2340);

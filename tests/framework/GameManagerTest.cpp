@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "framework/TweenIds.h"
@@ -139,6 +140,24 @@ TEST_F(GameManagerTest, DefaultContinuesMakeEveryFailureFinal) {
   EXPECT_EQ(recorder->Take(), (Events{"LevelFailedNoContinue"}));
 }
 
+TEST_F(GameManagerTest, WithShowLogsOffNoOperationLogs) {
+  maxContinues = 1;
+  BuildScene();
+  engine.RunFrame(0.016f);
+  flow->StartGame();
+  flow->PauseGame();
+  flow->UnPauseGame();
+  flow->GameOver(false);
+  flow->LevelContinue();
+  flow->GameOver(false);
+  flow->LevelCompleted();
+  flow->ResetLevel();
+  flow->ResetGame();
+  engine.RunFrames(10, 0.25f);
+  EXPECT_TRUE(log.Texts().empty());
+  EXPECT_EQ(recorder->Take().size(), 12u);
+}
+
 TEST_F(GameManagerTest, ResetInsideTheDelayCancelsTheScreenAndSparesExcludedTweens) {
   BuildScene();
   float spared = 0, killed = 0, plain = 0;
@@ -249,6 +268,25 @@ TEST_F(GameManagerTest, WithoutTheConfigurationAssetStartUpStillCompletes) {
   EXPECT_EQ(storage->GetCurrentLevel(), 1);
   flow->SimulateGameLoop(eGameLoopDebugType::Complete);  // no asset: no debug mode
   EXPECT_TRUE(recorder->Take().empty());
+}
+
+TEST_F(GameManagerTest, HubWithoutItsStorageReferenceStillCountsTheRun) {
+  BuildScene();
+  hub->Storage.Reset();
+  flow->LevelCompleted();
+  flow->GameOver(true);
+  EXPECT_EQ(storage->GetTotalGameWins(), 1);
+  EXPECT_EQ(storage->GetTotalAttempts(), 1);
+  EXPECT_TRUE(log.Texts(sky::LogLevel::Error).empty());
+}
+
+TEST(GameStateNamesTest, EveryValueHasItsName) {
+  EXPECT_EQ(*sky::EnumNames<eGameState>::NameOf(eGameState::GamePreOver), "GamePreOver");
+  EXPECT_EQ(*sky::EnumNames<eGameState>::ValueOf("IsReloading"), eGameState::IsReloading);
+  EXPECT_EQ(sky::EnumNames<eGameState>::Table().size(), 7u);
+  EXPECT_EQ(*sky::EnumNames<eGameLoopDebugType>::NameOf(eGameLoopDebugType::NextLevel),
+            "NextLevel");
+  EXPECT_EQ(sky::EnumNames<eGameLoopDebugType>::Table().size(), 7u);
 }
 
 TEST(TweenIdsTest, ExclusionListAndDropdownData) {

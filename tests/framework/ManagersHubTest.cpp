@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -7,6 +10,7 @@
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlatformSystem.h"
 #include "framework/AdsMediation.h"
+#include "framework/FrameworkSetup.h"
 #include "framework/HapticManager.h"
 #include "framework/Orlimo.h"
 #include "tests/framework/FrameworkScene.h"
@@ -195,11 +199,16 @@ TEST_F(OrlimoTest, StartsOnceAfterTheFirstSceneAndSurvivesReloads) {
   EXPECT_EQ(Ads().Calls().size(), 3u);  // started once
 }
 
-TEST_F(OrlimoTest, DuplicateRemovesItselfAtOnceWithAWarning) {
+TEST_F(OrlimoTest, AuthoredDuplicateRemovesItselfAtOnceWithAWarning) {
   ASSERT_TRUE(engine.LoadSceneNow("Main"));
+  engine.RegisterScene("WithItsOwn", [](sky::Engine& e) {
+    e.CreateObject("Orlimo").AddComponent<Orlimo>();
+    e.CreateObject("Level");
+  });
   log.Clear();
-  engine.CreateObject("Another").AddComponent<Orlimo>();
-  EXPECT_EQ(engine.FindObject("Another"), nullptr);  // gone before the frame ends
+  ASSERT_TRUE(engine.LoadSceneNow("WithItsOwn"));
+  EXPECT_EQ(CountNamed("Orlimo"), 1);  // gone before any frame ran
+  EXPECT_TRUE(engine.FindObject("Orlimo")->SurvivesSceneLoad());
   EXPECT_EQ(log.Texts(sky::LogLevel::Warning),
             (std::vector<std::string>{"Instance of Orlimo already exists!"}));
 }
@@ -221,6 +230,27 @@ TEST_F(OrlimoTest, SocialSdkAlreadyUpIsOnlyToldOfTheActivation) {
   EXPECT_EQ(Social().Calls(),
             (std::vector<std::string>{"Initialize", "Initialized", "ActivateApp"}));
   EXPECT_FALSE(log.Contains("[Orlimo] Social SDK is initialized."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameworkSetupTest, OpensTheStoreInTheDataFolderAndStartsThePublisherOnce) {
+  const std::string folder = testing::TempDir() + "skyramp-setup-" + std::to_string(getpid());
+  {
+    sky::Engine engine;
+    InstallFramework(engine, folder);
+    engine.RegisterScene(
+        "Main", [](sky::Engine& e) { e.CreateObject("Storage").AddComponent<StorageManager>(); });
+    ASSERT_TRUE(engine.LoadSceneNow("Main"));
+    EXPECT_EQ(sky::SettingsStore::Current().Path(), folder + "/settings.sqlite");
+    EXPECT_NE(engine.FindObject("Orlimo"), nullptr);
+  }
+  sky::SettingsStore::ResetCurrent();
+  // The next run finds the launch counted in the file.
+  EXPECT_EQ(sky::SettingsStore::OpenFolder(folder)->GetInt("GameLaunchCount"), 1);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

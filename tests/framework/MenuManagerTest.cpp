@@ -78,6 +78,8 @@ TEST_F(MenuManagerTest, RegistryFilesScreensByClassAndReportsActiveOnesAndDuplic
 
   manager->OpenMenuScreen("MenuTestScreenA");
   EXPECT_EQ(Opened(), (std::vector<std::string>{"First"}));
+  EXPECT_EQ(manager->GetMenuScreen<MenuTestScreenA>(), a);
+  EXPECT_EQ(manager->GetMenuScreen<MenuTestSlowScreen>(), nullptr);
   EXPECT_FALSE(copy->Object().IsActiveSelf());
 }
 
@@ -204,6 +206,29 @@ TEST(MenuChainTest, ChainsCallTheManagerHooksAroundTheVisibilityChange) {
   EXPECT_EQ(manager->calls,
             (std::vector<std::string>{"open start, active 0", "open end, active 1",
                                       "close start, active 1", "close end, active 0"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameworkExecutionOrder, ManagersCarryTheirNumbers) {
+  const std::vector<std::pair<std::string, int>> expected = {{"StorageManagerBase", -300},
+                                                             {"StorageManager", -300},
+                                                             {"GameManagerBase", -70},
+                                                             {"GameManager", -70},
+                                                             {"MenuManagerBase", -60},
+                                                             {"MenuManager", -60},
+                                                             {"MenuScreensRefs", -55},
+                                                             {"Managers", 0},
+                                                             {"MenuScreenBase", 0},
+                                                             {"HapticManager", 0},
+                                                             {"Orlimo", 0}};
+  for (const auto& [name, order] : expected) {
+    const sky::ComponentType* type = sky::ComponentRegistry::Get().Find(name);
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_EQ(type->Order(), order) << name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
+#include "engine/assets/Authoring.h"
+#include "engine/assets/Fields.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -128,20 +132,41 @@ TEST(ExtensionMethods, AddListenerNeedsBothAButtonAndAnAction) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST(ExtensionMethodsV2, RemoveAllChildDefersWhilePlayingAndIsImmediateWhenAuthoring) {
+TEST(ExtensionMethodsV2, RemoveAllChildDefersWhilePlaying) {
   sky::Engine engine;
   SceneObject& root = Tree(engine, {"A", "B", "C"});
   ExtensionMethodsV2::RemoveAllChild(&root);
   EXPECT_EQ(root.ChildCount(), 3u);
   engine.RunFrame(0.016f);
   EXPECT_EQ(root.ChildCount(), 0u);
+}
 
-  Tree(engine, {"D", "E"});
-  SceneObject& second = *engine.Roots().back();
-  ExtensionMethodsV2::SetAuthoring(true);
-  ExtensionMethodsV2::RemoveAllChild(&second);
-  ExtensionMethodsV2::SetAuthoring(false);
-  EXPECT_EQ(second.ChildCount(), 0u);
+// A design-time step that empties its object, as a baked scene would.
+struct EmptiesItsObject : sky::Component {
+  static inline std::size_t childrenLeft = 99;
+  void Empty() {
+    ExtensionMethodsV2::RemoveAllChild(&Object());
+    childrenLeft = Object().ChildCount();
+  }
+};
+SKY_REGISTER_COMPONENT(EmptiesItsObject);
+SKY_FIELDS(EmptiesItsObject, designStep(&EmptiesItsObject::Empty));
+
+TEST(ExtensionMethodsV2, RemoveAllChildIsImmediateWhileBaking) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("skyramp-remove-all-child-" + std::to_string(::getpid()) + ".json");
+  {
+    std::ofstream(path) << R"({"objects": [
+      {"id": 1, "name": "Holder", "components": [{"type": "EmptiesItsObject"}]},
+      {"id": 2, "name": "A", "parent": 1}, {"id": 3, "name": "B", "parent": 1}]})";
+  }
+  const auto result = sky::Authoring::Bake(path.string());
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(EmptiesItsObject::childrenLeft, 0u);
+  std::ifstream in(path);
+  const std::string baked((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(baked.find("\"B\""), std::string::npos) << baked;
+  std::filesystem::remove(path);
 }
 
 TEST(ExtensionMethodsV2, VectorHelpers) {
@@ -154,8 +179,7 @@ TEST(ExtensionMethodsV2, VectorHelpers) {
 
 TEST(FileExtensions, CreatesTheDirectoryPartOnly) {
   const auto base =
-      std::filesystem::temp_directory_path() /
-      ("skyramp-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+      std::filesystem::temp_directory_path() / ("skyramp-files-" + std::to_string(::getpid()));
   std::filesystem::remove_all(base);
   FileExtensions::CreateDirectoryIfNotExists((base / "one/two/three").string());
   EXPECT_TRUE(std::filesystem::is_directory(base / "one/two"));

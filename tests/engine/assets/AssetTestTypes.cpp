@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetPaths.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Templates.h"
 
@@ -110,6 +111,7 @@ void AssetFilesTest::SetUp() {
   sky::ResourceStore::Get().Clear();
   sky::ResourceStore::Get().SetProvider(nullptr);
   sky::Templates::ClearCache();
+  sky::ForgetReadRotations();
   AssetTestConfig::ResetInstance();
   AssetTestReceiver::calls.clear();
   AssetTestProbe::created = 0;

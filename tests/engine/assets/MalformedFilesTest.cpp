@@ -28,6 +28,8 @@ const Case kCases[] = {
     {"dangling_ref", "/objects/1/components/0/fields/m_Target", "no object with id 99"},
     {"ref_without_component", "/objects/1/components/0/fields/m_Peer",
      "object 1 has no AssetTestEverything"},
+    {"component_index_mismatch", "/objects/1/components/0/fields/m_Peer",
+     "object 1 has no AssetTestEverything at component 0"},
     {"duplicate_id", "/objects/1/id", "duplicate id 1 (also /objects/0)"},
     {"parent_not_earlier", "/objects/1/parent", "parent 3 is not an earlier object of the file"},
     {"bad_enum", "/objects/1/components/0/fields/m_Mood",

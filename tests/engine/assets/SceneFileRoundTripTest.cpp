@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonAssetProvider.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Engine.h"
@@ -46,7 +47,8 @@ TEST_F(SceneFileRoundTrip, EveryFieldKindSurvivesAndSaveLoadSaveIsByteIdentical)
     child.SetActive(false);
     auto& other = engine.CreateObject("Other");
     other.AddComponent<AssetTestReceiver>();
-    auto* peer = other.AddComponent<AssetTestEverything>();
+    other.AddComponent<AssetTestEverything>();
+    auto* peer = other.AddComponent<AssetTestEverything>();  // the second of its kind
     peer->SetEnabled(false);
 
     auto* e = root.AddComponent<AssetTestEverything>();
@@ -112,7 +114,7 @@ TEST_F(SceneFileRoundTrip, EveryFieldKindSurvivesAndSaveLoadSaveIsByteIdentical)
   EXPECT_EQ(e->m_Scores, (std::vector<std::pair<std::string, int>>{{"zeta", 1}, {"alpha", 2}}));
   EXPECT_EQ(e->m_Target.Get(), child);
   auto* other = engine.FindByPath("Other");
-  EXPECT_EQ(e->m_Peer.Get(), other->GetComponent<AssetTestEverything>());
+  EXPECT_EQ(e->m_Peer.Get(), other->GetComponents<AssetTestEverything>().at(1));
   EXPECT_FALSE(e->m_Peer->IsEnabled());
   ASSERT_TRUE(e->m_Config);
   EXPECT_EQ(e->m_Config->m_Gravity, 1.5f);
@@ -137,6 +139,38 @@ TEST_F(SceneFileRoundTrip, MainSceneIsInItsSavedForm) {
       std::string(SKYRAMP_SOURCE_DIR) + "/assets/Resources"));
   const std::string main = ReadFile(std::string(SKYRAMP_SOURCE_DIR) + "/assets/scenes/Main.json");
   EXPECT_EQ(Reload(main), main);
+}
+
+}  // namespace
+
+namespace {
+
+// Rotations are stored as rounded Euler degrees; whatever rotation is saved, reading the text
+// back and saving again must give the same text, gimbal lock included.
+TEST(RotationText, SavedRotationsReadBackToTheSameText) {
+  std::uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  sky::ForgetReadRotations();
+  sky::WriteContext ctx;
+  sky::ReadContext read("rotation");
+  for (int i = 0; i < 5000; ++i) {
+    sky::Vec3 euler{next() * 360 - 180, next() * 720 - 360, next() * 360};
+    if (i % 5 == 0) euler.x = (i % 10 == 0) ? 90.0f : -89.99f;  // at and near gimbal lock
+    const sky::OrderedJson first = sky::WriteValue(sky::Math::FromEuler(euler), ctx);
+    sky::Quat back;
+    ASSERT_TRUE(sky::ReadValue(sky::Json::parse(first.dump()), back, read));
+    const sky::OrderedJson second = sky::WriteValue(back, ctx);
+    ASSERT_EQ(first.dump(), second.dump()) << euler.x << " " << euler.y << " " << euler.z;
+    EXPECT_LT(sky::Math::Angle(back, sky::Math::FromEuler(euler)), 0.01f);
+    // Away from the poles the text is stable on its own, without the remembered degrees.
+    if (std::abs(euler.x) < 80) {
+      sky::ForgetReadRotations();
+      ASSERT_EQ(sky::WriteValue(back, ctx).dump(), first.dump()) << euler.x << " " << euler.y;
+    }
+  }
 }
 
 }  // namespace

@@ -244,21 +244,136 @@ TEST(TriggerTest, EnterStayAndExitInOrderOnBothObjects) {
   ball.Object().SetTag("Eggs");
   ball.Object().AddComponent<TriggerLog>()->log = &log;
   ball.SetVelocity({10, 0, 0});  // 0.2 per tick: inside from x = -1.5 to 1.5
+  // A second collider on a child, trailing 4 behind: the ball's object hears of it too.
+  SceneObject& tail = engine.CreateObject("body", &ball.Object());
+  tail.SetTag("Eggs");
+  tail.SetLocalPosition({-4, 0, 0});
+  tail.AddComponent<SphereCollider>()->SetRadius(0.25f);
 
-  engine.RunFrames(40, kTick);
+  engine.RunFrames(60, kTick);
   std::vector<std::string> zoneSide;
   for (const auto& line : log)
-    if (line.rfind("zone", 0) == 0) zoneSide.push_back(line);
+    if (line.rfind("zone", 0) == 0 && line.find("ball:") != std::string::npos)
+      zoneSide.push_back(line);
   ASSERT_GE(zoneSide.size(), 3u);
   EXPECT_EQ(zoneSide.front(), "zone enter ball:Eggs");
   EXPECT_EQ(zoneSide.back(), "zone exit ball:Eggs");
   for (std::size_t i = 1; i + 1 < zoneSide.size(); ++i)
     EXPECT_EQ(zoneSide[i], "zone stay ball:Eggs");
   EXPECT_GE(zoneSide.size(), 12u);  // about 3 units at 0.2 per tick
-  EXPECT_EQ(std::count(log.begin(), log.end(), "ball enter zone:Untagged"), 1);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "ball exit zone:Untagged"), 1);
+  // The ball's object hears of its own collider and of its child's, once each.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ball enter zone:Untagged"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ball exit zone:Untagged"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "zone enter body:Eggs"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "zone exit body:Eggs"), 1);
   // The ball passed through: a trigger does not collide.
   EXPECT_GT(ball.Object().Position().x, 3);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(CompoundBodyTest, ChildCollidersMoveWithTheBodyAndAnswerRaysAsThemselves) {
+  Engine engine;
+  AddBox(engine, "ground", {0, -0.5f, 0}, {50, 1, 50}, "Ground");
+  SceneObject& car = engine.CreateObject("car");
+  car.SetPosition({0, 3, 0});
+  car.AddComponent<BoxCollider>()->SetSize({2, 1, 4});
+  auto* body = car.AddComponent<Rigidbody>();
+  body->SetCenterOfMass({0, -0.3f, 0});
+  SceneObject& roof = engine.CreateObject("roof", &car);
+  roof.SetTag("Roof");
+  roof.SetLocalPosition({0, 1, 0});
+  roof.AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider->Tag(), "Roof");
+  EXPECT_EQ(hit.collider->AttachedRigidbody(), body);
+  EXPECT_NEAR(hit.distance, 10 - 4.5f, 1e-3f);
+  // From the centre of mass, inside the chassis: the chassis is not hit, the ground is.
+  ASSERT_TRUE(world.Raycast(body->WorldCenterOfMass(), {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider->Tag(), "Ground");
+  EXPECT_NEAR(hit.distance, 2.7f, 1e-3f);
+
+  engine.RunFrames(150, kTick);  // falls and rests on its chassis
+  EXPECT_NEAR(car.Position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(roof.Position().y, 1.5f, 0.05f);
+  ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider->Tag(), "Roof");
+  EXPECT_NEAR(hit.distance, 10 - 2, 0.05f);
+}
+
+TEST(CompoundBodyTest, DisabledBodyLeavesItsCollidersStaticAndReturns) {
+  Engine engine;
+  Rigidbody& body = AddBody(engine, {0, 5, 0});
+  engine.RunFrames(5, kTick);
+  const float y = body.Object().Position().y;
+  ASSERT_LT(y, 5);
+  body.SetEnabled(false);
+  engine.RunFrames(10, kTick);
+  EXPECT_EQ(body.Object().Position().y, y);  // not simulated
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::Of(engine).Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_NEAR(hit.distance, 10 - (y + 0.5f), 1e-3f);  // its collider still stands there
+  body.SetEnabled(true);
+  engine.RunFrames(10, kTick);
+  EXPECT_LT(body.Object().Position().y, y);
+}
+
+TEST(TriggerTest, DestroyedVisitorEndsItsStayWithoutAnExit) {
+  Engine engine;
+  std::vector<std::string> log;
+  BoxCollider& zone = AddBox(engine, "zone", {0, 0, 0}, {4, 4, 4});
+  zone.SetTrigger(true);
+  zone.Object().AddComponent<TriggerLog>()->log = &log;
+  Rigidbody& ball = AddBody(engine, {0, 0, 0}, false);
+  ball.Object().SetName("ball");
+  engine.RunFrames(3, kTick);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "zone enter ball:Untagged");
+  EXPECT_EQ(log[2], "zone stay ball:Untagged");
+  engine.Destroy(ball.Object());
+  engine.RunFrames(3, kTick);
+  EXPECT_EQ(log.size(), 4u);  // the stay of the frame it was destroyed in, nothing after
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(MeshColliderTest, TrianglesStayStaticAndAConvexHullFallsWithItsBody) {
+  Engine engine;
+  // A ramp of two triangles, rising 10 over 20 along +Z.
+  SceneObject& ramp = engine.CreateObject("ramp");
+  ramp.AddComponent<MeshCollider>()->SetTriangles(
+      {{-5, 0, 0}, {5, 0, 0}, {5, 10, 20}, {-5, 10, 20}}, {0, 1, 2, 0, 2, 3});
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::Of(engine).Raycast({0, 20, 10}, {0, -1, 0}, 50, hit));
+  EXPECT_NEAR(hit.distance, 15, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1 / std::sqrt(5.0f), 1e-3f);
+
+  // A piece: a tetrahedron hull under a rigid body lands instead of passing through.
+  AddBox(engine, "ground", {0, -0.5f, 40}, {20, 1, 20});
+  SceneObject& piece = engine.CreateObject("piece");
+  piece.SetPosition({0, 5, 40});
+  auto* mesh = piece.AddComponent<MeshCollider>();
+  mesh->SetTriangles({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 0, 0.5f}, {0, 1, 0}},
+                     {0, 1, 2, 0, 1, 3, 1, 2, 3, 2, 0, 3});
+  mesh->SetConvex(true);
+  piece.AddComponent<Rigidbody>();
+  engine.RunFrames(150, kTick);
+  EXPECT_EQ(mesh->AttachedRigidbody(), piece.GetComponent<Rigidbody>());
+  // Resting on one of its faces, on the ground's top.
+  EXPECT_GT(piece.Position().y, -0.05f);
+  EXPECT_LT(piece.Position().y, 0.5f);
+  EXPECT_LT(glm::length(piece.GetComponent<Rigidbody>()->Velocity()), 0.05f);
 }
 
 }  // namespace

@@ -168,6 +168,31 @@ TEST_F(EventSystemTest, DestroyingThePressedTargetMidPressIsSafe) {
   EXPECT_EQ(g_log, (Log{"Doomed down"}));
 }
 
+// Destroys its object at once from whichever notification it is told to.
+struct SelfDestroyer : Recorder {
+  std::string on;
+  void Maybe(const char* what) {
+    Note(what);
+    if (on == what) Object().Owner().DestroyImmediate(Object());
+  }
+  void OnPointerDown(const PointerEvent&) override { Maybe("down"); }
+  void OnPointerUp(const PointerEvent&) override { Maybe("up"); }
+  void OnBeginDrag(const PointerEvent&) override { Maybe("begin-drag"); }
+};
+
+TEST_F(EventSystemTest, HandlersDestroyingTheirObjectAtOnceEndTheSequenceSafely) {
+  for (const char* on : {"down", "up", "begin-drag"}) {
+    g_log.clear();
+    sky::SceneObject& o = ui.ImageElement("Self", {500, 500}, {100, 100});
+    o.AddComponent<SelfDestroyer>()->on = on;
+    ui.MouseDown({500, 500});
+    ui.MouseMove({500, 520});
+    ui.MouseUp({500, 520});
+    EXPECT_EQ(g_log.back(), std::string("Self ") + on);
+    EXPECT_EQ(ui.engine.FindByPath("Canvas/Self"), nullptr);
+  }
+}
+
 TEST(Input, PrimaryPointerIsTheFirstFingerElseTheMouseAndKeysHaveEdges) {
   sky::Engine engine;
   sky::Input& input = engine.System<sky::Input>();

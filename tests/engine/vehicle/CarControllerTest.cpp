@@ -120,3 +120,26 @@ TEST(CarControllerTest, WheelVisualsFollowTheSuspensionAndSteering) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(CarControllerTest, FrozenCarHoldsStillAndDrivesOnWhenReleased) {
+  testing_car::CarScene scene;
+  scene.Run(1);
+  scene.car->input.throttle = 1;
+  scene.Run(2);
+  scene.body->SetKinematic(true);
+  const Vec3 held = scene.car->Object().Position();
+  const Vec3 wheel = scene.car->wheels[0].visual->Position();
+  scene.Run(2);
+  EXPECT_EQ(scene.car->Object().Position(), held);
+  EXPECT_EQ(scene.car->wheels[0].visual->Position(), wheel);  // finite, where it was
+  scene.body->SetKinematic(false);
+  scene.Run(2);
+  EXPECT_GT(scene.car->Object().Position().z, held.z + 2);
+  EXPECT_TRUE(scene.car->IsGrounded());
+}
+
+}  // namespace
+}  // namespace sky
