@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -11,7 +10,6 @@
 
 #include "app/AuthoringCommands.h"
 #include "app/PlayRunner.h"
-#include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,17 +40,7 @@ int RunCommandLine(int argc, char** argv) {
     return 2;
   }
   if (validate->parsed()) return RunValidate(validateFiles);
-  if (bake->parsed()) {
-    const bool isPath =
-        bakeScene.size() > 5 && bakeScene.compare(bakeScene.size() - 5, 5, ".json") == 0;
-    const std::string file = isPath ? bakeScene : sky::AssetPaths::SceneFile(bakeScene);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-      std::cerr << "skyramp: bake: no scene file " << sky::AssetPaths::Display(file) << "\n";
-      return 2;
-    }
-    return RunBake(bakeScene);
-  }
+  if (bake->parsed()) return RunBake(bakeScene);
   return RunPlay(options);
 }
 

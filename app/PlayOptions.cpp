@@ -17,9 +17,9 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
   app.add_option("--screenshot", options.screenshot, "Write the last frame as PNG at exit");
   app.add_option("--input-script", options.inputScript,
                  "Timed input actions (docs/input-script.md)");
-  app.add_flag("--autoplay", options.autoplay,
-               "Play one run by itself (gas, parachute, steering), then exit");
   app.add_option("--dump-state", options.dumpState, "Write a JSON snapshot of the state at exit");
+  app.add_flag("--autoplay", options.autoplay,
+               "A built-in player drives the run and prints its result at exit");
 }
 
 }  // namespace skyramp

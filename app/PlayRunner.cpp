@@ -18,15 +18,19 @@
 #include "engine/core/Random.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/Input.h"
-#include "gameplay/AutoPlayer.h"
+#include "framework/FrameworkSetup.h"
 
 namespace skyramp {
 namespace {
 
 // Headless runs report a typical phone density, so density-scaled input stays finite.
 constexpr float kHeadlessDpi = 160;
+
+Autoplay& RegisteredAutoplay() {
+  static Autoplay autoplay;
+  return autoplay;
+}
 
 int Fail(int code, const std::string& line) {
   std::cerr << "skyramp: " << line << "\n";
@@ -84,6 +88,11 @@ void RunWindow(sky::Engine& engine, SdlPlatform& platform, const Limits& limits)
 
 }  // namespace
 
+bool RegisterAutoplay(Autoplay autoplay) {
+  RegisteredAutoplay() = std::move(autoplay);
+  return true;
+}
+
 int RunPlay(const PlayOptions& options) {
   sky::LogLevel level;
   if (!sky::Log::ParseLevel(options.logLevel, level))
@@ -101,6 +110,10 @@ int RunPlay(const PlayOptions& options) {
   std::filesystem::create_directories(dataDir, ec);
   if (!std::filesystem::is_directory(dataDir, ec))
     return Fail(2, dataDir + ": --data-dir is not a folder and cannot be created");
+
+  const Autoplay& autoplay = RegisteredAutoplay();
+  if (options.autoplay && !autoplay.install)
+    return Fail(2, "--autoplay: this build has no built-in player");
 
   // The whole script is checked before anything runs.
   std::optional<InputScript> script;
@@ -126,10 +139,10 @@ int RunPlay(const PlayOptions& options) {
                          "); use --headless, or SDL_VIDEODRIVER=offscreen for screenshots");
   }
 
-  sky::SettingsStore::OpenCurrent(dataDir);
   int exitCode = 0;
   {
     sky::Engine engine;
+    InstallFramework(engine, dataDir);
     sky::InstallJsonAssets(engine);
     sky::Input& input = engine.System<sky::Input>();
     ControlKeys keys;
@@ -153,7 +166,7 @@ int RunPlay(const PlayOptions& options) {
       engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
     }
 
-    if (options.autoplay) engine.AddSystem(std::make_unique<AutoPlayer>(engine));
+    if (options.autoplay) autoplay.install(engine);
 
     Limits limits{options.frames, options.seconds};
     // An autoplayed run ends itself once the car has come to rest.
@@ -173,6 +186,7 @@ int RunPlay(const PlayOptions& options) {
       sky::Log::Error("State dump: " + error);
       exitCode = 1;
     }
+    if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
     engine.Quit();
   }
   return exitCode;

@@ -2,11 +2,15 @@
 // Plays the scene "Main": in a window paced to the target frame rate, or headless with fixed
 // frame steps, with the scripted input, screenshot and state dump the command line asks for.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace CLI {
 class App;
+}
+namespace sky {
+class Engine;
 }
 
 namespace skyramp {
@@ -22,13 +26,22 @@ struct PlayOptions {
   std::string screenshot;
   std::string inputScript;
   std::string dumpState;
-  bool autoplay = false;  // the built-in player drives the run and ends it
+  bool autoplay = false;
   std::string scene = "Main";
   int width = 540;
   int height = 960;
 };
 
 inline constexpr int kDefaultHeadlessFrames = 600;
+
+// The built-in player behind --autoplay, supplied by the game from a file of app/ (the
+// executable depends on the game, not the other way round). `install` runs once the scene has
+// loaded, before the first frame; `result`, at exit, gives the one line the run prints.
+struct Autoplay {
+  std::function<void(sky::Engine&)> install;
+  std::function<std::string(const sky::Engine&)> result;
+};
+bool RegisterAutoplay(Autoplay autoplay);
 
 // Declares the play options on the command line.
 void AddPlayOptions(CLI::App& app, PlayOptions& options);

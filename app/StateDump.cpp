@@ -5,9 +5,11 @@
 #include <fstream>
 #include <map>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "framework/GameManagerBase.h"
 #include "framework/MenuManagerBase.h"
 #include "framework/StorageManagerBase.h"
 
@@ -42,6 +44,17 @@ json LogCounts(const sky::Engine&) {
   return out;
 }
 
+// The state's name ("Playing"), or its number when the enumeration has no name table.
+json GameState(const sky::Engine& engine) {
+  const auto* game = engine.FindFirst<GameManagerBase>(true);
+  if (!game) return nullptr;
+  if (const std::string* name = sky::EnumNames<eGameState>::NameOf(game->GameState)) return *name;
+  static const char* const kNames[] = {"Idle",     "Playing",  "Paused",     "GamePreOver",
+                                       "GameOver", "Finished", "IsReloading"};
+  const int value = static_cast<int>(game->GameState);
+  return value >= 0 && value < 7 ? json(kNames[value]) : json(value);
+}
+
 json CurrentLevel(const sky::Engine& engine) {
   const auto* storage = engine.FindFirst<StorageManagerBase>(true);
   return storage ? json(storage->GetCurrentLevel()) : json(nullptr);
@@ -66,15 +79,19 @@ Sections BuiltIn() {
   s["timeScale"] = [](const sky::Engine& e) { return json(e.Time().timeScale); };
   s["settings"] = Settings;
   s["log"] = LogCounts;
-  // Replaced by the game manager's own section once the game registers it.
-  s["gameState"] = [](const sky::Engine&) { return json(nullptr); };
+  s["gameState"] = GameState;
   s["currentLevel"] = CurrentLevel;
   s["openedScreens"] = OpenedScreens;
   return s;
 }
 
-Sections& All() {
+Sections& Standing() {
   static Sections sections = BuiltIn();
+  return sections;
+}
+
+Sections& All() {
+  static Sections sections = Standing();
   return sections;
 }
 
@@ -86,8 +103,13 @@ void StateDump::Register(const std::string& key, Section section) {
 void StateDump::Unregister(const std::string& key) {
   All().erase(key);
 }
+bool StateDump::RegisterStanding(const std::string& key, Section section) {
+  Standing()[key] = section;
+  All()[key] = std::move(section);
+  return true;
+}
 void StateDump::ResetSections() {
-  All() = BuiltIn();
+  All() = Standing();
 }
 
 nlohmann::json StateDump::Build(const sky::Engine& engine) {

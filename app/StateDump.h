@@ -1,7 +1,9 @@
 #pragma once
 // The --dump-state document: a JSON object written at exit, one key per registered section.
 // The host's sections (scene, frame, time, log, settings) and the framework's (gameState,
-// currentLevel, openedScreens) are built in; gameplay adds its own (car, aiCars) with Register.
+// currentLevel, openedScreens) are built in; the game's own (car, aiCars) are added by a file of
+// the executable that names them with SKYRAMP_STATE_SECTION, so the dump depends on the game
+// and not the other way round.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,7 +21,9 @@ class StateDump {
   // A later registration under the same key replaces the earlier one.
   static void Register(const std::string& key, Section section);
   static void Unregister(const std::string& key);
-  // Back to the built-in sections only (tests).
+  // A section of every run (SKYRAMP_STATE_SECTION): kept by ResetSections.
+  static bool RegisterStanding(const std::string& key, Section section);
+  // Back to the built-in and standing sections (tests).
   static void ResetSections();
 
   static nlohmann::json Build(const sky::Engine& engine);
@@ -28,3 +32,10 @@ class StateDump {
 };
 
 }  // namespace skyramp
+
+// In a .cpp of app/:  SKYRAMP_STATE_SECTION("car", [](const sky::Engine& e) { ... });
+#define SKYRAMP_STATE_SECTION_CONCAT(a, b) a##b
+#define SKYRAMP_STATE_SECTION_NAME(line) SKYRAMP_STATE_SECTION_CONCAT(skyramp_state_section_, line)
+#define SKYRAMP_STATE_SECTION(key, ...)                    \
+  static const bool SKYRAMP_STATE_SECTION_NAME(__LINE__) = \
+      ::skyramp::StateDump::RegisterStanding(key, __VA_ARGS__)

@@ -105,7 +105,7 @@ def write_materials(resources):
 
 
 def renderer(shape, size, mat):
-    return comp("MeshRenderer", mesh={"shape": shape, "size": list(size)}, materials=[material(mat)])
+    return comp("MeshRenderer", primitive=shape, size=list(size), materials=[material(mat)])
 
 
 def box_collider(size, center=(0, 0, 0)):

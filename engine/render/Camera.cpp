@@ -2,12 +2,16 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
 namespace sky {
 
 SKY_REGISTER_COMPONENT(Camera);
+SKY_FIELDS(Camera, field("fieldOfView", &Camera::fieldOfView),
+           field("nearPlane", &Camera::nearPlane), field("farPlane", &Camera::farPlane),
+           field("clearColor", &Camera::clearColor));
 
 Camera* Camera::Main(const Engine& engine) {
   Camera* first = nullptr;

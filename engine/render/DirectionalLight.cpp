@@ -1,11 +1,15 @@
 #include "engine/render/DirectionalLight.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
 namespace sky {
 
 SKY_REGISTER_COMPONENT(DirectionalLight);
+SKY_FIELDS(DirectionalLight, field("color", &DirectionalLight::color),
+           field("intensity", &DirectionalLight::intensity),
+           field("ambient", &DirectionalLight::ambient));
 
 DirectionalLight* DirectionalLight::Main(const Engine& engine) {
   for (DirectionalLight* light : engine.FindAll<DirectionalLight>())

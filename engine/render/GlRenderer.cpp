@@ -207,6 +207,18 @@ bool GlRenderer::Init(std::string* error) {
   return true;
 }
 
+int GlRenderer::Width() const {
+  int w = 0, h = 0;
+  window_->DrawableSize(w, h);
+  return std::max(w, 1);
+}
+
+int GlRenderer::Height() const {
+  int w = 0, h = 0;
+  window_->DrawableSize(w, h);
+  return std::max(h, 1);
+}
+
 std::string GlRenderer::Description() const {
   return std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " +
          reinterpret_cast<const char*>(glGetString(GL_RENDERER));

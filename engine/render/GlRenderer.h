@@ -24,8 +24,9 @@ class GlRenderer : public Renderer {
   ~GlRenderer() override;
 
   bool IsNull() const override { return false; }
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
+  // The window's drawable size now, so a frame after a resize lays out its UI at the new size.
+  int Width() const override;
+  int Height() const override;
   void Render(const Engine& engine, const UiDrawList& ui) override;
   void Present() override;
   bool ReadPixels(Bitmap& out) override;

@@ -11,7 +11,12 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowOptions& options, std::st
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail("cannot start SDL video");
+  // One extra hold on the GL library for the whole process: SDL unloads it with the last GL
+  // window otherwise, and loading the driver again for every window (tests open many) is slow.
+  static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)glLibraryHeld;
   std::unique_ptr<GlWindow> window(new GlWindow());
   const char* driver = SDL_GetCurrentVideoDriver();
   window->offscreen_ = options.hidden || (driver && std::strcmp(driver, "offscreen") == 0);
@@ -36,7 +41,8 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowOptions& options, std::st
 GlWindow::~GlWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video subsystem stays up for the rest of the process, for the same reason as the GL
+  // library hold above.
 }
 
 void GlWindow::DrawableSize(int& width, int& height) const {

@@ -7,28 +7,20 @@ namespace sky {
 
 SKY_FIELDS(MaterialAsset, field("color", &MaterialAsset::color),
            field("texture", &MaterialAsset::texture),
-           field("textureScale", &MaterialAsset::textureScale),
-           field("textureOffset", &MaterialAsset::textureOffset), afterLoad(&MaterialAsset::Build));
-
-void MaterialAsset::Build() {
-  if (!material_) material_ = std::make_shared<Material>();
-  material_->SetName(Path());
-  material_->SetColor(color);
-  material_->SetTexture(texture.empty() ? nullptr : TextureLibrary::Get().Find(texture));
-  material_->SetTextureScale(Material::kMainTexture, textureScale);
-  material_->SetTextureOffset(Material::kMainTexture, textureOffset);
-}
+           field("textureOffset", &MaterialAsset::textureOffset),
+           field("textureScale", &MaterialAsset::textureScale), afterLoad(&MaterialAsset::Apply));
 
 const std::shared_ptr<Material>& MaterialAsset::Get() {
-  if (!material_) Build();
+  if (!material_) Apply();
   return material_;
 }
 
-MaterialAsset* MaterialAsset::Of(const Material* material) {
-  if (!material) return nullptr;
-  for (MaterialAsset* asset : ResourceStore::Get().Loaded<MaterialAsset>())
-    if (asset->material_.get() == material) return asset;
-  return nullptr;
+void MaterialAsset::Apply() {
+  if (!material_) material_ = std::make_shared<Material>(Name());
+  material_->SetColor(color);
+  material_->SetTexture(texture.empty() ? nullptr : TextureLibrary::Get().Find(texture));
+  material_->SetTextureOffset(Material::kMainTexture, textureOffset);
+  material_->SetTextureScale(Material::kMainTexture, textureScale);
 }
 
 }  // namespace sky

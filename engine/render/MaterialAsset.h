@@ -1,7 +1,7 @@
 #pragma once
-// A material kept in the resource store (Resources/<path>.json, "type": "MaterialAsset"), so
-// that scene objects can share one by path: every renderer that names it draws with the same
-// Material, and changing it (a scrolling texture offset) changes them all.
+// A material authored as a resource file (assets/Resources/PATH.json, type "MaterialAsset"):
+// colour, texture by name with its offset and scale. Every mesh renderer that names the same
+// file shares one Material, so changing it at run time changes them all.
 #include <memory>
 #include <string>
 
@@ -14,16 +14,14 @@ namespace sky {
 class MaterialAsset : public Asset {
  public:
   Color color{1, 1, 1, 1};
-  std::string texture;  // a TextureLibrary name; empty for none
-  Vec2 textureScale{1, 1};
+  std::string texture;  // a name TextureLibrary finds; empty for none
   Vec2 textureOffset{0, 0};
+  Vec2 textureScale{1, 1};
 
   // The shared material, built from the fields on first use.
   const std::shared_ptr<Material>& Get();
-  // The asset whose material this is, among the loaded ones; nullptr for any other material.
-  static MaterialAsset* Of(const Material* material);
-
-  void Build();
+  // Rebuilds the shared material's properties from the fields (after they were read).
+  void Apply();
 
  private:
   std::shared_ptr<Material> material_;

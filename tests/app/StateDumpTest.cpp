@@ -16,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+SKYRAMP_STATE_SECTION("standingProbe", [](const sky::Engine& e) { return json(e.ObjectCount()); });
+
 json SettingsOf(const sky::SettingsStore& store) {
   json out = json::object();
   for (const auto& e : store.Entries()) {
@@ -58,6 +60,7 @@ TEST(StateDumpTest, DocumentedKeysAndSettingsAsStoredAndRegisteredSections) {
   EXPECT_EQ(log.Texts(sky::LogLevel::Error),
             std::vector<std::string>{"State dump: section 'broken' failed: x"});
   EXPECT_FALSE(StateDump::Build(engine).contains("car"));
+  EXPECT_EQ(StateDump::Build(engine)["standingProbe"], 0) << "standing sections survive a reset";
   sky::SettingsStore::ResetCurrent();
 }
 

@@ -1,7 +1,10 @@
-// The state dump's gameplay sections: the player car (state, score label, the tile under it,
-// freezes) and the computer cars (state and drag, so a dump shows whether a parachute opened).
+// What the game plugs into the executable: the built-in player behind --autoplay, and the state
+// dump's gameplay sections, the player car (state, score label, the tile under it, freezes) and
+// the computer cars (state and drag, so a dump shows whether a parachute opened).
+#include <memory>
 #include <string>
 
+#include "app/PlayRunner.h"
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -10,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/vehicle/CarController.h"
 #include "gameplay/AIController.h"
+#include "gameplay/AutoPlayer.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ScoreObj.h"
 
@@ -86,9 +90,24 @@ json AiCars(const sky::Engine& engine) {
   return out;
 }
 
+// One line at the end of an autoplayed run.
+std::string AutoplayResult(const sky::Engine&) {
+  const PlayerController* car = PlayerController::Instance();
+  if (!car) return "autoplay: no player car";
+  std::string line = std::string("autoplay: ") + StateName(car->State) + ", score " +
+                     (car->Score ? car->Score->text : std::string("?")) + ", freezes " +
+                     std::to_string(car->freezeCount);
+  if (car->targetObj) line += ", field " + car->targetObj->Name();
+  return line;
+}
+
 const bool kRegistered = [] {
   StateDump::Register("car", Car);
   StateDump::Register("aiCars", AiCars);
+  RegisterAutoplay({[](sky::Engine& engine) {
+                      engine.AddSystem(std::make_unique<AutoPlayer>(engine));
+                    },
+                    AutoplayResult});
   return true;
 }();
 
