@@ -12,7 +12,7 @@ void HapticManager::Haptic(HapticTypes i_Haptic, bool defaultToRegularVibrate,
   if (!hub || !hub->IsHapticEnabled) return;
   if (!StorageManager::Instance()->GetIsVibrationOn()) return;
   sky::HapticRequest request;
-  request.kind = static_cast<sky::HapticKind>(i_Haptic);
+  request.kind = i_Haptic;
   request.fallbackToVibrate = defaultToRegularVibrate;
   request.controllerRumble = allowVibrationOnLegacyDevices;
   request.controller = -1;

@@ -2,20 +2,10 @@
 // Plays haptic feedback through the device's haptics package when both the managers hub and
 // the player (the stored vibration setting) allow it.
 #include "engine/core/Component.h"
+#include "engine/platform/Haptics.h"
 
 // The haptics package's effect types, by number.
-enum class HapticTypes : int {
-  Selection = 0,
-  Success = 1,
-  Warning = 2,
-  Failure = 3,
-  LightImpact = 4,
-  MediumImpact = 5,
-  HeavyImpact = 6,
-  RigidImpact = 7,
-  SoftImpact = 8,
-  None = 9,
-};
+using HapticTypes = sky::HapticKind;
 
 // The older seven-value type (same meanings as 0 to 6 above).
 enum class LegacyHapticTypes : int {
