@@ -169,7 +169,8 @@ int RunPlay(const PlayOptions& options) {
     if (options.autoplay) autoplay.install(engine);
 
     Limits limits{options.frames, options.seconds};
-    if (options.headless && limits.frames < 0 && limits.seconds < 0)
+    // An autoplayed run ends itself once the car has come to rest.
+    if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
       limits.frames = kDefaultHeadlessFrames;
     if (platform)
       RunWindow(engine, *platform, limits);

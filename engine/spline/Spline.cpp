@@ -24,6 +24,7 @@ void Spline::SetPoints(std::vector<Vec3> points, bool closed) {
   closed_ = closed && points_.size() > 2;
   params_.clear();
   lengths_.clear();
+  positions_.clear();
   const int segments = Segments();
   if (segments == 0) return;
   params_.reserve(segments * kSamplesPerSegment + 1);
@@ -31,6 +32,7 @@ void Spline::SetPoints(std::vector<Vec3> points, bool closed) {
   glm::dvec3 previous = At(0);
   params_.push_back(0);
   lengths_.push_back(0);
+  positions_.push_back(previous);
   for (int i = 1; i <= segments * kSamplesPerSegment; ++i) {
     const double param = static_cast<double>(i) / kSamplesPerSegment;
     const glm::dvec3 p = At(param);
@@ -38,6 +40,7 @@ void Spline::SetPoints(std::vector<Vec3> points, bool closed) {
     previous = p;
     params_.push_back(param);
     lengths_.push_back(length);
+    positions_.push_back(p);
   }
 }
 
@@ -122,7 +125,7 @@ SplineSample Spline::Project(const Vec3& point, double from, double to) const {
   for (std::size_t k = 0; k < lengths_.size(); ++k) {
     const double percent = lengths_[k] / length;
     if (percent < from || percent > to) continue;
-    const glm::dvec3 d = At(params_[k]) - target;
+    const glm::dvec3 d = positions_[k] - target;
     const double d2 = glm::dot(d, d);
     if (d2 < bestDistance) best = percent, bestDistance = d2, bestIndex = k, inTable = true;
   }
@@ -140,7 +143,8 @@ SplineSample Spline::Project(const Vec3& point, double from, double to) const {
   double a = lo, b = hi;
   double c = b - ratio * (b - a), d = a + ratio * (b - a);
   double fc = distance2(c), fd = distance2(d);
-  for (int i = 0; i < 60 && b - a > 1e-12; ++i) {
+  // 1e-9 of the path is far below a millimetre on any path a scene holds.
+  for (int i = 0; i < 60 && b - a > 1e-9; ++i) {
     if (fc < fd) {
       b = d, d = c, fd = fc;
       c = b - ratio * (b - a), fc = distance2(c);

@@ -40,6 +40,7 @@ class Spline {
   // Arc-length table: curve parameter and cumulative length at each sample.
   std::vector<double> params_;
   std::vector<double> lengths_;
+  std::vector<glm::dvec3> positions_;  // the point at each of params_, for the coarse search
 };
 
 }  // namespace sky

@@ -133,7 +133,10 @@ TEST_F(SceneFileRoundTrip, HandWrittenFileIsNormalisedOnceThenStable) {
   EXPECT_NE(once.find("\"m_Target\": 2"), std::string::npos) << once;
 }
 
-TEST_F(SceneFileRoundTrip, EmptyMainSceneIsTheSavedFormOfAnEmptyScene) {
+TEST_F(SceneFileRoundTrip, MainSceneIsInItsSavedForm) {
+  // The scene names the game's own resources (materials).
+  sky::ResourceStore::Get().SetProvider(std::make_unique<sky::JsonAssetProvider>(
+      std::string(SKYRAMP_SOURCE_DIR) + "/assets/Resources"));
   const std::string main = ReadFile(std::string(SKYRAMP_SOURCE_DIR) + "/assets/scenes/Main.json");
   EXPECT_EQ(Reload(main), main);
 }

@@ -1,0 +1,115 @@
+// What the game plugs into the executable: the built-in player behind --autoplay, and the state
+// dump's gameplay sections, the player car (state, score label, the tile under it, freezes) and
+// the computer cars (state and drag, so a dump shows whether a parachute opened).
+#include <memory>
+#include <string>
+
+#include "app/PlayRunner.h"
+#include "app/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Label.h"
+#include "engine/vehicle/CarController.h"
+#include "gameplay/AIController.h"
+#include "gameplay/AutoPlayer.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/ScoreObj.h"
+
+namespace skyramp {
+namespace {
+
+using nlohmann::json;
+
+const char* StateName(CarState state) {
+  switch (state) {
+    case CarState::Default:
+      return "Default";
+    case CarState::Ramp:
+      return "Ramp";
+    case CarState::Fly:
+      return "Fly";
+    case CarState::Ground:
+      return "Ground";
+  }
+  return "?";
+}
+
+json Vector(const sky::Vec3& v) {
+  return json::array({v.x, v.y, v.z});
+}
+
+json Car(const sky::Engine&) {
+  const PlayerController* car = PlayerController::Instance();
+  if (!car) return nullptr;
+  json out;
+  out["state"] = StateName(car->State);
+  out["scoreLabel"] = car->Score ? json(car->Score->text) : json(nullptr);
+  out["isParachuteOpen"] = car->IsParachuteOpen;
+  out["isGroundTouch"] = car->isGroundTouch;
+  out["freezes"] = car->freezeCount;
+  out["position"] = Vector(car->Object().Position());
+  out["groundVariant"] = car->targetObj ? json(car->targetObj->Name()) : json(nullptr);
+  if (car->m_Rigidbody) {
+    out["speed"] = glm::length(car->m_Rigidbody->Velocity());
+    out["isKinematic"] = car->m_Rigidbody->IsKinematic();
+  }
+  // What the car's own downward ray meets now: a tile's score, or null off the tiles.
+  json tile = nullptr;
+  std::string under = "none";
+  if (car->m_CarController) {
+    sky::RaycastHit hit;
+    const sky::Vec3 origin = car->m_CarController->CenterOfMassObject().Position();
+    if (sky::PhysicsWorld::Current().Raycast(origin, {0, -1, 0}, car->rayDistance, hit)) {
+      under = hit.object ? hit.object->Tag() : "none";
+      if (const ScoreObj* s = hit.object ? hit.object->GetComponent<ScoreObj>() : nullptr)
+        tile = s->scoreInt;
+    }
+  }
+  out["tileScore"] = tile;
+  out["underTag"] = under;
+  return out;
+}
+
+json AiCars(const sky::Engine& engine) {
+  json out = json::array();
+  for (const AIController* ai : engine.FindAll<AIController>(true)) {
+    json car;
+    car["name"] = ai->Object().Name();
+    car["state"] = static_cast<int>(ai->Ai_state);
+    car["parachuteOpen"] = ai->Ai_state == AIController::AiCarState::Fly;
+    car["progress"] = ai->m_Progress();
+    car["position"] = Vector(ai->Object().Position());
+    if (ai->Ai_rigidbody) {
+      car["drag"] = ai->Ai_rigidbody->Drag();
+      car["angularDrag"] = ai->Ai_rigidbody->AngularDrag();
+    }
+    out.push_back(car);
+  }
+  return out;
+}
+
+// One line at the end of an autoplayed run.
+std::string AutoplayResult(const sky::Engine&) {
+  const PlayerController* car = PlayerController::Instance();
+  if (!car) return "autoplay: no player car";
+  std::string line = std::string("autoplay: ") + StateName(car->State) + ", score " +
+                     (car->Score ? car->Score->text : std::string("?")) + ", freezes " +
+                     std::to_string(car->freezeCount);
+  if (car->targetObj) line += ", field " + car->targetObj->Name();
+  return line;
+}
+
+const bool kRegistered = [] {
+  StateDump::Register("car", Car);
+  StateDump::Register("aiCars", AiCars);
+  RegisterAutoplay({[](sky::Engine& engine) {
+                      engine.AddSystem(std::make_unique<AutoPlayer>(engine));
+                    },
+                    AutoplayResult});
+  return true;
+}();
+
+}  // namespace
+}  // namespace skyramp

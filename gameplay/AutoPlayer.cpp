@@ -1,0 +1,258 @@
+#include "gameplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/ScoreObj.h"
+
+namespace {
+
+// Fingers: one per control, so holding one never lifts another.
+constexpr int kTapFinger = 0;
+constexpr int kGasFinger = 1;
+constexpr int kStickFinger = 2;
+
+struct ScreenRect {
+  sky::Vec2 centre;
+  sky::Vec2 half;
+};
+
+std::optional<ScreenRect> ScreenRectOf(const sky::SceneObject& object) {
+  const auto* rect = object.GetComponent<sky::RectTransform>();
+  if (!rect) return std::nullopt;
+  const sky::Canvas* canvas = rect->OwningCanvas();
+  if (!canvas) return std::nullopt;
+  const sky::Rect r = rect->CanvasRect();
+  const sky::Vec2 lo = canvas->CanvasToScreen(r.min);
+  const sky::Vec2 hi = canvas->CanvasToScreen(r.Max());
+  return ScreenRect{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+}  // namespace
+
+sky::SceneObject* AutoPlayer::FindActive(const std::string& name) const {
+  sky::Ref<sky::SceneObject>& cached = controls_[name];
+  if (!cached) {
+    engine_.ForEachObject([&](sky::SceneObject& o) {
+      if (!cached && o.Name() == name) cached = &o;
+    });
+  }
+  return cached && cached->IsActiveInHierarchy() ? cached.Get() : nullptr;
+}
+
+// The best tile of the active ground field (the first of equal scores).
+const ScoreObj* AutoPlayer::BestTile() const {
+  if (!bestTile_) {
+    for (const ScoreObj* tile : engine_.FindAll<ScoreObj>())
+      if (!bestTile_ || tile->scoreInt > bestTile_->scoreInt)
+        bestTile_ = const_cast<ScoreObj*>(tile);
+  }
+  return bestTile_.Get();
+}
+
+std::optional<sky::Vec2> AutoPlayer::CentreOf(const char* name) const {
+  const sky::SceneObject* object = FindActive(name);
+  if (!object) return std::nullopt;
+  if (auto rect = ScreenRectOf(*object)) return rect->centre;
+  return std::nullopt;
+}
+
+void AutoPlayer::Tap(const char* name, int finger) {
+  if (auto at = CentreOf(name)) {
+    sky::Input& input = sky::Input::Current();
+    input.FeedTouch(finger, sky::PointerSample::Kind::Down, *at);
+    input.FeedTouch(finger, sky::PointerSample::Kind::Up, *at);
+  }
+}
+
+void AutoPlayer::Steer(sky::Vec2 stick) {
+  sky::Input& input = sky::Input::Current();
+  if (!stickDown_) {
+    const sky::SceneObject* object = FindActive("Joystick");
+    if (!object) return;
+    auto rect = ScreenRectOf(*object);
+    const auto* joystick = object->GetComponent<sky::Joystick>();
+    if (!rect || !joystick) return;
+    stickCentre_ = rect->centre;
+    stickTravel_ = rect->half * joystick->handleRange;
+    input.FeedTouch(kStickFinger, sky::PointerSample::Kind::Down, *stickCentre_);
+    stickAt_ = *stickCentre_;
+    stickDown_ = true;
+  }
+  stick = glm::clamp(stick, sky::Vec2(-1), sky::Vec2(1));
+  // A finger that stays put sends no move.
+  const sky::Vec2 at = *stickCentre_ + stick * stickTravel_;
+  if (glm::distance(at, stickAt_) < 0.5f) return;
+  stickAt_ = at;
+  input.FeedTouch(kStickFinger, sky::PointerSample::Kind::Move, at);
+}
+
+void AutoPlayer::LiftJoystick() {
+  if (!stickDown_) return;
+  sky::Input::Current().FeedTouch(kStickFinger, sky::PointerSample::Kind::Up, *stickCentre_);
+  stickDown_ = false;
+}
+
+void AutoPlayer::Enter(Phase phase) {
+  phase_ = phase;
+  phaseStart_ = engine_.Time().time;
+}
+
+void AutoPlayer::OnFrameStart() {
+  const double now = engine_.Time().time;
+  const double inPhase = now - phaseStart_;
+  if (phase_ != Phase::Done && now > timeLimit) {
+    Enter(Phase::Done);
+    engine_.RequestQuit();
+    return;
+  }
+  PlayerController* car = PlayerController::Instance();
+  if (!car || !car->m_Rigidbody) return;
+  sky::Rigidbody& body = *car->m_Rigidbody;
+  sky::Input& input = sky::Input::Current();
+
+  switch (phase_) {
+    case Phase::Start:
+      // Give the scene a moment to settle, as a person reads the start screen.
+      if (inPhase > 0.5 && CentreOf("StartButton")) {
+        Tap("StartButton", kTapFinger);
+        Enter(Phase::WaitRamp);
+      }
+      break;
+    case Phase::WaitRamp:
+      if (car->State == CarState::Ramp) {
+        if (auto gas = CentreOf("Gas")) {
+          input.FeedTouch(kGasFinger, sky::PointerSample::Kind::Down, *gas);
+          gasCentre_ = *gas;
+          gasDown_ = true;
+          Enter(Phase::Gas);
+        }
+      }
+      break;
+    case Phase::Gas:
+      if (car->State == CarState::Fly) {
+        if (gasDown_) input.FeedTouch(kGasFinger, sky::PointerSample::Kind::Up, gasCentre_);
+        gasDown_ = false;
+        Enter(Phase::TakeOff);
+      }
+      break;
+    case Phase::TakeOff:
+      // Clear of the lip first, so the canopy does not catch on the ramp.
+      if (car->State == CarState::Ground) {
+        Enter(Phase::Landed);
+      } else if (car->IsParachuteOpen) {
+        Enter(Phase::Flight);
+      } else if (inPhase > openDelay && now - lastTap_ > 0.2 && CentreOf("Open_parasuit") &&
+                 WithinGlide(*car)) {
+        Tap("Open_parasuit", kTapFinger);
+        lastTap_ = now;
+      }
+      break;
+    case Phase::Flight:
+      if (car->State == CarState::Ground) {
+        Enter(Phase::Landed);
+        break;
+      }
+      if (!car->IsParachuteOpen) break;
+      if (DropReachesTile(*car, body) && CentreOf("Close_parasuit")) {
+        // A free fall from here lands on the tile: close, and keep the finger down.
+        Tap("Close_parasuit", kTapFinger);
+        break;
+      }
+      Steer(FlightStick(*car, body));
+      break;
+    case Phase::Landed: {
+      // Pull the stick back to brake until the car stands, then let go.
+      const float speed = glm::length(body.Velocity());
+      if (speed > 0.3f && !body.IsKinematic()) {
+        Steer({0, -1});
+      } else {
+        LiftJoystick();
+      }
+      if (speed < 0.3f || body.IsKinematic()) {
+        if (restSince_ < 0) restSince_ = now;
+      } else {
+        restSince_ = -1;
+      }
+      // At rest, and past the one-second wait and two-second hold of the freeze.
+      if (restSince_ >= 0 && now - restSince_ > 1.0 && inPhase > 4.0 && !body.IsKinematic()) {
+        LiftJoystick();
+        Enter(Phase::Done);
+        engine_.RequestQuit();
+      }
+      break;
+    }
+    case Phase::Done:
+      break;
+  }
+}
+
+// Opens once the best tile is within reach of a stretched glide (or the ground is near): later
+// than that the canopy can still shorten the flight by diving, never lengthen it.
+bool AutoPlayer::WithinGlide(const PlayerController& car) const {
+  const ScoreObj* tile = BestTile();
+  if (!tile) return true;
+  const sky::Vec3 p = car.Object().Position();
+  const sky::Vec3 t = tile->Object().Position();
+  const float distance = glm::length(sky::Vec2(t.x - p.x, t.z - p.z));
+  const float height = p.y - t.y;
+  return height < 6 || distance <= glideReach * height + 3;
+}
+
+// Whether a fall with the canopy closed (gravity alone) from here lands on the tile's middle:
+// the canopy brakes the car, so the landing point of a drop slides back over the tile once.
+bool AutoPlayer::DropReachesTile(const PlayerController& car, const sky::Rigidbody& body) const {
+  const ScoreObj* tile = BestTile();
+  if (!tile) return false;
+  const sky::Vec3 p = car.Object().Position();
+  const sky::Vec3 t = tile->Object().Position();
+  const sky::Vec3 v = body.Velocity();
+  const float height = p.y - t.y;
+  if (height <= 1) return false;
+  const float g = 9.81f;
+  const float fall = (v.y + std::sqrt(v.y * v.y + 2 * g * height)) / g;
+  const sky::Vec2 along(v.x, v.z);
+  const sky::Vec2 impact = sky::Vec2(p.x, p.z) + along * fall;
+  const float speed = glm::length(along);
+  if (speed < 0.5f) return false;
+  return std::abs(glm::dot(impact - sky::Vec2(t.x, t.z), along / speed)) < dropTolerance;
+}
+
+sky::Vec2 AutoPlayer::FlightStick(const PlayerController& car, const sky::Rigidbody& body) const {
+  const ScoreObj* tile = BestTile();
+  if (!tile) return {0, 0};
+  const sky::SceneObject& self = car.Object();
+  const sky::Vec3 p = self.Position();
+  const sky::Vec3 t = tile->Object().Position();
+  const sky::Vec3 f = self.Forward();
+
+  // Yaw toward the tile: the canopy pushes the car along its nose, so the nose leads the
+  // flight path by as much as the path still misses the bearing.
+  const sky::Vec3 v = body.Velocity();
+  const float bearing = std::atan2(t.x - p.x, t.z - p.z) * sky::Math::kRadToDeg;
+  const float heading = std::atan2(f.x, f.z) * sky::Math::kRadToDeg;
+  const float track =
+      glm::length(sky::Vec2(v.x, v.z)) > 1 ? std::atan2(v.x, v.z) * sky::Math::kRadToDeg : heading;
+  const float lead = std::clamp(sky::Math::DeltaAngle(track, bearing), -25.0f, 25.0f);
+  const float wanted = bearing + lead;
+  const float yawError = sky::Math::DeltaAngle(heading, wanted);
+  const float h = yawError / 12.0f - body.AngularVelocity().y * 1.2f;
+
+  // Range: nose up to stretch the glide, level or nose down to shorten it. Pulling back past
+  // -0.8 would switch the canopy force to its unscaled dive, so the stick stays above that.
+  const float distance = glm::length(sky::Vec2(t.x - p.x, t.z - p.z));
+  const float height = std::max(p.y - t.y, 0.5f);
+  const float needed = distance / height;
+  const float noseUpWanted = std::clamp((needed - 1.2f) * 22.0f, -25.0f, 28.0f);
+  const float noseUp = -PlayerController::WrapAngle(self.EulerAngles().x);
+  const float vStick = -(noseUpWanted - noseUp) / 8.0f + body.AngularVelocity().x * 1.5f;
+  return {std::clamp(h, -1.0f, 1.0f), std::clamp(vStick, -0.7f, 1.0f)};
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A built-in player for --autoplay: it only feeds pointer input, pressing the game's own
+// controls as a person would — start, hold gas down the ramp, open the parachute after take-off,
+// steer with the joystick toward the best tile with a finger held down, brake on the ground —
+// and asks the engine to quit once the car has come to rest.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace sky {
+class Engine;
+class Rigidbody;
+class SceneObject;
+}  // namespace sky
+class PlayerController;
+class ScoreObj;
+
+class AutoPlayer : public sky::FrameSystem {
+ public:
+  explicit AutoPlayer(sky::Engine& engine) : engine_(engine) {}
+
+  // Before the input system applies what was fed this frame.
+  int Priority() const override { return -2000; }
+  void OnFrameStart() override;
+
+  enum class Phase : std::uint8_t { Start, WaitRamp, Gas, TakeOff, Flight, Landed, Done };
+  Phase CurrentPhase() const { return phase_; }
+  // Seconds of game time after which the run ends even if the car still moves.
+  float timeLimit = 90;
+  // Seconds after take-off before the parachute is opened.
+  float openDelay = 0.3f;
+  // Horizontal distance per unit of height that a stretched glide is trusted to cover.
+  float glideReach = 2.5f;
+  // How far along the flight a predicted drop may miss the tile's centre.
+  float dropTolerance = 1.0f;
+
+ private:
+  // A control by name (found once, inactive ones too), or nullptr while it is hidden.
+  sky::SceneObject* FindActive(const std::string& name) const;
+  const ScoreObj* BestTile() const;
+  void Tap(const char* name, int finger);
+  std::optional<sky::Vec2> CentreOf(const char* name) const;
+  void Steer(sky::Vec2 stick);
+  void LiftJoystick();
+  void Enter(Phase phase);
+  bool DropReachesTile(const PlayerController& car, const sky::Rigidbody& body) const;
+  bool WithinGlide(const PlayerController& car) const;
+  sky::Vec2 FlightStick(const PlayerController& car, const sky::Rigidbody& body) const;
+
+  sky::Engine& engine_;
+  Phase phase_ = Phase::Start;
+  double phaseStart_ = 0;
+  bool gasDown_ = false;
+  bool stickDown_ = false;
+  std::optional<sky::Vec2> stickCentre_;
+  sky::Vec2 stickTravel_{1, 1};
+  sky::Vec2 stickAt_{0, 0};
+  sky::Vec2 gasCentre_{0, 0};
+  double restSince_ = -1;
+  double lastTap_ = -1;
+  mutable std::map<std::string, sky::Ref<sky::SceneObject>> controls_;
+  mutable sky::Ref<ScoreObj> bestTile_;
+};

@@ -1,0 +1,86 @@
+// Whole runs of the game binary, headless: the built-in player drives each run from the start
+// button to the car at rest, and the state dump tells how it ended.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class AutoplayRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("skyramp_autoplay_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the binary with `args` and returns its state dump.
+  json Run(const std::string& name, const std::string& args) {
+    const fs::path dump = dir_ / (name + ".json");
+    const std::string command = std::string("'") + SKYRAMP_BINARY +
+                                "' --headless --log-level warning --data-dir '" +
+                                (dir_ / (name + "_data")).string() + "' --dump-state '" +
+                                dump.string() + "' " + args + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(dump);
+    json out;
+    if (in) in >> out;
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
+  int onTiles = 0;
+  for (int seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const json dump =
+        Run("seed" + std::to_string(seed), "--autoplay --seed " + std::to_string(seed));
+    ASSERT_TRUE(dump.contains("car")) << dump.dump();
+    const json& car = dump["car"];
+    EXPECT_EQ(car["state"], "Ground");
+    const json& tile = car["tileScore"];
+    const std::string expected = tile.is_null() ? "0" : std::to_string(tile.get<int>());
+    EXPECT_EQ(car["scoreLabel"], expected) << car.dump();
+    EXPECT_LE(car["freezes"].get<int>(), 1);
+    EXPECT_FALSE(car["isKinematic"].get<bool>());  // the hold is over when the run ends
+    if (!tile.is_null()) ++onTiles;
+  }
+  EXPECT_GE(onTiles, 9);
+}
+
+TEST_F(AutoplayRunTest, AFingerHeldInFlightLetsTheRivalsOpen) {
+  const json dump = Run("rivals", "--autoplay --seed 2");
+  ASSERT_TRUE(dump.contains("aiCars"));
+  ASSERT_EQ(dump["aiCars"].size(), 2u);
+  for (const json& rival : dump["aiCars"]) {
+    EXPECT_TRUE(rival["parachuteOpen"].get<bool>()) << rival.dump();
+    EXPECT_FLOAT_EQ(rival["drag"].get<float>(), 10);
+  }
+}
+
+TEST_F(AutoplayRunTest, WithoutATouchNoRivalOpensItsParachute) {
+  // No input at all: the rivals drive their paths and fly off their ramps regardless.
+  const json dump = Run("untouched", "--seed 3 --seconds 25");
+  ASSERT_TRUE(dump.contains("aiCars"));
+  ASSERT_EQ(dump["aiCars"].size(), 2u);
+  for (const json& rival : dump["aiCars"]) {
+    EXPECT_FALSE(rival["parachuteOpen"].get<bool>()) << rival.dump();
+    EXPECT_GT(rival["progress"].get<float>(), 0.9f);  // they did leave their ramps
+    EXPECT_LT(rival["drag"].get<float>(), 10);
+  }
+  EXPECT_EQ(dump["car"]["state"], "Default");  // nobody pressed start
+}
+}  // namespace

@@ -1,0 +1,150 @@
+// The authored Main scene keeps its contract: tags, ground variants, the player car's
+// references, the button bindings, the rivals, the cameras and the decorations.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/assets/JsonAssets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/SplinePath.h"
+#include "engine/ui/Button.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/PathDriver.h"
+#include "gameplay/AIController.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/ClampRotation.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/ScoreObj.h"
+#include "gameplay/SimpleRotator.h"
+#include "gameplay/SimpleRotatorV2.h"
+#include "gameplay/UVPanner.h"
+#include "gameplay/UVPannerPerformance.h"
+#include "gameplay/cube.h"
+#include "ui/ExtendedButton.h"
+
+namespace {
+
+struct MainScene : ::testing::Test {
+  sky::Engine engine;
+  void SetUp() override {
+    sky::Log::SetConsoleEnabled(false);
+    sky::InstallJsonAssets(engine);
+    ASSERT_TRUE(engine.LoadSceneNow("Main"));
+  }
+  PlayerController& Car() { return *engine.FindFirst<PlayerController>(true); }
+};
+
+TEST_F(MainScene, GroundFieldVariantsRiseTowardTheirCentre) {
+  PlayerController& car = Car();
+  ASSERT_TRUE(car.groundContainer);
+  sky::SceneObject& container = *car.groundContainer;
+  ASSERT_GE(container.ChildCount(), 3u);
+  for (sky::SceneObject* variant : container.Children()) {
+    SCOPED_TRACE(variant->Name());
+    EXPECT_FALSE(variant->IsActiveSelf());  // the car activates one at start-up
+    std::vector<ScoreObj*> tiles = variant->GetComponentsInChildren<ScoreObj>(true);
+    ASSERT_FALSE(tiles.empty());
+    int exempt = 0, best = 0;
+    float bestDistance = 1e9f, nearest = 1e9f;
+    for (ScoreObj* tile : tiles) {
+      EXPECT_EQ(tile->Object().Tag(), "ScoreObj");
+      EXPECT_TRUE(tile->Object().GetComponent<sky::BoxCollider>());
+      exempt += tile->isKinematicObj;
+      const float d = glm::length(tile->Object().LocalPosition());
+      if (tile->scoreInt > best) best = tile->scoreInt, bestDistance = d;
+      nearest = std::min(nearest, d);
+    }
+    EXPECT_GT(exempt, 0);
+    EXPECT_FLOAT_EQ(bestDistance, nearest);  // the best tile is the middle one
+  }
+}
+
+TEST_F(MainScene, PlayerCarIsWiredToItsControls) {
+  PlayerController& car = Car();
+  EXPECT_TRUE(car.Gas && car.Open_parasuit && car.Close_parasuit && car.m_Joystick);
+  EXPECT_TRUE(car.m_Rigidbody && car.m_CarController && car.ParachuteObj && car.Score);
+  EXPECT_TRUE(car.buttonCanvasObj && car.startScreen);
+  EXPECT_EQ(&car.m_CarController->CenterOfMassObject(), car.m_CarController->centerOfMass.Get());
+  EXPECT_GE(car.allPerasuitMat.size(), 3u);
+  for (const auto& material : car.allPerasuitMat) EXPECT_TRUE(material);
+  EXPECT_GE(car.allCameraAngles.size(), 2u);
+  EXPECT_GT(car.rayDistance, 1);
+  EXPECT_TRUE(car.ParachuteObj->GetComponent<sky::MeshRenderer>());
+
+  int ramps = 0;
+  for (sky::SceneObject* o : engine.FindWithTag("Ramp"))
+    ramps += o->GetComponent<sky::BoxCollider>() != nullptr;
+  EXPECT_GT(ramps, 3);
+  EXPECT_FALSE(engine.FindWithTag("Ground").empty());
+}
+
+TEST_F(MainScene, StartButtonSwapsScreensAndStartsTheLevel) {
+  engine.RunFrames(5, 1.0f / 60);
+  PlayerController& car = Car();
+  EXPECT_FALSE(car.buttonCanvasObj->IsActiveSelf());
+  EXPECT_EQ(car.State, CarState::Default);
+  sky::SceneObject* start = engine.FindObject("StartButton");
+  ASSERT_TRUE(start);
+  start->GetComponent<sky::Button>()->Click();
+  engine.RunFrames(2, 1.0f / 60);
+  EXPECT_FALSE(car.startScreen->IsActiveSelf());
+  EXPECT_TRUE(car.buttonCanvasObj->IsActiveSelf());
+  EXPECT_EQ(car.State, CarState::Ramp);
+  EXPECT_TRUE(car.Gas->Object().IsActiveInHierarchy());
+}
+
+TEST_F(MainScene, ReloadButtonBuildsAFreshRun) {
+  engine.RunFrames(5, 1.0f / 60);
+  engine.FindObject("StartButton")->GetComponent<sky::Button>()->Click();
+  engine.RunFrames(2, 1.0f / 60);
+  PlayerController* before = &Car();
+  ASSERT_EQ(before->State, CarState::Ramp);
+  const std::uint64_t carId = before->Object().Id();
+  engine.FindObject("Reload")->GetComponent<sky::Button>()->Click();
+  engine.RunFrames(2, 1.0f / 60);
+  PlayerController* after = PlayerController::Instance();
+  ASSERT_TRUE(after);
+  EXPECT_NE(after->Object().Id(), carId);
+  EXPECT_EQ(after->State, CarState::Default);
+  EXPECT_EQ(engine.SceneLoadCount(), 2u);
+}
+
+TEST_F(MainScene, RivalsCamerasAndDecorations) {
+  std::vector<AIController*> rivals = engine.FindAll<AIController>(true);
+  ASSERT_GE(rivals.size(), 2u);
+  std::set<const sky::SplinePath*> paths;
+  for (AIController* ai : rivals) {
+    ASSERT_TRUE(ai->m_Computer);
+    EXPECT_TRUE(ai->Ai_car_controller);
+    auto* driver = ai->Object().GetComponent<sky::PathDriver>();
+    ASSERT_TRUE(driver);
+    EXPECT_EQ(driver->path.Get(), ai->m_Computer.Get());
+    paths.insert(ai->m_Computer.Get());
+  }
+  EXPECT_EQ(paths.size(), rivals.size());  // each on its own path
+
+  EXPECT_TRUE(engine.FindFirst<sky::ChaseCamera>(true));
+  CameraController* follow = engine.FindFirst<CameraController>(true);
+  ASSERT_TRUE(follow);
+  EXPECT_TRUE(follow->player && follow->player->Parent());
+
+  std::set<eUpdateType> moments;
+  for (SimpleRotator* r : engine.FindAll<SimpleRotator>(true)) moments.insert(r->UpdateType);
+  EXPECT_GE(moments.size(), 2u);
+  EXPECT_TRUE(engine.FindFirst<SimpleRotatorV2>(true));
+  EXPECT_TRUE(engine.FindFirst<ClampRotation>(true));
+  EXPECT_TRUE(engine.FindFirst<cube>(true));
+  UVPanner* banner = engine.FindFirst<UVPanner>(true);
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(banner->MeshHolder);
+  UVPannerPerformance* water = engine.FindFirst<UVPannerPerformance>(true);
+  ASSERT_TRUE(water);
+  EXPECT_TRUE(water->Material);
+}
+
+}  // namespace
