@@ -9,4 +9,5 @@ cmake --build build -j "$(nproc)" --target skyramp
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/skyramp "$@"
 fi
-exec ./build/skyramp --headless --frames 600 "$@"
+# The rivals log every tick while they glide; the run's result line is what matters here.
+exec ./build/skyramp --headless --autoplay --log-level warning "$@"

@@ -13,7 +13,8 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
   app.add_option("--seed", options.seed, "Seed of the shared random generator");
   app.add_option("--data-dir", options.dataDir, "Folder of the settings store");
   app.add_option("--assets", options.assetsDir, "Asset root (scenes/, templates/, Resources/)");
-  app.add_option("--log-level", options.logLevel, "debug, info, warning or error");
+  app.add_option("--log-level", options.logLevel, "debug, info, warning or error")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--screenshot", options.screenshot, "Write the last frame as PNG at exit");
   app.add_option("--input-script", options.inputScript,
                  "Timed input actions (docs/input-script.md)");
