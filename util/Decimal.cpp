@@ -89,8 +89,12 @@ double Decimal::ToDouble() const {
 }
 
 Decimal Decimal::operator-() const {
-  if (auto fitted = Fit(-static_cast<__int128>(units_), scale_)) return *fitted;
-  return Decimal(std::numeric_limits<std::int64_t>::max(), scale_);  // -min does not fit
+  // Only the most negative units have no opposite; like a sum, it keeps fewer places.
+  const __int128 negated = -static_cast<__int128>(units_);
+  for (int places = scale_; places >= 0; --places)
+    if (auto fitted = Fit(DivideRounded(negated, scale_ - places), places)) return *fitted;
+  sky::Log::Error("Decimal negation overflows: " + ToString());
+  return Decimal(std::numeric_limits<std::int64_t>::max(), 0);
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {

@@ -68,6 +68,12 @@ TEST(Decimal, ParsesExactlyComparesByValueAndRejectsNonsense) {
   const Decimal huge = D("9223372036854775807");
   (void)(huge + huge);
   EXPECT_EQ(log.Texts(sky::LogLevel::Error).size(), 1u);
+
+  // The most negative amount negates to its opposite with one place fewer.
+  EXPECT_EQ((-D("-9223372036854775.808")).ToString(), "9223372036854775.81");
+  EXPECT_EQ((D("0") - D("-9223372036854775.808")).ToString(), "9223372036854775.81");
+  (void)-D("-9223372036854775808");
+  EXPECT_EQ(log.Texts(sky::LogLevel::Error).size(), 2u);
 }
 
 }  // namespace

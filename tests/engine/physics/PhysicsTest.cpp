@@ -88,6 +88,43 @@ TEST(RaycastTest, ExactOnLargeAndRotatedBoxes) {
   EXPECT_NEAR(hit.normal.y, std::sqrt(0.5f), 1e-4f);
 }
 
+TEST(RaycastTest, SphereAndCapsuleSizesAlongTheirAxisAndScale) {
+  struct Case {
+    const char* name;
+    float radius, height;  // height < 0: a sphere
+    int axis;
+    Vec3 scale;
+    float top;  // highest point above the centre
+  };
+  const Case cases[] = {
+      {"sphere", 1, -1, 1, Vec3(1), 1},
+      {"scaled sphere", 1, -1, 1, {1, 1, 3}, 3},  // the largest axis scales the radius
+      {"capsule up", 0.5f, 4, 1, Vec3(1), 2},     // height includes both caps
+      {"capsule lying", 0.5f, 4, 0, Vec3(1), 0.5f},
+      {"capsule stretched", 0.5f, 4, 1, {1, 2, 1}, 4},
+      {"capsule shorter than wide", 1, 1, 1, Vec3(1), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    SceneObject& o = engine.CreateObject(c.name);
+    o.SetLocalScale(c.scale);
+    if (c.height < 0) {
+      o.AddComponent<SphereCollider>()->SetRadius(c.radius);
+    } else {
+      auto* capsule = o.AddComponent<CapsuleCollider>();
+      capsule->SetRadius(c.radius);
+      capsule->SetHeight(c.height);
+      capsule->SetDirection(c.axis);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsWorld::Of(engine).Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_NEAR(hit.distance, 10 - c.top, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+    EXPECT_EQ(hit.object, &o);
+  }
+}
+
 TEST(RaycastTest, MovingAStaticObjectByItsTransformMovesItsCollider) {
   Engine engine;
   BoxCollider& box = AddBox(engine, "box", {0, 0, 0}, Vec3(1));
