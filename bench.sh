@@ -7,15 +7,18 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSKYRAMP_TESTS=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)"
 ratios=$(mktemp)
+infos=$(mktemp)
 status=0
 for exe in build-bench/*_bench; do
   echo "== $(basename "$exe")"
   out=$(mktemp)
   "$exe" --benchmark_min_time=0.2 --benchmark_color=false | tee "$out" || status=1
-  grep -E '^(RATIO|INFO) ' "$out" >>"$ratios" || true
+  grep -E '^RATIO ' "$out" >>"$ratios" || true
+  grep -E '^INFO ' "$out" >>"$infos" || true
   rm -f "$out"
 done
 echo
-cat "$ratios"
-rm -f "$ratios"
+# Informational figures first, so the output ends with the RATIO lines alone.
+cat "$infos" "$ratios"
+rm -f "$infos" "$ratios"
 exit $status

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -92,6 +93,8 @@ TEST(AuthoringCommands, BakeExitCodesAndWritesTheStableForm) {
 )");
   std::ofstream(dir / "Broken.json") << "{";
   EXPECT_EQ(Skyramp("bake " + (dir / "Broken.json").string()).code, 1);
+  std::ifstream broken(dir / "Broken.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(broken), {}), "{");  // left as it was
   EXPECT_EQ(Skyramp("bake NoSuchScene").code, 2);
   EXPECT_EQ(Skyramp("bake").code, 2);
   std::filesystem::remove_all(dir);

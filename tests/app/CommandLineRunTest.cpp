@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@ using nlohmann::json;
 struct RunResult {
   int exitCode;
   std::string err;
+  std::string out;
 };
 
 class CommandLineRunTest : public ::testing::Test {
@@ -32,13 +34,17 @@ class CommandLineRunTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   RunResult Start(const std::string& args) const {
     const std::string err = Path("stderr.txt");
+    const std::string out = Path("stdout.txt");
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '") +
-                                SKYRAMP_BINARY + "' " + args + " >/dev/null 2>'" + err + "'";
+                                SKYRAMP_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
-    std::ifstream in(err);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(err), Read(out)};
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return text.str();
   }
   std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name)) << text;
@@ -108,7 +114,21 @@ TEST_F(CommandLineRunTest, BadInputFailsWithOneLineBeforeAnythingRuns) {
     EXPECT_EQ(run.err, c.error);
     EXPECT_FALSE(fs::exists(Path("state.json"))) << "nothing may run: " << c.args;
   }
-  EXPECT_EQ(Start("--headless --frobnicate").exitCode, 2);
+}
+
+TEST_F(CommandLineRunTest, HelpListsTheOptionsAndAnUnknownOptionIsOneErrorLine) {
+  const RunResult help = Start("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* word : {"--headless", "--frames", "--seed", "validate", "bake"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+
+  for (const char* args : {"--headless --frobnicate", "--frames many", "--headless extra"}) {
+    const RunResult run = Start(args);
+    EXPECT_EQ(run.exitCode, 2) << args;
+    EXPECT_EQ(run.err.rfind("skyramp: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "") << args;
+  }
 }
 
 TEST_F(CommandLineRunTest, HeadlessScreenshotDrawsOffscreen) {

@@ -13,9 +13,11 @@ std::vector<std::string> g_calls;
 struct Ordered : sky::Component {
   std::string label;
   void OnCreate() override { g_calls.push_back("create " + Object().Name()); }
+  void OnEnable() override { g_calls.push_back("enable " + Object().Name()); }
   void OnFirstTick() override { g_calls.push_back("first " + Object().Name()); }
   void OnTick() override { g_calls.push_back("tick " + Object().Name()); }
   void OnPhysicsTick() override { g_calls.push_back("physics " + Object().Name()); }
+  void OnAfterTick() override { g_calls.push_back("after " + Object().Name()); }
 };
 struct Storage : Ordered {};
 struct Flow : Ordered {};
@@ -49,7 +51,7 @@ TEST(ExecutionOrder, LowerNumbersFirstInEveryMomentTiesInCreationOrder) {
 
   const std::vector<std::string> order = {"storage", "flow", "plain1", "derived", "plain2",
                                           "camera"};
-  for (const std::string moment : {"create", "first", "physics", "tick"}) {
+  for (const std::string moment : {"create", "enable", "first", "physics", "tick", "after"}) {
     std::vector<std::string> seen;
     for (const auto& call : g_calls)
       if (call.rfind(moment + " ", 0) == 0) seen.push_back(call.substr(moment.size() + 1));

@@ -12,6 +12,7 @@ int g_destroyed = 0;
 struct Counted : sky::Component {
   void OnDestroy() override { ++g_destroyed; }
 };
+struct CountedChild : Counted {};
 
 TEST(Scene, LoadTakesEffectAtFrameEndAndKeepsSurvivors) {
   Engine engine;
@@ -59,6 +60,9 @@ TEST(Scene, RefsReadEmptyAfterDestroyAndQueriesSkipInactive) {
   EXPECT_EQ(engine.FindFirst<Counted>(true), counted);
   EXPECT_EQ(engine.FindObject("b"), nullptr);
   EXPECT_EQ(engine.FindByPath("a/b"), &b);
+  auto* derived = engine.CreateObject("c").AddComponent<CountedChild>();
+  EXPECT_EQ(engine.FindFirst<Counted>(), derived);  // a derived type counts
+  engine.DestroyImmediate(*engine.FindObject("c"));
   engine.DestroyImmediate(a);
   EXPECT_FALSE(ref);
   EXPECT_EQ(ref.Get(), nullptr);
