@@ -16,7 +16,8 @@ struct RatioTarget {
   double target;
 };
 
-// Collects each run's time per iteration (or per item when items were counted).
+// Collects each run's CPU time per iteration: the benchmarks are single-threaded, and CPU time
+// holds steady on a machine shared with other work where wall time does not.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   // Plain output: colour codes would end up in front of the RATIO lines.
@@ -24,7 +25,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
-      times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
