@@ -1,7 +1,5 @@
 #include "app/PlayRunner.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/DataPath.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Input.h"
@@ -35,14 +34,6 @@ Autoplay& RegisteredAutoplay() {
 int Fail(int code, const std::string& line) {
   std::cerr << "skyramp: " << line << "\n";
   return code;
-}
-
-std::string DefaultDataDir() {
-  char* path = SDL_GetPrefPath("Skyramp", "Skyramp");
-  if (!path) return ".";
-  std::string out = path;
-  SDL_free(path);
-  return out;
 }
 
 struct Limits {
@@ -106,10 +97,14 @@ int RunPlay(const PlayOptions& options) {
       return Fail(2, options.assetsDir + ": --assets is not a folder");
     sky::AssetPaths::SetRoot(options.assetsDir);
   }
-  const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  std::filesystem::create_directories(dataDir, ec);
-  if (!std::filesystem::is_directory(dataDir, ec))
-    return Fail(2, dataDir + ": --data-dir is not a folder and cannot be created");
+  if (!options.dataDir.empty()) {
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (!std::filesystem::is_directory(options.dataDir, ec))
+      return Fail(2, options.dataDir + ": --data-dir is not a folder and cannot be created");
+  }
+  // One data folder for the store and for whoever asks the platform where it is.
+  sky::SetDataPathOverride(options.dataDir);
+  const std::string dataDir = sky::DataPath();
 
   const Autoplay& autoplay = RegisteredAutoplay();
   if (options.autoplay && !autoplay.install)

@@ -3,6 +3,7 @@
 #include "app/PlayRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataPath.h"
 #include "engine/store/SettingsStore.h"
 
 namespace skyramp {
@@ -27,11 +28,17 @@ TEST(PlayRunnerTest, AutoplayIsInstalledAfterTheSceneLoadsAndPrintsItsResult) {
   ::testing::internal::CaptureStdout();
   const int code = RunPlay(options);
   const std::string out = ::testing::internal::GetCapturedStdout();
+  // The store and the platform's data folder are the one given.
+  const std::string dataPath = sky::DataPath();
+  const std::string storeFolder = sky::SettingsStore::Current().Folder();
   // The run set process-wide state that later tests in this process must not see.
   RegisterAutoplay({});
   sky::Log::SetMinimumLevel(sky::LogLevel::Info);
   sky::SettingsStore::ResetCurrent();
+  sky::SetDataPathOverride("");
   EXPECT_EQ(code, 0);
+  EXPECT_EQ(dataPath, options.dataDir + "/");
+  EXPECT_EQ(storeFolder + "/", dataPath);
   EXPECT_EQ(installs, 1);
   EXPECT_EQ(sceneAtInstall, "Main");
   EXPECT_EQ(out, "result frames=4\n");

@@ -15,6 +15,12 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/PathDriver.h"
+#include "framework/GameManager.h"
+#include "framework/HapticManager.h"
+#include "framework/Managers.h"
+#include "framework/MenuManager.h"
+#include "framework/MenuScreensRefs.h"
+#include "framework/StorageManager.h"
 #include "gameplay/AIController.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/ClampRotation.h"
@@ -37,6 +43,13 @@ struct MainScene : ::testing::Test {
     ASSERT_TRUE(engine.LoadSceneNow("Main"));
   }
   PlayerController& Car() { return *engine.FindFirst<PlayerController>(true); }
+  // The one component of that class in the scene, or none (a failure) if there are more.
+  template <typename T>
+  T* One() {
+    const auto all = engine.FindAll<T>(true);
+    EXPECT_EQ(all.size(), 1u);
+    return all.size() == 1 ? all[0] : nullptr;
+  }
 };
 
 TEST_F(MainScene, GroundFieldVariantsRiseTowardTheirCentre) {
@@ -112,6 +125,25 @@ TEST_F(MainScene, ReloadButtonBuildsAFreshRun) {
   EXPECT_NE(after->Object().Id(), carId);
   EXPECT_EQ(after->State, CarState::Default);
   EXPECT_EQ(engine.SceneLoadCount(), 2u);
+}
+
+TEST_F(MainScene, ManagersAreAuthoredWithTheirReferences) {
+  auto* hub = One<Managers>();
+  auto* storage = One<StorageManager>();
+  auto* flow = One<GameManager>();
+  auto* haptics = One<HapticManager>();
+  auto* menus = One<MenuManager>();
+  auto* registry = One<MenuScreensRefs>();
+  ASSERT_TRUE(hub && storage && flow && haptics && menus && registry);
+  EXPECT_EQ(hub->Storage.Get(), storage);
+  EXPECT_EQ(hub->GameManager.Get(), flow);
+  EXPECT_EQ(hub->HapticManager.Get(), haptics);
+  // The singletons are the authored components, and the registry has filed itself.
+  EXPECT_EQ(Managers::Instance(), hub);
+  EXPECT_EQ(StorageManager::Instance(), storage);
+  EXPECT_EQ(GameManager::Instance(), flow);
+  EXPECT_EQ(MenuManagerBase::Instance(), menus);
+  EXPECT_EQ(menus->MenuScreensRefs.Get(), registry);
 }
 
 TEST_F(MainScene, RivalsCamerasAndDecorations) {
