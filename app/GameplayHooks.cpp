@@ -48,26 +48,26 @@ json Car(const sky::Engine&) {
   out["scoreLabel"] = car->Score ? json(car->Score->text) : json(nullptr);
   out["isParachuteOpen"] = car->IsParachuteOpen;
   out["isGroundTouch"] = car->isGroundTouch;
-  out["freezes"] = car->freezeCount;
+  out["freezeCount"] = car->freezeCount;
   out["position"] = Vector(car->Object().Position());
   out["groundVariant"] = car->targetObj ? json(car->targetObj->Name()) : json(nullptr);
   if (car->m_Rigidbody) {
     out["speed"] = glm::length(car->m_Rigidbody->Velocity());
     out["isKinematic"] = car->m_Rigidbody->IsKinematic();
   }
-  // What the car's own downward ray meets now: a tile's score, or null off the tiles.
+  // What the car's own downward ray meets now: the score tile, or null off the tiles.
   json tile = nullptr;
   std::string under = "none";
   if (car->m_CarController) {
     sky::RaycastHit hit;
     const sky::Vec3 origin = car->m_CarController->CenterOfMassObject().Position();
     if (sky::PhysicsWorld::Current().Raycast(origin, {0, -1, 0}, car->rayDistance, hit)) {
-      under = hit.object ? hit.object->Tag() : "none";
+      under = hit.collider ? hit.collider->Tag() : "none";
       if (const ScoreObj* s = hit.object ? hit.object->GetComponent<ScoreObj>() : nullptr)
-        tile = s->scoreInt;
+        tile = {{"scoreInt", s->scoreInt}, {"isKinematicObj", s->isKinematicObj}};
     }
   }
-  out["tileScore"] = tile;
+  out["tileUnder"] = tile;
   out["underTag"] = under;
   return out;
 }
@@ -77,7 +77,7 @@ json AiCars(const sky::Engine& engine) {
   for (const AIController* ai : engine.FindAll<AIController>(true)) {
     json car;
     car["name"] = ai->Object().Name();
-    car["state"] = static_cast<int>(ai->Ai_state);
+    car["state"] = StateName(static_cast<CarState>(ai->Ai_state));
     car["parachuteOpen"] = ai->Ai_state == AIController::AiCarState::Fly;
     car["progress"] = ai->m_Progress();
     car["position"] = Vector(ai->Object().Position());
@@ -104,10 +104,9 @@ std::string AutoplayResult(const sky::Engine&) {
 const bool kRegistered = [] {
   StateDump::Register("car", Car);
   StateDump::Register("aiCars", AiCars);
-  RegisterAutoplay({[](sky::Engine& engine) {
-                      engine.AddSystem(std::make_unique<AutoPlayer>(engine));
-                    },
-                    AutoplayResult});
+  RegisterAutoplay(
+      {[](sky::Engine& engine) { engine.AddSystem(std::make_unique<AutoPlayer>(engine)); },
+       AutoplayResult});
   return true;
 }();
 

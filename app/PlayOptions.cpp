@@ -3,13 +3,26 @@
 #include "app/PlayRunner.h"
 
 namespace skyramp {
+namespace {
+
+// CLI11's own non-negative check names the largest double in its message.
+const CLI::Validator kNotNegative(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      if (!CLI::detail::lexical_cast(text, value) || value < 0)
+        return "'" + text + "' must be a number, 0 or more";
+      return {};
+    },
+    "NONNEGATIVE");
+
+}  // namespace
 
 void AddPlayOptions(CLI::App& app, PlayOptions& options) {
   app.add_flag("--headless", options.headless, "No window, no audio device, null renderer");
   app.add_option("--frames", options.frames, "Run this many frames, then exit")
-      ->check(CLI::NonNegativeNumber);
+      ->check(kNotNegative);
   app.add_option("--seconds", options.seconds, "Run this many seconds (unscaled time), then exit")
-      ->check(CLI::NonNegativeNumber);
+      ->check(kNotNegative);
   app.add_option("--seed", options.seed, "Seed of the shared random generator");
   app.add_option("--data-dir", options.dataDir, "Folder of the settings store");
   app.add_option("--assets", options.assetsDir, "Asset root (scenes/, templates/, Resources/)");

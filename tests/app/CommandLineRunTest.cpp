@@ -103,6 +103,8 @@ TEST_F(CommandLineRunTest, BadInputFailsWithOneLineBeforeAnythingRuns) {
        "skyramp: " + missing + ":1: no object 'NoSuchButton' in scene 'Main'\n"},
       {"--input-script '" + Path("none.script") + "'",
        "skyramp: " + Path("none.script") + ": cannot open the input script\n"},
+      {"--frames -1", "skyramp: --frames: '-1' must be a number, 0 or more\n"},
+      {"--seconds soon", "skyramp: --seconds: 'soon' must be a number, 0 or more\n"},
       {"--log-level loud", "skyramp: unknown log level 'loud' (debug, info, warning, error)\n"},
       {"--assets '" + Path("nowhere") + "'",
        "skyramp: " + Path("nowhere") + ": --assets is not a folder\n"},

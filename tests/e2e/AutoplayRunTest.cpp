@@ -50,11 +50,14 @@ TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
         Run("seed" + std::to_string(seed), "--autoplay --seed " + std::to_string(seed));
     ASSERT_TRUE(dump.contains("car")) << dump.dump();
     const json& car = dump["car"];
+    for (const char* key : {"state", "isGroundTouch", "isParachuteOpen", "position", "scoreLabel",
+                            "tileUnder", "freezeCount"})
+      EXPECT_TRUE(car.contains(key)) << key;
     EXPECT_EQ(car["state"], "Ground");
-    const json& tile = car["tileScore"];
-    const std::string expected = tile.is_null() ? "0" : std::to_string(tile.get<int>());
+    const json& tile = car["tileUnder"];
+    const std::string expected = tile.is_null() ? "0" : std::to_string(tile["scoreInt"].get<int>());
     EXPECT_EQ(car["scoreLabel"], expected) << car.dump();
-    EXPECT_LE(car["freezes"].get<int>(), 1);
+    EXPECT_LE(car["freezeCount"].get<int>(), 1);
     EXPECT_FALSE(car["isKinematic"].get<bool>());  // the hold is over when the run ends
     if (!tile.is_null()) ++onTiles;
   }
@@ -66,6 +69,8 @@ TEST_F(AutoplayRunTest, AFingerHeldInFlightLetsTheRivalsOpen) {
   ASSERT_TRUE(dump.contains("aiCars"));
   ASSERT_EQ(dump["aiCars"].size(), 2u);
   for (const json& rival : dump["aiCars"]) {
+    EXPECT_EQ(rival["state"], "Fly") << rival.dump();
+    EXPECT_GT(rival["progress"].get<float>(), 0.9f);
     EXPECT_TRUE(rival["parachuteOpen"].get<bool>()) << rival.dump();
     EXPECT_FLOAT_EQ(rival["drag"].get<float>(), 10);
   }
