@@ -259,6 +259,6 @@ BENCHMARK(BM_RawBulletExactRaysTick);
 
 int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
-  return bench::RunWithRatios(argc, argv,
-                              {{"physics_tick", "BM_OurPhysicsTick", "BM_RawBulletExactRaysTick", 1.15}});
+  return bench::RunWithRatios(
+      argc, argv, {{"physics_tick", "BM_OurPhysicsTick", "BM_RawBulletExactRaysTick", 1.15}});
 }

@@ -15,4 +15,6 @@ void PersistAcrossLoads::OnCreate() {
   object.SetSurvivesSceneLoad(true);
 }
 
-void PersistAcrossLoads::OnQuit() { PersistentSceneObjects.clear(); }
+void PersistAcrossLoads::OnQuit() {
+  PersistentSceneObjects.clear();
+}

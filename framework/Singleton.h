@@ -61,7 +61,8 @@ T* Singleton<T>::Instance() {
   s_Instance = engine.FindFirst<T>();
   if (T* found = s_Instance.Get()) {
     if (found->GetIsSingletonLogsEnabled())
-      sky::Log::Info("[Singleton] Found instance of '" + ClassName() + "': " + found->Object().Name());
+      sky::Log::Info("[Singleton] Found instance of '" + ClassName() +
+                     "': " + found->Object().Name());
     return found;
   }
   sky::SceneObject& object = engine.CreateObject("New Game Object");

@@ -6,8 +6,12 @@
 
 namespace sky {
 
-const std::string& Component::TypeName() const { return type_->name; }
-int Component::ExecutionOrder() const { return type_->Order(); }
+const std::string& Component::TypeName() const {
+  return type_->name;
+}
+int Component::ExecutionOrder() const {
+  return type_->Order();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && object_->IsActiveInHierarchy();

@@ -57,10 +57,10 @@ class Component : public RefTarget {
   std::uint32_t listed_ = 0;      // moments whose list holds this component
   std::uint32_t live_ = 0;        // moments whose dispatch should call it now
   bool enabled_ = true;
-  bool created_ = false;     // on-creation moment has run
-  bool running_ = false;     // when-enabled ran, when-disabled not yet
+  bool created_ = false;  // on-creation moment has run
+  bool running_ = false;  // when-enabled ran, when-disabled not yet
   bool hadFirstTick_ = false;
-  bool destroyed_ = false;   // when-destroyed ran
+  bool destroyed_ = false;  // when-destroyed ran
   bool pendingDestroy_ = false;
 };
 

@@ -20,7 +20,7 @@ struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes
-  std::optional<int> executionOrder;                     // registered per class, not inherited
+  std::optional<int> executionOrder;                    // registered per class, not inherited
   std::uint32_t hookMask = ~0u;
   // Filled by the asset layer: designer fields and bindable methods of the class.
   std::shared_ptr<void> fields;
@@ -31,10 +31,10 @@ struct ComponentType {
 namespace detail {
 std::string ReadableTypeName(const std::type_info& info);
 
-#define SKY_HOOK_BIT(moment, hook)                                                      \
-  if constexpr (requires { &T::hook; }) {                                               \
-    if constexpr (std::is_same_v<decltype(&T::hook), decltype(&Component::hook)>)       \
-      mask &= ~(1u << static_cast<unsigned>(Moment::moment));                           \
+#define SKY_HOOK_BIT(moment, hook)                                                \
+  if constexpr (requires { &T::hook; }) {                                         \
+    if constexpr (std::is_same_v<decltype(&T::hook), decltype(&Component::hook)>) \
+      mask &= ~(1u << static_cast<unsigned>(Moment::moment));                     \
   }
 template <class T>
 constexpr std::uint32_t HookMaskOf() {
@@ -89,9 +89,9 @@ class ComponentRegistry {
 //   SKY_REGISTER_COMPONENT_ORDERED(GameManager, eExecutionOrder::GameManager)
 #define SKY_CONCAT_INNER(a, b) a##b
 #define SKY_CONCAT(a, b) SKY_CONCAT_INNER(a, b)
-#define SKY_REGISTER_COMPONENT(Class)                                                  \
-  static const ::sky::ComponentType& SKY_CONCAT(sky_registered_, __LINE__) =           \
+#define SKY_REGISTER_COMPONENT(Class)                                        \
+  static const ::sky::ComponentType& SKY_CONCAT(sky_registered_, __LINE__) = \
       ::sky::ComponentRegistry::Get().Register<Class>(#Class)
-#define SKY_REGISTER_COMPONENT_ORDERED(Class, order)                                   \
-  static const ::sky::ComponentType& SKY_CONCAT(sky_registered_, __LINE__) =           \
+#define SKY_REGISTER_COMPONENT_ORDERED(Class, order)                         \
+  static const ::sky::ComponentType& SKY_CONCAT(sky_registered_, __LINE__) = \
       ::sky::ComponentRegistry::Get().Register<Class>(#Class, order)

@@ -15,8 +15,12 @@ bool g_developmentBuild = true;
 bool g_developmentBuild = false;
 #endif
 
-constexpr std::uint32_t Bit(Moment m) { return 1u << static_cast<unsigned>(m); }
-constexpr std::size_t Index(Moment m) { return static_cast<std::size_t>(m); }
+constexpr std::uint32_t Bit(Moment m) {
+  return 1u << static_cast<unsigned>(m);
+}
+constexpr std::size_t Index(Moment m) {
+  return static_cast<std::size_t>(m);
+}
 
 // Moments whose lists the engine keeps; trigger events go straight to the object's components.
 constexpr Moment kListed[] = {Moment::Tick, Moment::PhysicsTick, Moment::AfterTick,
@@ -29,7 +33,9 @@ bool Before(const Component* a, const Component* b) {
 
 }  // namespace
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+  g_current = this;
+}
 
 Engine::~Engine() {
   // Everything left is destroyed as in a scene unload.
@@ -41,10 +47,18 @@ Engine::~Engine() {
   g_current = previous_;
 }
 
-Engine& Engine::Current() { return *g_current; }
-bool Engine::HasCurrent() { return g_current != nullptr; }
-bool Engine::IsDevelopmentBuild() { return g_developmentBuild; }
-void Engine::SetDevelopmentBuild(bool on) { g_developmentBuild = on; }
+Engine& Engine::Current() {
+  return *g_current;
+}
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
+bool Engine::IsDevelopmentBuild() {
+  return g_developmentBuild;
+}
+void Engine::SetDevelopmentBuild(bool on) {
+  g_developmentBuild = on;
+}
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
@@ -83,8 +97,7 @@ void Engine::Create(Component& component) {
 }
 
 void Engine::Enable(Component& c) {
-  if (c.running_ || !c.created_ || c.destroyed_ || c.pendingDestroy_ ||
-      c.object_->pendingDestroy_)
+  if (c.running_ || !c.created_ || c.destroyed_ || c.pendingDestroy_ || c.object_->pendingDestroy_)
     return;
   c.running_ = true;
   for (Moment m : kListed) {
@@ -124,7 +137,9 @@ void Engine::ActivationChanged(SceneObject& object, bool nowActive) {
   }
 }
 
-void Engine::BeginBatch() { ++batchDepth_; }
+void Engine::BeginBatch() {
+  ++batchDepth_;
+}
 
 void Engine::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
@@ -154,7 +169,9 @@ void Engine::DestroyImmediate(SceneObject& object) {
   DestroyNow(subtree, {});
 }
 
-void Engine::DestroyImmediate(Component& component) { DestroyNow({}, {&component}); }
+void Engine::DestroyImmediate(Component& component) {
+  DestroyNow({}, {&component});
+}
 
 void Engine::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const {
   if (object.destroyed_) return;
@@ -253,7 +270,9 @@ void Engine::RunFirstTicks() {
   }
 }
 
-void Engine::DispatchOverlay() { Dispatch(Moment::Overlay, &Component::OnOverlay); }
+void Engine::DispatchOverlay() {
+  Dispatch(Moment::Overlay, &Component::OnOverlay);
+}
 
 void Engine::SendTrigger(SceneObject& object, int kind, Collider& other) {
   std::vector<Ref<Component>> targets;
@@ -347,9 +366,13 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
   scenes_[name] = std::move(builder);
 }
 
-void Engine::AddSceneSource(SceneSource source) { sources_.push_back(std::move(source)); }
+void Engine::AddSceneSource(SceneSource source) {
+  sources_.push_back(std::move(source));
+}
 
-bool Engine::HasScene(const std::string& name) { return scenes_.count(name) > 0 || !sources_.empty(); }
+bool Engine::HasScene(const std::string& name) {
+  return scenes_.count(name) > 0 || !sources_.empty();
+}
 
 void Engine::LoadScene(const std::string& name) {
   pendingScene_ = name;

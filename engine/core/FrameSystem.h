@@ -14,9 +14,13 @@ class FrameSystem {
   // Step 3, after the physics-tick moment of one fixed step.
   virtual void OnPhysicsStep(float fixedDelta) { (void)fixedDelta; }
   // Step 5: after every frame tick (routines, frame-clock tweens).
-  virtual void OnAfterFrameTicks(float delta, float unscaledDelta) { (void)delta, (void)unscaledDelta; }
+  virtual void OnAfterFrameTicks(float delta, float unscaledDelta) {
+    (void)delta, (void)unscaledDelta;
+  }
   // Step 6: after the after-tick moment.
-  virtual void OnAfterAfterTicks(float delta, float unscaledDelta) { (void)delta, (void)unscaledDelta; }
+  virtual void OnAfterAfterTicks(float delta, float unscaledDelta) {
+    (void)delta, (void)unscaledDelta;
+  }
   // Step 7: draw.
   virtual void OnRender() {}
   // Step 8, before deferred destroys.

@@ -28,10 +28,14 @@ spdlog::logger& Console() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Debug:
+      return spdlog::level::debug;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
   }
   return spdlog::level::info;
 }
@@ -47,21 +51,39 @@ void Write(LogLevel level, std::string_view text) {
   if (g_console) Console().log(ToSpd(level), text);
 }
 
-void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Debug(std::string_view text) {
+  Write(LogLevel::Debug, text);
+}
+void Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
-void SetMinimumLevel(LogLevel level) { g_minimum = level; }
-void SetConsoleEnabled(bool enabled) { g_console = enabled; }
-std::size_t Count(LogLevel level) { return g_counts[static_cast<std::size_t>(level)]; }
+void SetMinimumLevel(LogLevel level) {
+  g_minimum = level;
+}
+void SetConsoleEnabled(bool enabled) {
+  g_console = enabled;
+}
+std::size_t Count(LogLevel level) {
+  return g_counts[static_cast<std::size_t>(level)];
+}
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -78,8 +100,12 @@ bool ParseLevel(std::string_view name, LogLevel& out) {
 
 }  // namespace Log
 
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = previous_; }
+LogCapture::LogCapture() : previous_(g_capture) {
+  g_capture = this;
+}
+LogCapture::~LogCapture() {
+  g_capture = previous_;
+}
 
 std::vector<std::string> LogCapture::Texts() const {
   std::vector<std::string> out;
@@ -94,7 +120,9 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
   return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return CountOf(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return CountOf(text) > 0;
+}
 
 std::size_t LogCapture::CountOf(std::string_view text) const {
   return static_cast<std::size_t>(std::count_if(

@@ -63,9 +63,15 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;

@@ -7,7 +7,9 @@ std::mt19937& Generator() {
   return generator;
 }
 
-void Seed(std::uint32_t seed) { Generator().seed(seed); }
+void Seed(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
 int Range(int min, int max) {
   if (max <= min) return min;
@@ -21,6 +23,8 @@ float Range(float min, float max) {
   return min + (max - min) * (static_cast<float>(step) / static_cast<float>(1u << 24));
 }
 
-float Value() { return Range(0.0f, 1.0f); }
+float Value() {
+  return Range(0.0f, 1.0f);
+}
 
 }  // namespace sky::Random

@@ -94,7 +94,8 @@ SceneObject* SceneObject::Find(const std::string& path) const {
   std::size_t start = 0;
   while (at && start <= path.size()) {
     const auto slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const SceneObject* next = nullptr;
     for (SceneObject* child : at->children_)
       if (child->name_ == part) {
@@ -155,9 +156,13 @@ const Mat4& SceneObject::LocalToWorld() const {
   return world_;
 }
 
-std::uint64_t SceneObject::TransformVersion() const { return worldVersion_; }
+std::uint64_t SceneObject::TransformVersion() const {
+  return worldVersion_;
+}
 
-Vec3 SceneObject::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 SceneObject::Position() const {
+  return Vec3(LocalToWorld()[3]);
+}
 
 Quat SceneObject::Rotation() const {
   return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;

@@ -18,8 +18,12 @@ float UnscaledDelta() {
   const auto& t = State();
   return t.inPhysicsTick ? t.fixedDelta : t.unscaledDelta;
 }
-float FixedDelta() { return State().fixedDelta; }
-float TimeScale() { return State().timeScale; }
+float FixedDelta() {
+  return State().fixedDelta;
+}
+float TimeScale() {
+  return State().timeScale;
+}
 void SetTimeScale(float scale) {
   if (Engine::HasCurrent()) Engine::Current().Time().timeScale = scale < 0 ? 0 : scale;
 }
@@ -27,9 +31,15 @@ double Now() {
   const auto& t = State();
   return t.inPhysicsTick ? t.fixedTime : t.time;
 }
-double UnscaledNow() { return State().unscaledTime; }
-std::uint64_t FrameCount() { return State().frameCount; }
-int TargetFrameRate() { return State().targetFrameRate; }
+double UnscaledNow() {
+  return State().unscaledTime;
+}
+std::uint64_t FrameCount() {
+  return State().frameCount;
+}
+int TargetFrameRate() {
+  return State().targetFrameRate;
+}
 void SetTargetFrameRate(int fps) {
   if (Engine::HasCurrent()) Engine::Current().Time().targetFrameRate = fps;
 }

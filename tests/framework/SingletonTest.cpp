@@ -35,9 +35,9 @@ TEST_F(SingletonFixture, InstanceCreatesANamedObjectOnceAndLogsOnce) {
   EXPECT_EQ(first->Object().Name(), "[Singleton] TestManager");
   EXPECT_EQ(TestManager::awakes, 1);
   EXPECT_EQ(TestManager::Instance(), first);
-  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                             "[Singleton] An instance of 'TestManager' was created: "
-                             "[Singleton] TestManager"}));
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{"[Singleton] An instance of 'TestManager' was created: "
+                                      "[Singleton] TestManager"}));
   EXPECT_FALSE(TestManager::IsInstanceNull());
 }
 

@@ -121,9 +121,9 @@ TEST_F(ComponentMoments, DestroyIsDeferredToFrameEndAndTakesTheSubtreeDisableBef
   g_events.clear();
   engine.RunFrame(0.01f);
   // The doomed objects still got this frame's after-tick; then disable for all, then destroy.
-  EXPECT_EQ(g_events, (std::vector<std::string>{"p:tick", "c:tick", "p:after", "c:after",
-                                                "p:disable", "c:disable", "p:destroy",
-                                                "c:destroy"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"p:tick", "c:tick", "p:after", "c:after", "p:disable",
+                                      "c:disable", "p:destroy", "c:destroy"}));
   EXPECT_FALSE(childRef);
   EXPECT_EQ(engine.FindObject("parent"), nullptr);
 }

@@ -49,8 +49,8 @@ TEST(ExecutionOrder, LowerNumbersFirstInEveryMomentTiesInCreationOrder) {
   engine.EndBatch();
   engine.RunFrame(0.02f);
 
-  const std::vector<std::string> order = {"storage", "flow", "plain1", "derived", "plain2",
-                                          "camera"};
+  const std::vector<std::string> order = {"storage", "flow",   "plain1",
+                                          "derived", "plain2", "camera"};
   for (const std::string moment : {"create", "enable", "first", "physics", "tick", "after"}) {
     std::vector<std::string> seen;
     for (const auto& call : g_calls)
