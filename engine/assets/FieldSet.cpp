@@ -134,7 +134,10 @@ FieldRegistry& FieldRegistry::Get() {
 }
 
 void FieldRegistry::Add(std::shared_ptr<FieldSet> set) {
-  sets_[set->Type()] = std::move(set);
+  auto& slot = sets_[set->Type()];
+  // Two declarations for one class would make the winner depend on static-initialiser order.
+  if (slot) duplicates_.push_back(set->ClassName());
+  slot = std::move(set);
 }
 
 const FieldSet* FieldRegistry::Find(std::type_index type) const {

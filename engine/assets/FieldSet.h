@@ -108,9 +108,12 @@ class FieldRegistry {
   const FieldSet* Find(std::type_index type) const;
   // The field set of a component's class (also attached to its ComponentType).
   static const FieldSet* Of(const ComponentType& type);
+  // Classes whose fields were declared more than once (a mistake: one declaration per class).
+  const std::vector<std::string>& Duplicates() const { return duplicates_; }
 
  private:
   std::unordered_map<std::type_index, std::shared_ptr<FieldSet>> sets_;
+  std::vector<std::string> duplicates_;
 };
 
 // Attaches a field set to a registered component type (the registry's reserved slot).

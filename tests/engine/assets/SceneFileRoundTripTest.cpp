@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldSet.h"
 #include "engine/assets/JsonAssetProvider.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Engine.h"
@@ -171,6 +172,15 @@ TEST(RotationText, SavedRotationsReadBackToTheSameText) {
       ASSERT_EQ(sky::WriteValue(back, ctx).dump(), first.dump()) << euler.x << " " << euler.y;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FieldDeclarations, EveryClassDeclaresItsFieldsOnce) {
+  EXPECT_TRUE(sky::FieldRegistry::Get().Duplicates().empty())
+      << "declared twice: " << sky::FieldRegistry::Get().Duplicates().front();
 }
 
 }  // namespace
