@@ -28,7 +28,7 @@ struct ObjectSpec {
   const std::string* name = nullptr;
   std::string tag = "Untagged";
   bool active = true;
-  std::ptrdiff_t parent = -1;  // index of the parent's spec
+  std::ptrdiff_t parent = -1;  // index of the parent's objectSpec
   Vec3 position{0, 0, 0};
   Quat rotation = Math::kIdentity;
   Vec3 scale{1, 1, 1};
@@ -83,7 +83,7 @@ bool ReadComponentSpec(const Json& j, ComponentSpec& out, ReadContext& ctx) {
   return true;
 }
 
-bool ReadObjectSpec(const Json& j, std::vector<ObjectSpec>& specs,
+bool ReadObjectSpec(const Json& j, std::vector<ObjectSpec>& objectSpecs,
                     std::unordered_map<std::int64_t, std::size_t>& indexOfId, ReadContext& ctx) {
   if (!detail::Expect(j.is_object(), "an object", j, ctx)) return false;
   if (!CheckKeys(
@@ -91,32 +91,32 @@ bool ReadObjectSpec(const Json& j, std::vector<ObjectSpec>& specs,
           {"id", "name", "tag", "active", "parent", "position", "rotation", "scale", "components"},
           ctx))
     return false;
-  ObjectSpec spec;
+  ObjectSpec objectSpec;
   static const Json kNull;
   {
     Key key(ctx, "id");
     const Json* id = Member(j, "id");
     if (!detail::Expect(id && id->is_number_integer(), "an integer id", id ? *id : kNull, ctx) ||
-        !ReadValue(*id, spec.id, ctx))
+        !ReadValue(*id, objectSpec.id, ctx))
       return false;
-    if (indexOfId.count(spec.id))
-      return ctx.Fail("duplicate id " + std::to_string(spec.id) + " (also /objects/" +
-                      std::to_string(indexOfId[spec.id]) + ")");
+    if (indexOfId.count(objectSpec.id))
+      return ctx.Fail("duplicate id " + std::to_string(objectSpec.id) + " (also /objects/" +
+                      std::to_string(indexOfId[objectSpec.id]) + ")");
   }
   {
     Key key(ctx, "name");
     const Json* name = Member(j, "name");
     if (!detail::Expect(name && name->is_string(), "a string", name ? *name : kNull, ctx))
       return false;
-    spec.name = &name->get_ref<const std::string&>();
+    objectSpec.name = &name->get_ref<const std::string&>();
   }
   if (const Json* tag = Member(j, "tag")) {
     Key key(ctx, "tag");
-    if (!ReadValue(*tag, spec.tag, ctx)) return false;
+    if (!ReadValue(*tag, objectSpec.tag, ctx)) return false;
   }
   if (const Json* active = Member(j, "active")) {
     Key key(ctx, "active");
-    if (!ReadValue(*active, spec.active, ctx)) return false;
+    if (!ReadValue(*active, objectSpec.active, ctx)) return false;
   }
   if (const Json* parent = Member(j, "parent"); parent && !parent->is_null()) {
     Key key(ctx, "parent");
@@ -127,31 +127,31 @@ bool ReadObjectSpec(const Json& j, std::vector<ObjectSpec>& specs,
     auto it = indexOfId.find(id);
     if (it == indexOfId.end())
       return ctx.Fail("parent " + std::to_string(id) + " is not an earlier object of the file");
-    spec.parent = static_cast<std::ptrdiff_t>(it->second);
+    objectSpec.parent = static_cast<std::ptrdiff_t>(it->second);
   }
   if (const Json* v = Member(j, "position")) {
     Key key(ctx, "position");
-    if (!ReadValue(*v, spec.position, ctx)) return false;
+    if (!ReadValue(*v, objectSpec.position, ctx)) return false;
   }
   if (const Json* v = Member(j, "rotation")) {
     Key key(ctx, "rotation");
-    if (!ReadValue(*v, spec.rotation, ctx)) return false;
+    if (!ReadValue(*v, objectSpec.rotation, ctx)) return false;
   }
   if (const Json* v = Member(j, "scale")) {
     Key key(ctx, "scale");
-    if (!ReadValue(*v, spec.scale, ctx)) return false;
+    if (!ReadValue(*v, objectSpec.scale, ctx)) return false;
   }
   if (const Json* list = Member(j, "components")) {
     Key key(ctx, "components");
     if (!detail::Expect(list->is_array(), "an array of components", *list, ctx)) return false;
-    spec.components.resize(list->size());
+    objectSpec.components.resize(list->size());
     for (std::size_t i = 0; i < list->size(); ++i) {
       Key item(ctx, i);
-      if (!ReadComponentSpec((*list)[i], spec.components[i], ctx)) return false;
+      if (!ReadComponentSpec((*list)[i], objectSpec.components[i], ctx)) return false;
     }
   }
-  indexOfId.emplace(spec.id, specs.size());
-  specs.push_back(std::move(spec));
+  indexOfId.emplace(objectSpec.id, objectSpecs.size());
+  objectSpecs.push_back(std::move(objectSpec));
   return true;
 }
 
@@ -185,7 +185,7 @@ std::optional<LoadError> Build(Engine& engine, const Json& document, const std::
                                SceneObject* parent, std::vector<SceneObject*>* roots) {
   ReadContext ctx(file);
   // Check the whole structure before anything is created.
-  std::vector<ObjectSpec> specs;
+  std::vector<ObjectSpec> objectSpecs;
   std::unordered_map<std::int64_t, std::size_t> indexOfId;
   auto structure = [&]() -> bool {
     if (!detail::Expect(document.is_object(), "an object with \"objects\"", document, ctx))
@@ -197,11 +197,11 @@ std::optional<LoadError> Build(Engine& engine, const Json& document, const std::
     if (!detail::Expect(objects && objects->is_array(), "an array of objects",
                         objects ? *objects : kNull, ctx))
       return false;
-    specs.reserve(objects->size());
+    objectSpecs.reserve(objects->size());
     indexOfId.reserve(objects->size());
     for (std::size_t i = 0; i < objects->size(); ++i) {
       Key item(ctx, i);
-      if (!ReadObjectSpec((*objects)[i], specs, indexOfId, ctx)) return false;
+      if (!ReadObjectSpec((*objects)[i], objectSpecs, indexOfId, ctx)) return false;
     }
     return true;
   };
@@ -209,25 +209,25 @@ std::optional<LoadError> Build(Engine& engine, const Json& document, const std::
 
   // Create everything inside a batch: no creation moment runs before every field is assigned.
   engine.BeginBatch();
-  std::vector<SceneObject*> created(specs.size());
-  std::vector<std::vector<Component*>> components(specs.size());
+  std::vector<SceneObject*> created(objectSpecs.size());
+  std::vector<std::vector<Component*>> components(objectSpecs.size());
   std::vector<SceneObject*> top;
   std::unordered_map<std::int64_t, SceneObject*> byId;
-  byId.reserve(specs.size());
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const ObjectSpec& spec = specs[i];
-    SceneObject* under = spec.parent >= 0 ? created[spec.parent] : parent;
-    SceneObject& object = engine.CreateObject(*spec.name, under);
-    object.SetLocalPosition(spec.position);
-    object.SetLocalRotation(spec.rotation);
-    object.SetLocalScale(spec.scale);
-    object.SetTag(spec.tag);
-    if (!spec.active) object.SetActive(false);
+  byId.reserve(objectSpecs.size());
+  for (std::size_t i = 0; i < objectSpecs.size(); ++i) {
+    const ObjectSpec& objectSpec = objectSpecs[i];
+    SceneObject* under = objectSpec.parent >= 0 ? created[objectSpec.parent] : parent;
+    SceneObject& object = engine.CreateObject(*objectSpec.name, under);
+    object.SetLocalPosition(objectSpec.position);
+    object.SetLocalRotation(objectSpec.rotation);
+    object.SetLocalScale(objectSpec.scale);
+    object.SetTag(objectSpec.tag);
+    if (!objectSpec.active) object.SetActive(false);
     created[i] = &object;
-    byId.emplace(spec.id, &object);
-    if (spec.parent < 0) top.push_back(&object);
-    components[i].reserve(spec.components.size());
-    for (const ComponentSpec& c : spec.components) {
+    byId.emplace(objectSpec.id, &object);
+    if (objectSpec.parent < 0) top.push_back(&object);
+    components[i].reserve(objectSpec.components.size());
+    for (const ComponentSpec& c : objectSpec.components) {
       Component* component = object.AddComponent(*c.type);
       component->SetEnabled(c.enabled);
       components[i].push_back(component);
@@ -238,24 +238,24 @@ std::optional<LoadError> Build(Engine& engine, const Json& document, const std::
   bool ok = true;
   {
     Key objectsKey(ctx, "objects");
-    for (std::size_t i = 0; ok && i < specs.size(); ++i) {
+    for (std::size_t i = 0; ok && i < objectSpecs.size(); ++i) {
       Key objectKey(ctx, i);
       Key componentsKey(ctx, "components");
-      for (std::size_t c = 0; ok && c < specs[i].components.size(); ++c) {
-        const ComponentSpec& spec = specs[i].components[c];
-        if (!spec.fields) continue;
+      for (std::size_t c = 0; ok && c < objectSpecs[i].components.size(); ++c) {
+        const ComponentSpec& objectSpec = objectSpecs[i].components[c];
+        if (!objectSpec.fields) continue;
         Key componentKey(ctx, c);
         Key fieldsKey(ctx, "fields");
-        const FieldSet* set = FieldRegistry::Of(*spec.type);
+        const FieldSet* set = FieldRegistry::Of(*objectSpec.type);
         if (!set) {
-          if (!spec.fields->empty()) {
-            Key field(ctx, spec.fields->begin().key());
-            ok = ctx.Fail("unknown field '" + spec.fields->begin().key() + "' of " +
-                          spec.type->name);
+          if (!objectSpec.fields->empty()) {
+            Key field(ctx, objectSpec.fields->begin().key());
+            ok = ctx.Fail("unknown field '" + objectSpec.fields->begin().key() + "' of " +
+                          objectSpec.type->name);
           }
           continue;
         }
-        ok = set->Read(set->FromTarget(components[i][c]), *spec.fields, ctx);
+        ok = set->Read(set->FromTarget(components[i][c]), *objectSpec.fields, ctx);
       }
     }
   }
