@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 libgles2
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
   libsdl2-ttf-dev fonts-dejavu-core libstb-dev
   libbullet-dev libopenal-dev libsndfile1-dev
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libglm-dev
