@@ -16,6 +16,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TriggerPhase.h"
 
 namespace sky {
 
@@ -77,7 +78,7 @@ class Engine {
   TimeState& Time() { return time_; }
   const TimeState& Time() const { return time_; }
   void DispatchOverlay();
-  void SendTrigger(SceneObject& object, int kind, Collider& other);  // 0 enter, 1 stay, 2 exit
+  void SendTrigger(SceneObject& object, TriggerPhase phase, Collider& other);
 
   // Frame systems, one per type, created on first use.
   template <class S>
