@@ -1,6 +1,9 @@
 #pragma once
 // A host facility (tweens, physics, input, UI, rendering, audio) plugged into the frame loop.
-// The engine calls these at fixed points of each frame, systems in ascending Priority().
+// The engine calls these at fixed points of each frame, systems in ascending Priority()
+// (the SystemOrder table).
+#include "engine/core/SystemOrder.h"
+
 namespace sky {
 
 class Engine;
@@ -8,7 +11,7 @@ class Engine;
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
-  virtual int Priority() const { return 0; }
+  virtual SystemOrder Priority() const { return SystemOrder::Default; }
   // Step 1: platform events, pointer and key state, UI pointer notifications.
   virtual void OnFrameStart() {}
   // Step 3, after the physics-tick moment of one fixed step.

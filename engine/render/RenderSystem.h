@@ -16,7 +16,7 @@ namespace sky {
 class RenderSystem : public FrameSystem {
  public:
   RenderSystem();
-  int Priority() const override { return 1000; }  // after every other system's frame work
+  SystemOrder Priority() const override { return SystemOrder::Render; }
 
   void SetRenderer(std::unique_ptr<Renderer> renderer);
   Renderer& GetRenderer() { return *renderer_; }
