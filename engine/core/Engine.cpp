@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -48,6 +49,10 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
+  if (!g_current) {
+    Log::Error("Engine::Current() called with no engine running");
+    std::abort();
+  }
   return *g_current;
 }
 bool Engine::HasCurrent() {

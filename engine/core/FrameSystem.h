@@ -11,6 +11,9 @@ class Engine;
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
+  // The engine this system was added to (set by Engine::AddSystem before any hook runs); a
+  // system reaches its scene through it, never through Engine::Current().
+  Engine& Owner() const { return *owner_; }
   virtual SystemOrder Priority() const { return SystemOrder::Default; }
   // Step 1: platform events, pointer and key state, UI pointer notifications.
   virtual void OnFrameStart() {}
@@ -30,6 +33,10 @@ class FrameSystem {
   virtual void OnFrameEnd() {}
   // A scene object is about to be destroyed (its components already were).
   virtual void OnObjectDestroyed(class SceneObject&) {}
+
+ private:
+  friend class Engine;
+  Engine* owner_ = nullptr;
 };
 
 }  // namespace sky

@@ -33,8 +33,7 @@ const UiDrawList& RenderSystem::BuildUi(int width, int height) {
   ui_.Clear();
   // Copies: a source may add or remove sources while it runs.
   const std::vector<Source> sources = sources_;
-  if (!Engine::HasCurrent()) return ui_;
-  Engine& engine = Engine::Current();
+  Engine& engine = Owner();
   AddCanvasItems(BuildCanvasDrawList(engine), height, ui_);
   for (const Source& s : sources)
     if (!s.overlay) s.fill(ui_, width, height);
@@ -45,8 +44,7 @@ const UiDrawList& RenderSystem::BuildUi(int width, int height) {
 }
 
 void RenderSystem::OnRender() {
-  if (!Engine::HasCurrent()) return;
-  Engine& engine = Engine::Current();
+  Engine& engine = Owner();
   if (renderer_->IsNull()) {
     ui_.Clear();
     Overlay::CollectPass(engine);  // the hooks run headless too
