@@ -44,16 +44,16 @@ const UiDrawList& RenderSystem::BuildUi(int width, int height) {
 }
 
 void RenderSystem::OnRender() {
-  Engine& engine = Owner();
-  if (renderer_->IsNull()) {
-    ui_.Clear();
-    Overlay::CollectPass(engine);  // the hooks run headless too
-  } else {
-    BuildUi(renderer_->Width(), renderer_->Height());
-  }
-  renderer_->Render(engine, ui_);
+  const UiDrawList& ui = renderer_->CollectUi(*this);
+  renderer_->Render(Owner(), ui);
   renderer_->Present();
   ++frames_;
+}
+
+const UiDrawList& RenderSystem::HooksOnly() {
+  ui_.Clear();
+  Overlay::CollectPass(Owner());
+  return ui_;
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
@@ -61,8 +61,7 @@ bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
   if (!renderer_->ReadPixels(image)) {
     if (error)
       *error = path + ": no rendered frame to save (the " +
-               std::string(renderer_->IsNull() ? "null renderer draws nothing" : "frame is empty") +
-               ")";
+               std::string(renderer_->NoPixelsReason()) + ")";
     return false;
   }
   return WritePng(path, image, error);

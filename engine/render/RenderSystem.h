@@ -1,7 +1,7 @@
 #pragma once
 // The render step of the frame loop: the scene through the main camera, then the canvas, then
-// the overlay pass (OnOverlay hooks) with its labels. Headless runs keep the null renderer,
-// which skips building the UI list but still runs the overlay pass.
+// the overlay pass (OnOverlay hooks) with its labels. The renderer takes the UI it draws (the
+// null renderer of headless runs only runs the overlay pass).
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace sky {
 
-class RenderSystem : public FrameSystem {
+class RenderSystem : public FrameSystem, private UiPass {
  public:
   RenderSystem();
   SystemOrder Priority() const override { return SystemOrder::Render; }
@@ -40,6 +40,9 @@ class RenderSystem : public FrameSystem {
   std::uint64_t FramesRendered() const { return frames_; }
 
  private:
+  const UiDrawList& Build(int width, int height) override { return BuildUi(width, height); }
+  const UiDrawList& HooksOnly() override;
+
   struct Source {
     int id;
     bool overlay;
