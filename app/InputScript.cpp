@@ -223,8 +223,7 @@ bool InputScriptPlayer::Finished() const {
 }
 
 void InputScriptPlayer::OnFrameStart() {
-  if (!sky::Engine::HasCurrent()) return;
-  sky::Engine& engine = sky::Engine::Current();
+  sky::Engine& engine = Owner();
   const std::uint64_t frame = engine.Time().frameCount + 1;  // the frame about to run
   const double now = engine.Time().time;
   // Index loop: running an action may schedule another (a hold's release, a tap's key up).
@@ -242,7 +241,7 @@ void InputScriptPlayer::OnFrameStart() {
 
 void InputScriptPlayer::Fail(const ScriptAction& a, const std::string& why) {
   if (failure_.empty()) failure_ = script_.file + ":" + std::to_string(a.line) + ": " + why;
-  if (sky::Engine::HasCurrent()) sky::Engine::Current().RequestQuit();
+  Owner().RequestQuit();
 }
 
 void InputScriptPlayer::ReleaseTouch(sky::Engine& engine, const ScriptAction& a) {
