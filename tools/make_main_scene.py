@@ -10,6 +10,8 @@ import math
 import sys
 from pathlib import Path
 
+import scene_sound
+
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scenes" / "Main.json"
 
@@ -424,7 +426,7 @@ def build_cameras(scene, player, camera_point):
 
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
-            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"}
+            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_sound.ROOTS
 
 
 def foreign_objects(existing):
@@ -465,9 +467,10 @@ def build(existing):
                rotation=(-z * 12, 0, x * 12), components=[renderer("Box", (0.04, 3.9, 0.04), "Flag")])
     camera_point = my.add("CameraPoint", parent=player, position=(0, 3, -9))
     rivals = build_rivals(my)
-    build_cameras(my, player, camera_point)
+    chase, _ = build_cameras(my, player, camera_point)
     ui = build_canvas(my, player, -game_manager if game_manager else None)
     build_decorations(my)
+    scene_sound.build(my, player, rivals, chase, ui["score"])
 
     controller = comp(
         "PlayerController",
@@ -496,7 +499,7 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
               "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
-              "MeshHolder"}
+              "MeshHolder"} | scene_sound.REF_FIELDS
 
 
 def shift_ref(v, offset):

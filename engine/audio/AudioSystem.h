@@ -26,6 +26,7 @@ class AudioSystem : public FrameSystem {
   // Sources playing on the old device stop.
   void SetDevice(std::unique_ptr<AudioDevice> device);
   AudioDevice& Device() { return *device_; }
+  const AudioDevice& Device() const { return *device_; }
   // The game's time scale was 0 in the last frame.
   bool IsGamePaused() const { return gamePaused_; }
 
