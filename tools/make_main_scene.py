@@ -11,6 +11,7 @@ import sys
 from pathlib import Path
 
 import scene_screens
+import scene_sound
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scenes" / "Main.json"
@@ -413,7 +414,8 @@ def build_cameras(scene, player, camera_point):
 
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
-            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS
+            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
+    | scene_sound.ROOTS
 
 
 def foreign_objects(existing):
@@ -451,10 +453,11 @@ def build(existing):
                rotation=(-z * 12, 0, x * 12), components=[renderer("Box", (0.04, 3.9, 0.04), "Flag")])
     camera_point = my.add("CameraPoint", parent=player, position=(0, 3, -9))
     rivals = build_rivals(my)
-    build_cameras(my, player, camera_point)
+    chase, _ = build_cameras(my, player, camera_point)
     ui = build_canvas(my, player)
     scene_screens.build_screens(my, player)
     build_decorations(my)
+    scene_sound.build(my, player, rivals, chase, ui["score"])
 
     controller = comp(
         "PlayerController",
@@ -483,7 +486,7 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
               "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
-              "MeshHolder"} | scene_screens.REF_FIELDS
+              "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS
 
 
 def shift_ref(v, offset):
