@@ -141,12 +141,17 @@ def build_welcome(scene, root, player):
     bar = scene.add("BottomBar", parent=s, components=[rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 110), (860, 150)),
                                                        show("MoveAnchor", time=0.4, delay=0.1, ease="OutCubic",
                                                             position=(0, -200))])
-    button(scene, "SettingsButton", bar, rect((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (400, 130)), PAPER,
-           "Settings", size=52, caption_color=INK,
+    button(scene, "SettingsButton", bar, rect((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (420, 130)), PAPER,
+           "Settings", size=48, caption_color=INK,
            on_click=[call(s, "Screen_Welcome", "OnSettingsButtonDown")])
-    button(scene, "VibrationButton", bar, rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (400, 130)), PAPER,
-           "Vibration", size=52, caption_color=INK,
-           on_click=[call(s, "Screen_Welcome", "OnVibrationButtonDown")])
+    vibration = button(scene, "VibrationButton", bar, rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (420, 130)),
+                       PAPER, "Vibration {0}", size=48, caption_color=INK)
+    # The caption shows the switch and is refreshed after each press.
+    caption = vibration + 1
+    scene.component(caption, "StoredValueText", m_Value="IsVibrationOn")
+    scene.objects[vibration - 1]["components"][2]["fields"]["OnClick"] = [
+        call(s, "Screen_Welcome", "OnVibrationButtonDown"),
+        call(caption, "StoredValueText", "Refresh")]
     return s, start
 
 

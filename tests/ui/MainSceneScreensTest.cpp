@@ -18,6 +18,7 @@
 #include "framework/GameManagerBase.h"
 #include "framework/MenuManagerBase.h"
 #include "framework/MenuScreensRefs.h"
+#include "framework/StorageManager.h"
 #include "gameplay/PlayerController.h"
 #include "tests/engine/render/OffscreenRenderer.h"
 #include "ui/HUDManager.h"
@@ -100,6 +101,18 @@ TEST_F(MainSceneScreens, TapToStartOpensTheOverlayAndHandsTheRunToTheCar) {
   EXPECT_TRUE(menus->IsScreenOpened("Screen_Game"));
   EXPECT_EQ(PlayerController::Instance()->State, CarState::Ramp);
   EXPECT_EQ(engine.FindObject("LevelLabel")->GetComponent<sky::Label>()->text, "<b>Level 1</b>");
+}
+
+TEST_F(MainSceneScreens, VibrationButtonFlipsTheSettingAndSaysSo) {
+  Load(540, 960);
+  sky::SceneObject* button = engine.FindObject("VibrationButton");
+  ASSERT_TRUE(button);
+  sky::Label* caption = button->GetComponentInChildren<sky::Label>();
+  const bool before = StorageManager::Instance()->GetIsVibrationOn();
+  EXPECT_EQ(caption->text, std::string("<b>Vibration ") + (before ? "On" : "Off") + "</b>");
+  button->GetComponent<sky::Button>()->Click();
+  EXPECT_EQ(StorageManager::Instance()->GetIsVibrationOn(), !before);
+  EXPECT_EQ(caption->text, std::string("<b>Vibration ") + (before ? "Off" : "On") + "</b>");
 }
 
 // A label's text drawn at its font size must fit its rectangle, rectangles of one screen must

@@ -159,10 +159,10 @@ TEST_F(LevelTextTest, WritesTheLevelThroughTheAuthoredFormatOnEachCycleEvent) {
 }
 
 TEST(LevelTextFormat, ReplacesEveryPlaceholder) {
-  EXPECT_EQ(LevelText::Format("Level {0}", 1), "Level 1");
-  EXPECT_EQ(LevelText::Format("{0}/{0}", 12), "12/12");
-  EXPECT_EQ(LevelText::Format("No number", 3), "No number");
-  EXPECT_EQ(LevelText::Format("{1} {0", 3), "{1} {0");
+  EXPECT_EQ(LevelText::Format("Level {0}", "1"), "Level 1");
+  EXPECT_EQ(LevelText::Format("{0}/{0}", "12"), "12/12");
+  EXPECT_EQ(LevelText::Format("No number", "3"), "No number");
+  EXPECT_EQ(LevelText::Format("{1} {0", "3"), "{1} {0");
 }
 
 }  // namespace
