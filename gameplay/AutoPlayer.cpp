@@ -82,7 +82,9 @@ void AutoPlayer::Steer(sky::Vec2 stick) {
     const auto* joystick = object->GetComponent<sky::Joystick>();
     if (!rect || !joystick) return;
     stickCentre_ = rect->centre;
-    stickTravel_ = rect->half * joystick->handleRange;
+    // The knob's travel, from the base's units to screen pixels.
+    stickTravel_ = rect->half / (object->GetComponent<sky::RectTransform>()->Size() * 0.5f) *
+                   joystick->Travel();
     input.FeedTouch(kStickFinger, sky::PointerSample::Kind::Down, *stickCentre_);
     stickAt_ = *stickCentre_;
     stickDown_ = true;

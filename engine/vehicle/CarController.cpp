@@ -21,7 +21,6 @@ using bullet::ToBt;
 namespace {
 
 constexpr float kRevRisePerSecond = 12000;
-constexpr float kRevFallPerSecond = 3000;  // a stalled or switched-off engine winds down
 constexpr float kAmbientHeat = 20;
 
 // Wheel rays that pass through their own chassis and through trigger volumes. Static
@@ -164,12 +163,23 @@ void CarController::BeforeStep(float dt) {
       world.removeAction(vehicle_.get());
     actionAdded_ = live;
   }
-  if (!live) return;
+  if (!live) {
+    Rest();
+    return;
+  }
   btRigidBody& chassis = *body_->Body();
   // A car never falls asleep: it must answer the throttle at any time.
   if (chassis.getActivationState() != DISABLE_DEACTIVATION)
     chassis.forceActivationState(DISABLE_DEACTIVATION);
   Drive(dt);
+}
+
+// A frozen or unsimulated car stands: no road speed, the engine idles or is off.
+void CarController::Rest() {
+  CarFigures& f = figures;
+  f.speedKmh = 0;
+  f.engineRpm = engineRunning ? idleRpm : 0;
+  f.neutral = std::abs(input.throttle) < 0.05f;
 }
 
 void CarController::Drive(float dt) {
@@ -216,8 +226,8 @@ void CarController::Drive(float dt) {
       target = idleRpm + drive * (maxEngineRpm - idleRpm);  // wheels free in the air
     target = std::clamp(target, idleRpm, maxEngineRpm);
   }
-  const float rate = engineRunning ? kRevRisePerSecond : kRevFallPerSecond;
-  f.engineRpm = Math::MoveTowards(f.engineRpm, target, rate * dt);
+  // A switched-off engine does not turn.
+  f.engineRpm = engineRunning ? Math::MoveTowards(f.engineRpm, target, kRevRisePerSecond * dt) : 0;
 
   if (f.direction > 0 && grounded_ && shiftTimer_ == 0) {
     if (f.engineRpm >= upshiftRpm && f.gear + 1 < gears && drive > 0) {
