@@ -168,7 +168,7 @@ RIVAL_RAMP = [(14, 0), (3, 6), (3, 12), (3, 18), (3, 24), (64, 28), (3, 22), (3,
 PLAYER_START = (-95.0, 40.0)
 # The rivals race beside the player, on narrower ramps whose lips sit low and just short of
 # the field, so that they open over it (half a hundred units past their lip) and settle there.
-RIVAL_START = (-86.0, 37.0)
+RIVAL_START = (-88.0, 37.0)
 RIVAL_LANES = (-8.5, 8.5)
 RIVAL_RAMP_WIDTH = 6.5
 FIELD_CENTRE_Z = 54.0

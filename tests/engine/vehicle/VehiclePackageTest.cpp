@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/DashboardInputs.h"
@@ -80,6 +81,35 @@ TEST(ChaseCameraTest, OneInstanceFollowsTheActivePlayerAtItsDistance) {
   EXPECT_NEAR(at.z, car.z - 8, 0.05f);
   EXPECT_NEAR(at.y, car.y + camera.height, 0.05f);
   EXPECT_GT(glm::dot(camera.Object().Forward(), Math::kForward), 0.9f);  // looks at the car
+}
+
+// A wall between the car and where the camera wants to be: the camera stands in front of it,
+// sees the car, and goes back out once the wall is gone.
+TEST(ChaseCameraTest, PullsInBeforeAWallAndEasesBackOut) {
+  CarScene scene;
+  scene.car->playerVehicle = true;
+  scene.car->SetEnabled(false);
+  scene.car->SetEnabled(true);
+  ChaseCamera& camera = ChaseCamera::Instance();
+  camera.thirdPersonDistance = 10;
+  SceneObject& wall = scene.engine.CreateObject("wall");
+  wall.SetPosition({0, 2, -6});
+  auto* box = wall.AddComponent<BoxCollider>();
+  box->SetSize({20, 10, 1});
+  scene.Run(0.5f);
+  const Vec3 car = scene.car->Object().Position();
+  const Vec3 at = camera.Object().Position();
+  EXPECT_GT(at.z, -5.5f + 0.3f);  // on the car's side of the wall, clear of its face
+  EXPECT_FALSE(box->ContainsShapePoint(at - box->ShapePosition()));
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::Current().Raycast(at, car - at, 100, hit));
+  EXPECT_EQ(hit.object, &scene.car->Object());
+  scene.engine.DestroyImmediate(wall);
+  scene.Run(kTick);
+  const float justAfter = camera.Object().Position().z;
+  EXPECT_GT(justAfter, car.z - 10 + 1);  // no jump back
+  scene.Run(1);
+  EXPECT_NEAR(camera.Object().Position().z, car.z - 10, 0.2f);
 }
 
 TEST(ChaseCameraTest, OrbitStepTurnsWithInputAndReturnsWithout) {
