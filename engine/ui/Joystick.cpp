@@ -62,11 +62,11 @@ Vec2 Joystick::KeyboardInput() const {
       static_cast<float>(held(Key::Up, Key::W)) - static_cast<float>(held(Key::Down, Key::S))};
 }
 
-// The keys, else the gamepad's stick, within the unit circle (the stick after its dead zone).
+// The keys, else the gamepad's stick (within the unit circle, after its dead zone).
 Vec2 Joystick::FreeInput() const {
   if (keyboardInput) {
-    Vec2 keys = KeyboardInput();
-    if (keys != Vec2(0, 0)) return glm::normalize(keys);
+    const Vec2 keys = KeyboardInput();
+    if (keys != Vec2(0, 0)) return keys;
   }
   const Input& in = Object().Owner().System<Input>();
   if (gamepadInput && in.IsGamepadConnected()) {
@@ -91,7 +91,10 @@ Vec2 Joystick::Travel() const {
   return glm::max(room, Vec2(0)) * std::clamp(handleRange, 0.0f, 1.0f);
 }
 
+// Two keys at once read full on both axes; the knob shows them on the rim, where a finger
+// pushing that way would have put it.
 void Joystick::PlaceKnob(Vec2 deflection) {
+  if (glm::length(deflection) > 1) deflection = glm::normalize(deflection);
   if (RectTransform* knob = handle.Get()) knob->anchoredPosition = deflection * Travel();
 }
 

@@ -4,8 +4,8 @@
 // it never leaves the base; a deflection shorter than deadZone (a fraction of that travel) reads
 // as zero; a snapped axis reads -1, 0 or 1 (0 when the deflection points within 22.5 degrees of
 // the other axis). Releasing returns the knob and the axes to zero. While the knob is not held,
-// the arrow keys and WASD, else the gamepad's left stick, feed the same axes (within the unit
-// circle, as a finger can), and the knob shows them where a finger would have put it.
+// the arrow keys and WASD, else the gamepad's left stick, feed the same axes, and the knob
+// shows them where a finger would have put it.
 #include <optional>
 
 #include "engine/core/Component.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 
 namespace {
@@ -25,14 +26,19 @@ class AutoplayRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the binary with `args` and returns its state dump.
-  json Run(const std::string& name, const std::string& args) {
+  // Runs the binary with `args` and returns its state dump; `printed` gets what it printed.
+  json Run(const std::string& name, const std::string& args, std::string* printed = nullptr) {
     const fs::path dump = dir_ / (name + ".json");
+    const fs::path printedTo = dir_ / (name + ".out");
     const std::string command = std::string("'") + SKYRAMP_BINARY +
                                 "' --headless --log-level warning --data-dir '" +
                                 (dir_ / (name + "_data")).string() + "' --dump-state '" +
-                                dump.string() + "' " + args + " >/dev/null 2>&1";
+                                dump.string() + "' " + args + " >'" + printedTo.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    if (printed) {
+      std::ifstream text(printedTo);
+      std::getline(text, *printed);
+    }
     std::ifstream in(dump);
     json out;
     if (in) in >> out;
@@ -42,12 +48,22 @@ class AutoplayRunTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// The best score of each ground field variant of Main.
+int BestOf(const std::string& field) {
+  if (field == "Field_Classic") return 100;
+  if (field == "Field_Wide") return 200;
+  if (field == "Field_Bullseye") return 500;
+  ADD_FAILURE() << "unknown field " << field;
+  return -1;
+}
+
 TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
-  int onTiles = 0;
+  int onTiles = 0, onBest = 0, onBullseye = 0;
   for (int seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string line;
     const json dump =
-        Run("seed" + std::to_string(seed), "--autoplay --seed " + std::to_string(seed));
+        Run("seed" + std::to_string(seed), "--autoplay --seed " + std::to_string(seed), &line);
     ASSERT_TRUE(dump.contains("car")) << dump.dump();
     const json& car = dump["car"];
     for (const char* key : {"state", "isGroundTouch", "isParachuteOpen", "position", "scoreLabel",
@@ -60,8 +76,34 @@ TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
     EXPECT_LE(car["freezeCount"].get<int>(), 1);
     EXPECT_FALSE(car["isKinematic"].get<bool>());  // the hold is over when the run ends
     if (!tile.is_null()) ++onTiles;
+
+    // The built-in player aims at the field's best tile and says how it went.
+    const int best = BestOf(car["groundVariant"].get<std::string>());
+    const int score = tile.is_null() ? -1 : tile["scoreInt"].get<int>();
+    onBest += score == best;
+    onBullseye += score == 500;
+    const std::regex form(
+        "autoplay: landed on (\\d+) \\(best on this field: (\\d+)\\), level 1, \\d+\\.\\d s of "
+        "play");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, form)) << line;
+    EXPECT_EQ(m[1], std::to_string(score));
+    EXPECT_EQ(m[2], std::to_string(best));
   }
   EXPECT_GE(onTiles, 9);
+  EXPECT_GE(onBest, 9);
+  EXPECT_GE(onBullseye, 1);  // seeds 4, 6, 8 and 10 draw the bullseye field
+}
+
+TEST_F(AutoplayRunTest, ARunCutShortSaysSoAndWhereTheCarWas) {
+  std::string line;
+  Run("short", "--autoplay --seed 4 --frames 300", &line);
+  EXPECT_TRUE(std::regex_match(
+      line,
+      std::regex("autoplay: cut short after \\d+\\.\\d s of play, the car on the ramp at "
+                 "\\(-?\\d+\\.\\d, -?\\d+\\.\\d, -?\\d+\\.\\d\\) \\(best on this field: 500\\), "
+                 "level 1")))
+      << line;
 }
 
 TEST_F(AutoplayRunTest, AFingerHeldInFlightLetsTheRivalsOpen) {

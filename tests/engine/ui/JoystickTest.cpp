@@ -92,8 +92,8 @@ TEST_F(JoystickTest, KeysAndGamepadFeedTheSameAxesWhileTheKnobIsFree) {
   input.FeedKey(sky::Key::D, true);
   input.FeedKey(sky::Key::Up, true);
   ui.engine.RunFrame(0.016f);
-  // Two keys push the knob to the rim between them, as a finger can, and the knob shows it.
-  ExpectNear(stick->Direction(), {0.70710678f, 0.70710678f});
+  // Two keys read full on both axes; the knob shows them on the rim between, as a finger would.
+  EXPECT_EQ(stick->Direction(), Vec2(1, 1));
   ExpectNear(knob->anchoredPosition, {42.426407f, 42.426407f});
   Press({300, 270});  // the knob wins while held
   ExpectNear(stick->Direction(), {0, -0.5f});
