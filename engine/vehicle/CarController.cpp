@@ -187,7 +187,9 @@ void CarController::Drive(float dt) {
   CarFigures& f = figures;
   const Vec3 velocity = body.Velocity();
   const float forwardSpeed = glm::dot(velocity, Object().Forward());
-  f.speedKmh = glm::length(velocity) * 3.6f;
+  // Road speed: over the ground, not the bobbing of the springs.
+  const Vec3 up = Object().Up();
+  f.speedKmh = glm::length(velocity - glm::dot(velocity, up) * up) * 3.6f;
 
   const float throttle = std::clamp(input.throttle, -1.0f, 1.0f);
   if (throttle < -0.01f && forwardSpeed < 0.5f)

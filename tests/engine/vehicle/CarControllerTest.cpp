@@ -179,6 +179,12 @@ TEST(CarControllerTest, FiguresOfAFrozenOrSwitchedOffCar) {
       EXPECT_EQ(f.speedKmh, c.kmh);
     EXPECT_EQ(f.engineRpm, c.rpm);
   }
+  // A car standing on its springs, bouncing a little: no road speed.
+  testing_car::CarScene scene;
+  scene.Run(1);
+  scene.body->SetVelocity({0, 0.4f, 0});
+  scene.Run(kTick);
+  EXPECT_LT(scene.car->figures.speedKmh, 0.5f);
 }
 
 }  // namespace
