@@ -115,10 +115,11 @@ void AutoPlayer::Steer(sky::Vec2 stick) {
     auto rect = ScreenRectOf(*object);
     const auto* joystick = object->GetComponent<sky::Joystick>();
     if (!rect || !joystick) return;
+    const sky::Vec2 size = object->GetComponent<sky::RectTransform>()->Size();
+    if (size.x <= 0 || size.y <= 0) return;
     stickCentre_ = rect->centre;
     // The knob's travel, from the base's units to screen pixels.
-    stickTravel_ = rect->half / (object->GetComponent<sky::RectTransform>()->Size() * 0.5f) *
-                   joystick->Travel();
+    stickTravel_ = rect->half / (size * 0.5f) * joystick->Travel();
     input.FeedTouch(kStickFinger, sky::PointerSample::Kind::Down, *stickCentre_);
     stickAt_ = *stickCentre_;
     stickDown_ = true;
