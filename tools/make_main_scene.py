@@ -381,7 +381,8 @@ def build_decorations(scene):
                           comp("UVPannerPerformance", Material=material("Water"),
                                TextureName="mainTexture", AnimationSpeed=0.2,
                                AnimationDir=[1, 0.4])])
-    banner = scene.add("Banner", parent=root, position=(0, 46, -92), rotation=(0, 0, 0),
+    # Over the take-off, high enough that the chase camera passes under it.
+    banner = scene.add("Banner", parent=root, position=(0, 33, -8), rotation=(0, 0, 0),
                        components=[renderer("Box", (12, 2, 0.1), "Flag")])
     scene.component(banner, "UVPanner", AnimationSpeed=0.5, UVPanDirection=[1, 0],
                     UVScale=[4, 1], MeshHolder=banner)

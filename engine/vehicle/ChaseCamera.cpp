@@ -82,7 +82,8 @@ bool ChaseCamera::Goal(Vec3& position, Vec3& lookAt) const {
   const Vec3 forward = followed.Forward();
   const float heading = std::atan2(forward.x, forward.z) * Math::kRadToDeg;
   const float noseDown = std::asin(std::clamp(-forward.y, -1.0f, 1.0f)) * Math::kRadToDeg;
-  const float pitch = orbit_.y + std::clamp(noseDown, -followPitch, followPitch);
+  // Down a slope the camera rises behind the car; a rising nose does not sink it.
+  const float pitch = orbit_.y + std::clamp(noseDown, 0.0f, std::max(followPitch, 0.0f));
   const Quat turn = Math::FromEuler({pitch, heading + orbit_.x, 0});
   lookAt = followed.Position() + Vec3(0, lookHeight, 0);
   position = followed.Position() + Vec3(0, height, 0) - turn * Math::kForward * thirdPersonDistance;

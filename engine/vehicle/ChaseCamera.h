@@ -2,9 +2,9 @@
 // The package's third-person camera: one per scene, behind and above the followed car (the
 // active player vehicle unless a target is set), turned by its orbit offsets. Each orbit step
 // advances the orbit by one physics tick: towards the orbit input, or back behind the car.
-// It tilts with the car's slope (up to followPitch) and never stands inside solid geometry:
-// something solid between the car and the camera pulls the camera in along the line from the
-// car, and it eases back out once the way is clear.
+// It rises with the car's downward slope (up to followPitch) and never stands inside solid
+// geometry: something solid between the car and the camera pulls the camera in along the line from
+// the car, and it eases back out once the way is clear.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -25,7 +25,7 @@ class ChaseCamera : public Component {
   float orbitSpeed = 120;       // degrees per second at full orbit input
   float orbitReturnSpeed = 45;  // degrees per second back behind the car without input
   float maxOrbitPitch = 60;
-  float followPitch = 0;   // degrees of the car's own nose-up or nose-down the camera follows
+  float followPitch = 0;   // degrees of the car's nose-down (down a slope) the camera rises with
   float clearance = 0.4f;  // distance kept from a surface in the way
   Vec2 orbitInput{0, 0};   // -1..1 on each axis (x turns around, y tilts)
   Ref<CarController> target;
