@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 
 namespace {
@@ -82,13 +82,14 @@ TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
     const int score = tile.is_null() ? -1 : tile["scoreInt"].get<int>();
     onBest += score == best;
     onBullseye += score == 500;
-    const std::regex form(
-        "autoplay: landed on (\\d+) \\(best on this field: (\\d+)\\), level 1, \\d+\\.\\d s of "
-        "play");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(line, m, form)) << line;
-    EXPECT_EQ(m[1], std::to_string(score));
-    EXPECT_EQ(m[2], std::to_string(best));
+    const std::string head = "autoplay: landed on " + std::to_string(score) +
+                             " (best on this field: " + std::to_string(best) + "), level 1, ";
+    ASSERT_EQ(line.substr(0, head.size()), head) << line;
+    double seconds = 0;
+    int end = 0;
+    EXPECT_EQ(std::sscanf(line.c_str() + head.size(), "%lf s of play%n", &seconds, &end), 1);
+    EXPECT_EQ(head.size() + end, line.size()) << line;
+    EXPECT_GT(seconds, 5);
   }
   EXPECT_GE(onTiles, 9);
   EXPECT_GE(onBest, 9);
@@ -98,12 +99,18 @@ TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
 TEST_F(AutoplayRunTest, ARunCutShortSaysSoAndWhereTheCarWas) {
   std::string line;
   Run("short", "--autoplay --seed 4 --frames 300", &line);
-  EXPECT_TRUE(std::regex_match(
-      line,
-      std::regex("autoplay: cut short after \\d+\\.\\d s of play, the car on the ramp at "
-                 "\\(-?\\d+\\.\\d, -?\\d+\\.\\d, -?\\d+\\.\\d\\) \\(best on this field: 500\\), "
-                 "level 1")))
+  double seconds = 0;
+  float x = 0, y = 0, z = 0;
+  int end = 0;
+  EXPECT_EQ(std::sscanf(line.c_str(),
+                        "autoplay: cut short after %lf s of play, the car on the ramp at (%f, %f, "
+                        "%f) (best on this field: 500), level 1%n",
+                        &seconds, &x, &y, &z, &end),
+            4)
       << line;
+  EXPECT_EQ(static_cast<std::size_t>(end), line.size()) << line;
+  EXPECT_GT(seconds, 3);
+  EXPECT_GT(y, 10);  // up on the ramp
 }
 
 TEST_F(AutoplayRunTest, AFingerHeldInFlightLetsTheRivalsOpen) {
