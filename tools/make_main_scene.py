@@ -168,7 +168,7 @@ RIVAL_RAMP = [(14, 0), (3, 6), (3, 12), (3, 18), (3, 24), (64, 28), (3, 22), (3,
 PLAYER_START = (-95.0, 40.0)
 # The rivals race beside the player, on narrower ramps whose lips sit low and just short of
 # the field, so that they open over it (half a hundred units past their lip) and settle there.
-RIVAL_START = (-88.0, 37.0)
+RIVAL_START = (-88.0, 35.0)
 RIVAL_LANES = (-8.5, 8.5)
 RIVAL_RAMP_WIDTH = 6.5
 FIELD_CENTRE_Z = 54.0
@@ -271,7 +271,7 @@ def button_with_text(scene, name, parent, placement, color, text, kind="Button",
     return oid
 
 
-def build_canvas(scene, player, game_manager):
+def build_canvas(scene, player, game_manager, rivals=()):
     canvas = scene.add("Canvas", components=[comp("Canvas"), stretch()])
 
     # In-play layout: nothing overlaps from 9:16 to 9:19.5 (the canvas is 1080 units wide at
@@ -338,6 +338,7 @@ def build_canvas(scene, player, game_manager):
     start_clicks = [call(player, pc, "StartButtonClick")]
     if game_manager is not None:
         start_clicks.append(call(game_manager, "GameManager", "StartGame"))
+    start_clicks += [call(rival, "PathDriver", "StartDriving") for rival in rivals]
     button_with_text(scene, "StartButton", start,
                      rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (560, 200)),
                      (0.95, 0.55, 0.15, 1), "START", on_click=start_clicks, text_size=80)
@@ -402,11 +403,12 @@ def build_rivals(scene):
         path_points = [[0, points[k][1] + 0.3, points[k][0]] for k in keys]
         path = scene.add(name + "Path", position=(x, 0, 0),
                          components=[comp("SplinePath", points=path_points)])
-        start_z = RIVAL_START[0] + 5
+        start_z = RIVAL_START[0] + 12  # a little ahead of the player, in view of its camera
         car = build_car(scene, name, (x, RIVAL_START[1] + CAR_REST_HEIGHT, start_z),
                         "RivalBody" if index == 0 else "RivalBody2")
         scene.objects[car - 1]["components"].extend([
-            comp("PathDriver", path=path, targetSpeedKmh=120, lookAhead=10),
+            # They wait for the start button, so that they race down beside the player.
+            comp("PathDriver", path=path, targetSpeedKmh=140, lookAhead=10, driving=False),
             comp("AIController", m_Computer=path, Ai_car_controller=car),
         ])
         rivals.append(car)
@@ -474,7 +476,7 @@ def build(existing):
     camera_point = my.add("CameraPoint", parent=player, position=(0, 3, -9))
     rivals = build_rivals(my)
     build_cameras(my, player, camera_point)
-    ui = build_canvas(my, player, -game_manager if game_manager else None)
+    ui = build_canvas(my, player, -game_manager if game_manager else None, rivals)
     build_decorations(my)
 
     controller = comp(

@@ -126,8 +126,12 @@ TEST_F(AutoplayRunTest, AFingerHeldInFlightLetsTheRivalsOpen) {
 }
 
 TEST_F(AutoplayRunTest, WithoutATouchNoRivalOpensItsParachute) {
-  // No input at all: the rivals drive their paths and fly off their ramps regardless.
-  const json dump = Run("untouched", "--seed 3 --seconds 25");
+  // Only the start button is clicked: the rivals drive their paths and fly off their ramps, and
+  // with no finger on the screen none of them opens.
+  const fs::path script = dir_ / "start.script";
+  std::ofstream(script) << "frame 30 click StartButton\n";
+  const json dump =
+      Run("untouched", "--seed 3 --seconds 25 --input-script '" + script.string() + "'");
   ASSERT_TRUE(dump.contains("aiCars"));
   ASSERT_EQ(dump["aiCars"].size(), 2u);
   for (const json& rival : dump["aiCars"]) {
@@ -135,6 +139,12 @@ TEST_F(AutoplayRunTest, WithoutATouchNoRivalOpensItsParachute) {
     EXPECT_GT(rival["progress"].get<float>(), 0.9f);  // they did leave their ramps
     EXPECT_LT(rival["drag"].get<float>(), 10);
   }
-  EXPECT_EQ(dump["car"]["state"], "Default");  // nobody pressed start
+  EXPECT_EQ(dump["car"]["state"], "Ramp");  // nobody held the gas
+}
+
+TEST_F(AutoplayRunTest, RivalsWaitForTheStart) {
+  const json dump = Run("waiting", "--seed 3 --seconds 5");
+  ASSERT_EQ(dump["aiCars"].size(), 2u);
+  for (const json& rival : dump["aiCars"]) EXPECT_LT(rival["progress"].get<float>(), 0.05f);
 }
 }  // namespace
