@@ -143,5 +143,22 @@ TEST(PathDriverTest, SteersOntoThePathAndHoldsTheTargetSpeed) {
   EXPECT_GT(driver->progress, 0.2);
 }
 
+TEST(PathDriverTest, AStoppedDriverHoldsItsCarUntilStarted) {
+  CarScene scene;
+  SceneObject& track = scene.engine.CreateObject("track");
+  auto* path = track.AddComponent<SplinePath>();
+  path->points = {{0, 0, 0}, {0, 0, 100}, {0, 0, 400}};
+  auto* driver = scene.car->Object().AddComponent<PathDriver>();
+  driver->path = path;
+  driver->driving = false;
+  scene.car->input.throttle = 1;  // whatever was there before
+  scene.Run(3);
+  EXPECT_NEAR(scene.car->Object().Position().z, 0, 0.2f);
+  EXPECT_EQ(scene.car->input.throttle, 0);
+  driver->StartDriving();
+  scene.Run(3);
+  EXPECT_GT(scene.car->Object().Position().z, 10);
+}
+
 }  // namespace
 }  // namespace sky
