@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -98,11 +99,17 @@ StoredValue Column(sqlite3_stmt* statement, int index) {
   }
 }
 
+std::string DecimalText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
 std::string Describe(const StoredValue& value) {
   if (const auto* whole = std::get_if<std::int64_t>(&value))
     return "the whole number " + std::to_string(*whole);
   if (const auto* real = std::get_if<double>(&value))
-    return "the decimal number " + std::to_string(*real);
+    return "the decimal number " + DecimalText(*real);
   if (std::holds_alternative<std::string>(value)) return "text";
   return "no usable value";
 }
@@ -177,7 +184,7 @@ struct SettingsStore::Statements {
 SettingsStore::SettingsStore(std::chrono::milliseconds busyTimeout) : busyTimeout_(busyTimeout) {}
 
 SettingsStore::~SettingsStore() {
-  if (!readOnly_ && !TryFlush(true))
+  if (!pending_.Empty() && !readOnly_ && !TryFlush(true))
     Log::Error("Settings store '" + DisplayName() + "': " + std::to_string(pending_.Size()) +
                " changes of this run couldn't be saved (" + lastTrouble_ + ").");
   Close();
@@ -430,7 +437,7 @@ float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
   if (!value) return defaultValue;
   const auto* real = std::get_if<double>(&*value);
   if (real && std::isfinite(*real) && std::fabs(*real) <= FLT_MAX) return static_cast<float>(*real);
-  WarnUnusable(key, *value, "float", std::to_string(defaultValue));
+  WarnUnusable(key, *value, "float", DecimalText(defaultValue));
   return defaultValue;
 }
 
@@ -498,23 +505,27 @@ bool SettingsStore::Change(Write write, int* stepped) {
 }
 
 bool SettingsStore::TryFlush(bool wait) {
-  if (pending_.Empty()) return true;
-  if (!db_ || readOnly_) return false;
+  if (!db_ || readOnly_) return pending_.Empty();
+  if (statements_ && pending_.Empty()) return true;
   if (wait) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
-  if (!EnsureSetUp() || readOnly_) return false;
-  // All or nothing, so that a failure part way leaves every change to try again.
-  int rc = ExecOne(db_, "BEGIN IMMEDIATE");
-  for (auto it = pending_.All().begin(); rc == SQLITE_OK && it != pending_.All().end(); ++it)
-    if ((rc = RunWrite(*it)) == SQLITE_DONE) rc = SQLITE_OK;
-  if (rc == SQLITE_OK) rc = ExecOne(db_, "COMMIT");
-  if (rc != SQLITE_OK) {
-    if (!sqlite3_get_autocommit(db_)) ExecOne(db_, "ROLLBACK");
-    ReportTrouble(ErrorText(rc));
-    return false;
+  if (!EnsureSetUp() || readOnly_) return pending_.Empty();
+  const std::size_t kept = pending_.Size();
+  if (kept > 0) {
+    // All or nothing, so that a failure part way leaves every change to try again.
+    int rc = ExecOne(db_, "BEGIN IMMEDIATE");
+    for (auto it = pending_.All().begin(); rc == SQLITE_OK && it != pending_.All().end(); ++it)
+      if ((rc = RunWrite(*it)) == SQLITE_DONE) rc = SQLITE_OK;
+    if (rc == SQLITE_OK) rc = ExecOne(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+      if (!sqlite3_get_autocommit(db_)) ExecOne(db_, "ROLLBACK");
+      ReportTrouble(ErrorText(rc));
+      return false;
+    }
+    pending_.Clear();
   }
-  Log::Info("Settings store '" + path_ + "' is available again: " +
-            std::to_string(pending_.Size()) + " changes kept in memory are saved.");
-  pending_.Clear();
+  if (troubleReported_)
+    Log::Info("Settings store '" + path_ + "' is available again" +
+              (kept ? "; " + std::to_string(kept) + " changes kept in memory are saved." : "."));
   troubleReported_ = false;
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
   return true;
@@ -529,10 +540,7 @@ void SettingsStore::RetryPendingWrites() {
   const auto now = Clock::now();
   if (now - lastRetry_ < kRetryInterval) return;
   lastRetry_ = now;
-  if (pending_.Empty())
-    EnsureSetUp();
-  else
-    TryFlush(false);
+  TryFlush(false);
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {

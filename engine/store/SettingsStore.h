@@ -66,7 +66,8 @@ class SettingsStore {
 
   // Changes the file could not take yet (held by another program, or read-only).
   std::size_t PendingWriteCount() const { return pending_.Size(); }
-  // Writes them now, waiting for the file as long as an access does; true when none is left.
+  // Writes them now (and reads the file from now on, if it was held when opened), waiting for it
+  // as long as an access does; true when nothing is left to write.
   bool Flush();
   // Cheap to call every frame: at most once a second, one try that does not wait.
   void RetryPendingWrites();
