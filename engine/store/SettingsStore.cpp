@@ -532,7 +532,8 @@ bool SettingsStore::TryFlush(bool wait) {
 }
 
 bool SettingsStore::Flush() {
-  return TryFlush(true);
+  // Waiting is only worth it for changes; otherwise one try at reading the file again.
+  return TryFlush(!pending_.Empty());
 }
 
 void SettingsStore::RetryPendingWrites() {
@@ -544,15 +545,15 @@ void SettingsStore::RetryPendingWrites() {
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
-  Change({Write::Kind::Set, std::string(key), std::int64_t{value}});
+  Change({Write::Kind::Set, std::string(key), std::int64_t{value}, 0});
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
-  Change({Write::Kind::Set, std::string(key), double{value}});
+  Change({Write::Kind::Set, std::string(key), double{value}, 0});
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  Change({Write::Kind::Set, std::string(key), std::string(value)});
+  Change({Write::Kind::Set, std::string(key), std::string(value), 0});
 }
 
 int SettingsStore::IncrementInt(std::string_view key, int defaultValue) {
@@ -564,11 +565,11 @@ int SettingsStore::IncrementInt(std::string_view key, int defaultValue) {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-  Change({Write::Kind::Delete, std::string(key), {}});
+  Change({Write::Kind::Delete, std::string(key), {}, 0});
 }
 
 void SettingsStore::DeleteAll() {
-  Change({Write::Kind::DeleteAll, {}, {}});
+  Change({Write::Kind::DeleteAll, {}, {}, 0});
 }
 
 }  // namespace sky
