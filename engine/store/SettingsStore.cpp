@@ -217,7 +217,7 @@ SettingsStore::Outcome SettingsStore::Connect(const std::string& path, const cha
   if (rc != SQLITE_OK) {
     error = Message(db_, rc);
     Close();
-    return Primary(rc) == SQLITE_BUSY ? Outcome::Busy : Outcome::Failed;
+    return Outcome::Failed;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
