@@ -110,7 +110,7 @@ def rays(scene, parent, y, size, color=(1, 0.85, 0.35, 0.55), seconds=12):
 # ---------------------------------------------------------------------------------------------
 # The screens.
 
-def build_welcome(scene, root, player):
+def build_welcome(scene, root, player, rivals):
     s = screen(scene, root, "Welcome", "Screen_Welcome", hide_on_reset=False,
                backdrop=(0.05, 0.07, 0.16, 0.45))
     title = scene.add("Title", parent=s,
@@ -126,9 +126,12 @@ def build_welcome(scene, root, player):
     scene.add("Tagline", parent=s, components=[center(0, 250, 900, 80),
                                               text("Jump. Glide. Land on the best tile.", 46, WHITE),
                                               show("Fade", time=0.4, delay=0.15)])
-    # Tap To Start also hands the run to the car and opens the in-play overlay (scene bindings).
+    # Tap To Start also hands the run to the car, sets the rivals off and opens the in-play
+    # overlay (scene bindings).
+    start_clicks = [call(player, "PlayerController", "StartButtonClick")]
+    start_clicks += [call(rival, "PathDriver", "StartDriving") for rival in rivals]
     start = button(scene, "Tap To Start", s, center(0, -260, 640, 190), ORANGE, "Tap To Start",
-                   size=76, on_click=[call(player, "PlayerController", "StartButtonClick")])
+                   size=76, on_click=start_clicks)
     scene.add("Hint", parent=s, components=[center(0, -420, 900, 70),
                                            text("Hold GAS down the ramp, then open the parachute", 34, (1, 1, 1, 0.85)),
                                            show("Fade", time=0.4, delay=0.25)])
@@ -286,10 +289,10 @@ def build_main_menu(scene, root):
     return s
 
 
-def build_screens(scene, player):
+def build_screens(scene, player, rivals=()):
     """Adds the screen canvas and its eight screens; returns the ids others need."""
     root = scene.add("MenuScreens", components=[comp("Canvas", sortOrder=10), stretch()])
-    welcome, start = build_welcome(scene, root, player)
+    welcome, start = build_welcome(scene, root, player, rivals)
     game, home, level = build_game(scene, root)
     screens = [welcome, build_main_menu(scene, root), game, build_settings(scene, root)]
     complete, _ = build_level_complete(scene, root)
