@@ -163,7 +163,7 @@ def build_game(scene, root):
     home = button(scene, "Home", s, rect((0, 1), (0, 1), (0, 1), (40, -40), (210, 110)), (0.13, 0.16, 0.27, 0.8),
                   "Home", size=44, extra=[show("MoveAnchor", time=0.3, ease="OutCubic", position=(40, 140))])
     level = scene.add("LevelLabel", parent=s,
-                      components=[rect((0, 1), (0, 1), (0, 1), (44, -165), (420, 80)),
+                      components=[rect((0, 1), (0, 1), (0, 1), (44, -190), (360, 80)),
                                   text("Level {0}", 54, WHITE, bold=True, outline=INK, align="Left"),
                                   comp("LevelText"), show("Fade", time=0.3, delay=0.1)])
     return s, home, level

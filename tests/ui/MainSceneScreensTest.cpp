@@ -135,6 +135,12 @@ TEST_F(MainSceneScreens, EveryScreenFitsASmallAndATallPhone) {
       sky::SceneObject& screen = menus->MenuScreensRefs->Find(key)->Object();
       const sky::Vec2 canvas = screen.GetComponent<sky::RectTransform>()->CanvasRect().size;
       std::vector<std::pair<std::string, sky::Rect>> placed;
+      // The overlay shares the screen with the car's controls and the score.
+      if (key == "Screen_Game")
+        for (sky::Label* label :
+             phone.FindObject("Canvas")->GetComponentsInChildren<sky::Label>(true))
+          placed.emplace_back("Canvas/" + label->Object().Parent()->Name(),
+                              label->Rect()->CanvasRect());
       for (sky::Label* label : screen.GetComponentsInChildren<sky::Label>()) {
         if (label->text.empty()) continue;
         const std::string name = label->Object().Parent()->Name() + "/" + label->Object().Name();
