@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "engine/core/SceneWalk.h"
@@ -47,6 +48,10 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
+  if (!g_current) {
+    Log::Error("Engine::Current() called with no engine running");
+    std::abort();
+  }
   return *g_current;
 }
 bool Engine::HasCurrent() {
@@ -295,19 +300,24 @@ void Engine::DispatchOverlay() {
   Dispatch(Moment::Overlay, &Component::OnOverlay);
 }
 
-void Engine::SendTrigger(SceneObject& object, int kind, Collider& other) {
+void Engine::SendTrigger(SceneObject& object, TriggerPhase phase, Collider& other) {
   std::vector<Ref<Component>> targets;
   for (auto& c : object.components_)
     if (c->running_) targets.emplace_back(c.get());
   for (auto& ref : targets) {
     Component* c = ref.Get();
     if (!c || !c->running_) continue;
-    if (kind == 0)
-      c->OnTriggerEnter(other);
-    else if (kind == 1)
-      c->OnTriggerStay(other);
-    else
-      c->OnTriggerExit(other);
+    switch (phase) {
+      case TriggerPhase::Enter:
+        c->OnTriggerEnter(other);
+        break;
+      case TriggerPhase::Stay:
+        c->OnTriggerStay(other);
+        break;
+      case TriggerPhase::Exit:
+        c->OnTriggerExit(other);
+        break;
+    }
   }
 }
 
@@ -325,6 +335,9 @@ void Engine::ForEachSystem(Fn fn) {
 }
 
 void Engine::RunFrame(float unscaledDelta) {
+  // A scene loaded before this frame is started before the frame's input reaches it: a click in
+  // the first frame must find its handlers' components set up.
+  RunFirstTicks();
   ForEachSystem([](FrameSystem& s) { s.OnFrameStart(); });
 
   TimeState& t = time_;
