@@ -2,8 +2,10 @@
 
 #include "engine/ui/Label.h"
 #include "engine/vehicle/CarController.h"
+#include "framework/GameManagerBase.h"
 #include "sound/EngineSound.h"
 #include "sound/LandingSound.h"
+#include "sound/LevelCycleSounds.h"
 #include "sound/ScoreChime.h"
 #include "sound/WindSound.h"
 #include "tests/sound/SoundScene.h"
@@ -66,6 +68,22 @@ TEST_F(ScoreChimeTest, ChimesOnceTheShownScoreHasSettled) {
   label->text = "200";
   engine->RunFrames(5, 0.1f);
   EXPECT_EQ(device->Plays().size(), 1u);
+}
+
+using LevelCycleSoundsTest = sound_test::SoundScene;
+
+TEST_F(LevelCycleSoundsTest, CompletionPlaysTheJingleAndFailuresTheSting) {
+  Manager();
+  config->SoundParameters.LevelComplete.Clips = {SFXData{Clip("Chime"), 0.8f, 1.0f}};
+  auto* sounds = engine->CreateObject("Level").AddComponent<LevelCycleSounds>();
+  sounds->failedClip = Clip("Thud");
+  GameManagerBase::OnLevelCompleted.Invoke();
+  GameManagerBase::OnLevelFailed.Invoke();
+  GameManagerBase::OnLevelFailedNoContinue.Invoke();
+  EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Audio/Chime", "Audio/Thud", "Audio/Thud"}));
+  engine->DestroyImmediate(sounds->Object());
+  GameManagerBase::OnLevelCompleted.Invoke();
+  EXPECT_EQ(device->Plays().size(), 3u);
 }
 
 }  // namespace
