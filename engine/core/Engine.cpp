@@ -108,7 +108,8 @@ void Engine::Enable(Component& c) {
   c.running_ = true;
   for (Moment m : kListed) {
     if (!(c.hookMask_ & Bit(m))) continue;
-    c.live_ |= Bit(m);
+    // Dispatch calls a component only after its first tick; RunFirstTicks sets the rest.
+    if (c.hadFirstTick_) c.live_ |= Bit(m);
     if (!(c.listed_ & Bit(m))) {
       c.listed_ |= Bit(m);
       lists_[Index(m)].push_back(&c);
@@ -264,7 +265,9 @@ void Engine::UnlistDead() {
   for (std::size_t i = 0; i < lists_.size(); ++i) listDirty_[i] = true;
 }
 
-void Engine::Dispatch(Moment moment, void (Component::*hook)()) {
+// The hook is a template argument so each moment's loop makes a plain virtual call.
+template <void (Component::*hook)()>
+void Engine::Dispatch(Moment moment) {
   auto& list = lists_[Index(moment)];
   if (listDirty_[Index(moment)]) {
     std::erase(list, nullptr);
@@ -276,7 +279,7 @@ void Engine::Dispatch(Moment moment, void (Component::*hook)()) {
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (c && (c->live_ & bit) && c->hadFirstTick_) (c->*hook)();
+    if (c && (c->live_ & bit)) (c->*hook)();
   }
   --dispatchDepth_;
 }
@@ -292,12 +295,13 @@ void Engine::RunFirstTicks() {
     Component* c = ref.Get();
     if (!c || !c->running_ || c->hadFirstTick_) continue;
     c->hadFirstTick_ = true;
+    c->live_ = c->listed_;  // from now on its lists call it
     c->OnFirstTick();
   }
 }
 
 void Engine::DispatchOverlay() {
-  Dispatch(Moment::Overlay, &Component::OnOverlay);
+  Dispatch<&Component::OnOverlay>(Moment::Overlay);
 }
 
 void Engine::SendTrigger(SceneObject& object, TriggerPhase phase, Collider& other) {
@@ -354,15 +358,15 @@ void Engine::RunFrame(float unscaledDelta) {
     physicsAccumulator_ -= t.fixedDelta;
     t.fixedTime += t.fixedDelta;
     t.inPhysicsTick = true;
-    Dispatch(Moment::PhysicsTick, &Component::OnPhysicsTick);
+    Dispatch<&Component::OnPhysicsTick>(Moment::PhysicsTick);
     ForEachSystem([&](FrameSystem& s) { s.OnPhysicsStep(t.fixedDelta); });
     t.inPhysicsTick = false;
   }
 
   RunFirstTicks();
-  Dispatch(Moment::Tick, &Component::OnTick);
+  Dispatch<&Component::OnTick>(Moment::Tick);
   ForEachSystem([&](FrameSystem& s) { s.OnAfterFrameTicks(t.delta, t.unscaledDelta); });
-  Dispatch(Moment::AfterTick, &Component::OnAfterTick);
+  Dispatch<&Component::OnAfterTick>(Moment::AfterTick);
   ForEachSystem([&](FrameSystem& s) { s.OnAfterAfterTicks(t.delta, t.unscaledDelta); });
   ForEachSystem([](FrameSystem& s) { s.OnRender(); });
   ForEachSystem([](FrameSystem& s) { s.OnFrameEnd(); });

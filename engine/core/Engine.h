@@ -117,7 +117,8 @@ class Engine {
   void Enable(Component& component);
   void Disable(Component& component);
   void ActivationChanged(SceneObject& object, bool nowActive);
-  void Dispatch(Moment moment, void (Component::*hook)());
+  template <void (Component::*hook)()>
+  void Dispatch(Moment moment);
   void RunFirstTicks();
   void ProcessDeferredDestroys();
   void DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);

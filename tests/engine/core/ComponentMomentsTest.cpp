@@ -89,6 +89,57 @@ TEST_F(ComponentMoments, PhysicsTicksFollowAccumulatedGameTime) {
   EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a:physics"), 0);
 }
 
+// A component added while the frame runs waits for its first tick before any other moment,
+// even when its lists are walked again later in the same frame.
+class Spawner : public Recorder {
+ public:
+  bool onPhysics = false;
+  void OnTick() override {
+    Recorder::OnTick();
+    if (!onPhysics) Spawn();
+  }
+  void OnPhysicsTick() override {
+    Recorder::OnPhysicsTick();
+    if (onPhysics) Spawn();
+  }
+
+ private:
+  void Spawn() {
+    if (spawned_) return;
+    spawned_ = true;
+    Object().AddComponent<Recorder>()->label = "b";
+  }
+  bool spawned_ = false;
+};
+
+TEST_F(ComponentMoments, ComponentAddedMidFrameGetsNoMomentBeforeItsFirstTick) {
+  struct Case {
+    bool onPhysics;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      // Added in a tick: the after-tick list holds it this frame, but it waits a frame.
+      {false,
+       {"a:first", "a:tick", "r:create", "r:enable", "a:after", "b:first", "a:tick", "b:tick",
+        "a:after", "b:after"}},
+      // Added in the first of two physics steps: the second step passes it by.
+      {true,
+       {"a:first", "a:physics", "r:create", "r:enable", "a:physics", "b:first", "a:tick", "b:tick",
+        "a:after", "b:after"}},
+  };
+  for (const Case& c : cases) {
+    Engine local;
+    local.Time().fixedDelta = c.onPhysics ? 0.02f : 1000.0f;
+    auto* a = local.CreateObject("o").AddComponent<Spawner>();
+    a->label = "a";
+    a->onPhysics = c.onPhysics;
+    g_events.clear();
+    local.RunFrame(c.onPhysics ? 0.04f : 0.01f);
+    if (!c.onPhysics) local.RunFrame(0.01f);
+    EXPECT_EQ(g_events, c.events) << (c.onPhysics ? "added in a physics tick" : "added in a tick");
+  }
+}
+
 TEST_F(ComponentMoments, DisablingAndReenablingRunsTheirMomentsAndStopsTicks) {
   Recorder& r = Add(engine.CreateObject("o"), "a");
   engine.RunFrame(0.01f);
