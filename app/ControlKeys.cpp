@@ -18,12 +18,15 @@ ControlKeys::ControlKeys() {
   Bind(Key::C, {"camera distance", {"Change_Camera", "Camera Button", "CameraButton"}});
   Bind(Key::R, {"reload", {"Realod", "Reload", "ReloadButton"}});
   Bind(Key::Return, {"start", {"Tap To Start", "Start", "StartButton", "Play", "PlayButton"}});
+  // The resume button shows only while paused, so the same key pauses and resumes.
+  Bind(Key::Escape, {"pause / resume", {"Resume Button", "Pause Button"}});
   using sky::GamepadButton;
   Bind(GamepadButton::South, Key::Space);
   Bind(GamepadButton::East, Key::P);
   Bind(GamepadButton::North, Key::C);
   Bind(GamepadButton::West, Key::R);
   Bind(GamepadButton::Start, Key::Return);
+  Bind(GamepadButton::Back, Key::Escape);
 }
 
 void ControlKeys::Bind(sky::Key key, ControlBinding binding) {

@@ -20,7 +20,8 @@ class AudioSystem : public FrameSystem {
   ~AudioSystem() override;
   static AudioSystem& Of(Engine& engine);
 
-  int Priority() const override { return 900; }  // after everything that moves objects
+  // After everything that moves objects.
+  SystemOrder Priority() const override { return SystemOrder::Audio; }
   void OnAfterAfterTicks(float delta, float unscaledDelta) override;
 
   // Sources playing on the old device stop.
