@@ -10,6 +10,8 @@ import math
 import sys
 from pathlib import Path
 
+import scene_runcycle
+
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scenes" / "Main.json"
 
@@ -424,7 +426,7 @@ def build_cameras(scene, player, camera_point):
 
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
-            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"}
+            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_runcycle.ROOTS
 
 
 def foreign_objects(existing):
@@ -468,6 +470,9 @@ def build(existing):
     build_cameras(my, player, camera_point)
     ui = build_canvas(my, player, -game_manager if game_manager else None)
     build_decorations(my)
+    scene_runcycle.build_runcycle(my, ui, {
+        "rect": rect, "stretch": stretch, "image": image, "label": label,
+        "button_with_text": button_with_text, "call": call, "comp": comp})
 
     controller = comp(
         "PlayerController",
@@ -496,7 +501,7 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
               "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
-              "MeshHolder"}
+              "MeshHolder"} | scene_runcycle.REF_FIELDS
 
 
 def shift_ref(v, offset):
