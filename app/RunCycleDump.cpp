@@ -1,0 +1,53 @@
+// The state dump's sections of the run cycle: how the referee judged the run, whether the game
+// is paused, and the haptics played (recorded in headless runs).
+#include "app/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/PlatformSystem.h"
+#include "gameplay/PauseController.h"
+#include "gameplay/RunReferee.h"
+
+namespace skyramp {
+namespace {
+
+using nlohmann::json;
+
+const char* VerdictName(RunReferee::Verdict verdict) {
+  switch (verdict) {
+    case RunReferee::Verdict::Completed:
+      return "completed";
+    case RunReferee::Verdict::Failed:
+      return "failed";
+    case RunReferee::Verdict::None:
+      break;
+  }
+  return "none";
+}
+
+json Run(const sky::Engine& engine) {
+  const RunReferee* referee = engine.FindFirst<RunReferee>(true);
+  if (!referee) return nullptr;
+  json out;
+  out["verdict"] = VerdictName(referee->RunVerdict());
+  const PauseController* pause = engine.FindFirst<PauseController>(true);
+  out["paused"] = pause && pause->IsPaused();
+  return out;
+}
+
+json Haptics(const sky::Engine& engine) {
+  auto* platform = engine.FindSystem<sky::PlatformSystem>();
+  auto* recorded = platform ? dynamic_cast<sky::RecordingHaptics*>(&platform->Haptics()) : nullptr;
+  if (!recorded) return nullptr;
+  json out = json::array();
+  for (const sky::HapticRequest& request : recorded->played)
+    out.push_back(sky::HapticKindName(request.kind));
+  return out;
+}
+
+const bool kRegistered = [] {
+  StateDump::Register("run", Run);
+  StateDump::Register("haptics", Haptics);
+  return true;
+}();
+
+}  // namespace
+}  // namespace skyramp
