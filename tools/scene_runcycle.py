@@ -30,10 +30,10 @@ def _bind(scene, oid, entry):
     return False
 
 
-def build_runcycle(scene, ui, helpers):
-    rect, stretch, image, label, button_with_text, call, comp = (
-        helpers["rect"], helpers["stretch"], helpers["image"], helpers["label"],
-        helpers["button_with_text"], helpers["call"], helpers["comp"])
+def build_runcycle(scene, ui):
+    # The screens' look, so the pause overlay and button match the other screens.
+    from scene_screens import BACKDROP, GREEN, PAPER, button, call, center, comp, header, image, \
+        rect, stretch, text
 
     cycle = scene.add("RunCycle", components=[
         comp("RunReferee", m_SettleSpeed=0.3, m_SettleTime=1.5, m_TimeLimit=30, m_WorldFloor=-30,
@@ -44,24 +44,22 @@ def build_runcycle(scene, ui, helpers):
     # takes every press while it shows.
     pause_canvas = scene.add("PauseCanvas", components=[comp("Canvas", sortOrder=50), stretch()])
     overlay = scene.add("Pause Overlay", parent=pause_canvas, active=False,
-                        components=[stretch(), image((0.02, 0.04, 0.10, 0.6))])
-    panel = scene.add("Pause Panel", parent=overlay,
-                      components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (760, 620)),
-                                  image((0.10, 0.14, 0.24, 0.95))])
-    scene.add("Paused Title", parent=panel,
-              components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -60), (700, 160)),
-                          label("PAUSED", 110)])
-    button_with_text(scene, "Resume Button", panel,
-                     rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 80), (520, 190)),
-                     (0.25, 0.75, 0.35, 1), "RESUME",
-                     on_click=[call(cycle, "PauseController", "Resume")], text_size=76)
+                        components=[stretch(), comp("Image", color=list(BACKDROP), raycastTarget=True)])
+    # No show animation: it would run on the game clock, which the pause stops.
+    p = scene.add("Panel", parent=overlay,
+                  components=[center(0, 0, 720, 560), image(PAPER, "ui_panel")])
+    header(scene, p, "Paused", 160, size=96, w=600)
+    scene.add("Hint", parent=p, components=[center(0, 40, 640, 60),
+                                           text("Escape or Back also resumes", 38, (0.13, 0.16, 0.27, 0.6))])
+    button(scene, "Resume Button", p, center(0, -140, 520, 170), GREEN, "Resume", size=72,
+           on_click=[call(cycle, "PauseController", "Resume")])
     scene.component(cycle, "PauseController", m_PauseOverlay=overlay)
 
-    # The pause button sits on the game overlay (shown while a level is in play).
+    # The pause button sits on the game overlay beside "Home" (shown while a level is in play).
     game_screen = _find(scene, component="Screen_Game") or ui["buttons"]
-    button_with_text(scene, "Pause Button", game_screen,
-                     rect((0, 1), (0, 1), (0, 1), (40, -40), (150, 150)), (0.2, 0.2, 0.25, 0.8),
-                     "II", on_click=[call(cycle, "PauseController", "Pause")], text_size=72)
+    button(scene, "Pause Button", game_screen, rect((0, 1), (0, 1), (0, 1), (270, -40), (110, 110)),
+           (0.13, 0.16, 0.27, 0.8), "II", size=52, texture="ui_circle",
+           on_click=[call(cycle, "PauseController", "Pause")])
 
     # The revive button asks for a rewarded video.
     revive_screen = _find(scene, component="Screen_LevelFailedwithRevive")
