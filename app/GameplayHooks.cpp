@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/PlayRunner.h"
+#include "app/RunCycleDump.h"
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -91,14 +92,14 @@ json AiCars(const sky::Engine& engine) {
 }
 
 // One line at the end of an autoplayed run.
-std::string AutoplayResult(const sky::Engine&) {
+std::string AutoplayResult(const sky::Engine& engine) {
   const PlayerController* car = PlayerController::Instance();
   if (!car) return "autoplay: no player car";
   std::string line = std::string("autoplay: ") + StateName(car->State) + ", score " +
                      (car->Score ? car->Score->text : std::string("?")) + ", freezes " +
                      std::to_string(car->freezeCount);
   if (car->targetObj) line += ", field " + car->targetObj->Name();
-  return line;
+  return line + LevelOutcome(engine);
 }
 
 const bool kRegistered = [] {

@@ -1,8 +1,11 @@
 // The state dump's sections of the run cycle: how the referee judged the run, whether the game
 // is paused, and the haptics played (recorded in headless runs).
+#include "app/RunCycleDump.h"
+
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformSystem.h"
+#include "framework/StorageManagerBase.h"
 #include "gameplay/PauseController.h"
 #include "gameplay/RunReferee.h"
 
@@ -42,6 +45,28 @@ json Haptics(const sky::Engine& engine) {
     out.push_back(sky::HapticKindName(request.kind));
   return out;
 }
+
+}  // namespace
+
+std::string LevelOutcome(const sky::Engine& engine) {
+  const RunReferee* referee = engine.FindFirst<RunReferee>(true);
+  const auto* storage = engine.FindFirst<StorageManagerBase>(true);
+  if (!referee || !storage) return "";
+  switch (referee->RunVerdict()) {
+    case RunReferee::Verdict::Completed:
+      // The completion has already moved the current level on.
+      return "; level " + std::to_string(storage->GetCurrentLevel() - 1) + " complete, best " +
+             std::to_string(storage->GetHighScore()) + ", coins " +
+             std::to_string(storage->GetCoinsAmount());
+    case RunReferee::Verdict::Failed:
+      return "; level " + std::to_string(storage->GetCurrentLevel()) + " failed";
+    case RunReferee::Verdict::None:
+      break;
+  }
+  return "; level " + std::to_string(storage->GetCurrentLevel()) + " not ended";
+}
+
+namespace {
 
 const bool kRegistered = [] {
   StateDump::Register("run", Run);

@@ -10,6 +10,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/MenuManagerBase.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ScoreObj.h"
 
@@ -186,13 +187,27 @@ void AutoPlayer::OnFrameStart() {
       if (restSince_ >= 0 && now - restSince_ > 1.0 && inPhase > 4.0 && !body.IsKinematic()) {
         LiftJoystick();
         Enter(Phase::Done);
-        engine_.RequestQuit();
+        doneSince_ = engine_.Time().unscaledTime;
       }
       break;
     }
     case Phase::Done:
+      QuitOnLevelEndScreen();
       break;
   }
+}
+
+// The level ends once the car has settled; the run ends a moment after its end screen opened
+// (the failure screens open a second or so later), or without one after a few seconds.
+void AutoPlayer::QuitOnLevelEndScreen() {
+  const double real = engine_.Time().unscaledTime;
+  const auto* menus = engine_.FindFirst<MenuManagerBase>(true);
+  const bool onEndScreen = menus && (menus->IsScreenOpened("Screen_LevelComplete") ||
+                                     menus->IsScreenOpened("Screen_LevelFailedwithRevive") ||
+                                     menus->IsScreenOpened("Screen_LevelFailed"));
+  if (onEndScreen && endScreenSince_ < 0) endScreenSince_ = real;
+  if ((endScreenSince_ >= 0 && real - endScreenSince_ > 1.0) || real - doneSince_ > 5.0)
+    engine_.RequestQuit();
 }
 
 // Opens once the best tile is within reach of a stretched glide (or the ground is near): later

@@ -2,7 +2,7 @@
 // A built-in player for --autoplay: it only feeds pointer input, pressing the game's own
 // controls as a person would — start, hold gas down the ramp, open the parachute after take-off,
 // steer with the joystick toward the best tile with a finger held down, brake on the ground —
-// and asks the engine to quit once the car has come to rest.
+// and asks the engine to quit once the level has ended on its screen.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -49,6 +49,7 @@ class AutoPlayer : public sky::FrameSystem {
   void Steer(sky::Vec2 stick);
   void LiftJoystick();
   void Enter(Phase phase);
+  void QuitOnLevelEndScreen();
   bool DropReachesTile(const PlayerController& car, const sky::Rigidbody& body) const;
   bool WithinGlide(const PlayerController& car) const;
   sky::Vec2 FlightStick(const PlayerController& car, const sky::Rigidbody& body) const;
@@ -63,6 +64,8 @@ class AutoPlayer : public sky::FrameSystem {
   sky::Vec2 stickAt_{0, 0};
   sky::Vec2 gasCentre_{0, 0};
   double restSince_ = -1;
+  double doneSince_ = -1;       // real time the car came to rest
+  double endScreenSince_ = -1;  // real time a level-end screen opened
   double lastTap_ = -1;
   mutable std::map<std::string, sky::Ref<sky::SceneObject>> controls_;
   mutable sky::Ref<ScoreObj> bestTile_;

@@ -131,7 +131,7 @@ TEST_F(RefereeScene, ARestartAsksForAFreshLoadStraightIntoTheLevel) {
   EXPECT_EQ(Car().State, CarState::Ramp);
   EXPECT_EQ(Flow().GameState, eGameState::Playing);
   MenuManagerBase& menus = *MenuManagerBase::Instance();
-  EXPECT_EQ(menus.GetOpenedScreens(), std::vector<std::string>{"Screen_Game"});
+  EXPECT_EQ(menus.GetOpenedScreens(), std::vector<std::string>{"Game"});
   ASSERT_TRUE(Car().buttonCanvasObj);
   EXPECT_TRUE(Car().buttonCanvasObj->IsActiveSelf());
 }
