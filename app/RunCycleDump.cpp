@@ -5,6 +5,8 @@
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/ui/Button.h"
+#include "framework/GameManagerBase.h"
 #include "framework/StorageManagerBase.h"
 #include "gameplay/PauseController.h"
 #include "gameplay/RunReferee.h"
@@ -31,8 +33,19 @@ json Run(const sky::Engine& engine) {
   if (!referee) return nullptr;
   json out;
   out["verdict"] = VerdictName(referee->RunVerdict());
+  out["verdictTime"] = referee->VerdictTime() >= 0 ? json(referee->VerdictTime()) : json(nullptr);
+  const auto* flow = engine.FindFirst<GameManagerBase>(true);
+  out["continues"] = flow ? json(flow->CurrContinueAmount) : json(nullptr);
   const PauseController* pause = engine.FindFirst<PauseController>(true);
   out["paused"] = pause && pause->IsPaused();
+  return out;
+}
+
+// The buttons a player can see now (active in the hierarchy), by name in scene order.
+json VisibleButtons(const sky::Engine& engine) {
+  json out = json::array();
+  for (const sky::Button* button : engine.FindAll<sky::Button>(false))
+    out.push_back(button->Object().Name());
   return out;
 }
 
@@ -71,6 +84,7 @@ namespace {
 const bool kRegistered = [] {
   StateDump::Register("run", Run);
   StateDump::Register("haptics", Haptics);
+  StateDump::Register("visibleButtons", VisibleButtons);
   return true;
 }();
 

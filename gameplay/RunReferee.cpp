@@ -77,6 +77,7 @@ void RunReferee::StartRunInLevel() {
 void RunReferee::OnLevelStarted() {
   m_Running = true;
   m_Verdict = Verdict::None;
+  m_VerdictTime = -1;
   m_RestSince = -1;
   m_LevelStartTime = sky::Time::Now();
 }
@@ -131,6 +132,7 @@ int RunReferee::ScoreUnderCar() const {
 
 void RunReferee::Complete(int score) {
   m_Verdict = Verdict::Completed;
+  m_VerdictTime = sky::Time::Now();
   m_Running = false;
   StorageManager* storage = StorageManager::Instance();
   storage->SetCurrentScore(score);  // keeps the best in HighScore
@@ -140,8 +142,17 @@ void RunReferee::Complete(int score) {
 
 void RunReferee::Fail() {
   m_Verdict = Verdict::Failed;
+  m_VerdictTime = sky::Time::Now();
   m_Running = false;
   GameManager::Instance()->GameOver(/*i_ForceNoContinue=*/false);
+}
+
+void RunReferee::StartLevelAfterReset() {
+  // The load a reset asked for happens at the end of the frame; until then it can still change.
+  if (m_LoadRequested)
+    s_Carry.startInLevel = true;
+  else
+    m_StartLevelAfterReset = true;
 }
 
 void RunReferee::OnGameReset() {

@@ -43,11 +43,14 @@ class RunReferee : public sky::Component {
 
   static RunReferee* Instance() { return s_Instance.Get(); }
 
-  // Scene binding of the next-level and restart buttons: the game reset they cause starts the
-  // level at once instead of showing the welcome screen.
-  void StartLevelAfterReset() { m_StartLevelAfterReset = true; }
+  // Scene binding of the next-level and restart buttons: the game reset they cause (before or
+  // after this call, within the frame) starts the level at once instead of showing the welcome
+  // screen.
+  void StartLevelAfterReset();
 
   Verdict RunVerdict() const { return m_Verdict; }
+  // Game time of the verdict (negative before one).
+  double VerdictTime() const { return m_VerdictTime; }
   // The score of the tile under the car (0 off the tiles).
   int ScoreUnderCar() const;
 
@@ -78,4 +81,5 @@ class RunReferee : public sky::Component {
   Verdict m_Verdict = Verdict::None;
   double m_LevelStartTime = 0;
   double m_RestSince = -1;
+  double m_VerdictTime = -1;
 };

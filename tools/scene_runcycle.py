@@ -21,11 +21,12 @@ def _find(scene, name=None, component=None):
     return None
 
 
-def _bind(scene, oid, entry):
-    """Adds a persistent click listener to the button on object `oid` (after its own)."""
+def _bind(scene, oid, entry, first=False):
+    """Adds a persistent click listener to the button on object `oid`, after its own or first."""
     for c in scene.objects[oid - 1]["components"]:
         if c["type"] in ("Button", "ExtendedButton"):
-            c["fields"].setdefault("OnClick", []).append(entry)
+            listeners = c["fields"].setdefault("OnClick", [])
+            listeners.insert(0 if first else len(listeners), entry)
             return True
     return False
 
@@ -68,10 +69,11 @@ def build_runcycle(scene, ui):
         scene.component(revive_screen, "RewardedRevive", m_Screen=revive_screen)
         _bind(scene, revive_button, call(revive_screen, "RewardedRevive", "AskForVideo"))
 
-    # Next level and restart: the game reset they cause starts the level at once.
+    # Next level and restart: the game reset they cause starts the level at once (asked first,
+    # so the reset finds the request).
     for oid in (_next_level_button(scene), _find(scene, name="Tap To Restart")):
         if oid:
-            _bind(scene, oid, call(cycle, "RunReferee", "StartLevelAfterReset"))
+            _bind(scene, oid, call(cycle, "RunReferee", "StartLevelAfterReset"), first=True)
     return cycle
 
 

@@ -121,7 +121,13 @@ TEST_F(RefereeScene, NothingIsJudgedBeforeTheLevelStarts) {
 }
 
 TEST_F(RefereeScene, ARestartAsksForAFreshLoadStraightIntoTheLevel) {
+  // The button's request may come before or after the reset it causes, within the frame.
   Flow().StartGame();
+  Flow().ResetGame();
+  Referee().StartLevelAfterReset();
+  engine.RunFrame(1.0f / 60);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(Car().State, CarState::Ramp);
   const sky::SceneObject* oldCar = &Car().Object();
   Referee().StartLevelAfterReset();
   Flow().ResetGame();
