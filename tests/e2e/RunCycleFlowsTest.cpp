@@ -218,3 +218,33 @@ TEST_F(RunCycleFlows, PauseHoldsTheRunAndResumeContinuesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// SKYRAMP_CYCLE_SHOTS=folder writes one 540 x 960 picture of each step of the cycle there
+// (tools/cycle_screenshots.sh writes the README's into docs/screenshots).
+TEST_F(RunCycleFlows, ScreenshotsOfTheCycleOnRequest) {
+  const char* folder = std::getenv("SKYRAMP_CYCLE_SHOTS");
+  if (!folder) GTEST_SKIP() << "set SKYRAMP_CYCLE_SHOTS to a folder to write the screenshots";
+  fs::create_directories(folder);
+  const std::string landing = std::string(kStart) + "time 1 hold 1 Gas\n";
+  const struct {
+    const char* name;
+    std::string script;
+  } shots[] = {
+      {"1_welcome", QuitAt(1.5)},
+      {"2_settings", "time 0.5 click SettingsButton\n" + QuitAt(1.5)},
+      {"3_play", landing + QuitAt(8.2)},
+      {"4_paused", landing + "frame 500 key tap Escape\nframe 520 quit\n"},
+      {"5_complete", landing + QuitAt(16)},
+      {"6_revive", std::string(kStart) + QuitAt(kFailAt + 3.6)},
+      {"7_failed", std::string(kStart) + QuitAt(kFailAt + 13.5)},
+  };
+  for (const auto& shot : shots) {
+    const fs::path file = fs::path(folder) / (std::string("cycle_") + shot.name + ".png");
+    Play(shot.script, std::string("shot_") + shot.name, "--screenshot '" + file.string() + "'");
+    EXPECT_GT(fs::exists(file) ? fs::file_size(file) : 0, 1000u) << file;
+  }
+}
+
+}  // namespace
