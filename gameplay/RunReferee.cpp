@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
 #include "engine/vehicle/CarController.h"
 #include "framework/GameManager.h"
 #include "framework/MenuManagerBase.h"
@@ -29,6 +30,7 @@ SKY_FIELDS(RunReferee, field("m_SettleSpeed", &RunReferee::m_SettleSpeed),
            field("m_TimeLimit", &RunReferee::m_TimeLimit),
            field("m_WorldFloor", &RunReferee::m_WorldFloor),
            field("m_SceneName", &RunReferee::m_SceneName),
+           field("m_StartButton", &RunReferee::m_StartButton),
            method("StartLevelAfterReset", &RunReferee::StartLevelAfterReset));
 
 void RunReferee::OnCreate() {
@@ -64,13 +66,18 @@ void RunReferee::OnFirstTick() {
   GameManager::Instance()->CurrContinueAmount = continues;
 }
 
-// As "Tap To Start" does, without the welcome screen: the level starts, the car's controls and
-// the game overlay show.
+// As "Tap To Start" does, without the welcome screen being seen (it opened this same frame,
+// before anything was drawn): the level starts, the car's controls and the game overlay show.
 void RunReferee::StartRunInLevel() {
   MenuManagerBase* menus = MenuManagerBase::Instance();
+  sky::Button* start = m_StartButton.Get();
+  if (start && start->IsActiveAndEnabled()) {
+    start->Click();
+  } else {
+    GameManager::Instance()->StartGame();
+    if (PlayerController* car = PlayerController::Instance()) car->StartButtonClick();
+  }
   menus->CloseMenuScreen("Screen_Welcome");
-  GameManager::Instance()->StartGame();
-  if (PlayerController* car = PlayerController::Instance()) car->StartButtonClick();
   if (!menus->IsScreenOpened("Screen_Game")) menus->OpenMenuScreen("Screen_Game");
 }
 

@@ -12,6 +12,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace sky {
+class Button;
+}
 class PlayerController;
 
 // What the next load of the scene takes over.
@@ -34,6 +37,9 @@ class RunReferee : public sky::Component {
   // A car below this height has left the world.
   float m_WorldFloor = -30;
   std::string m_SceneName = "Main";
+  // The welcome screen's start button: a run started at once presses it, so the level starts
+  // exactly as a player's tap starts it (the car, the rivals, the game overlay).
+  sky::Ref<sky::Button> m_StartButton;
 
   enum class Verdict { None, Completed, Failed };
 

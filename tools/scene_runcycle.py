@@ -8,7 +8,7 @@ Called by make_main_scene.build() once the canvas and the screens are laid out.
 # Root objects this module makes (regenerated on every run of the tool).
 ROOTS = {"RunCycle", "PauseCanvas"}
 # Fields of this module's components that hold object ids.
-REF_FIELDS = {"m_PauseOverlay", "m_Screen", "m_Haptics"}
+REF_FIELDS = {"m_PauseOverlay", "m_Screen", "m_Haptics", "m_StartButton"}
 
 
 def _find(scene, name=None, component=None):
@@ -31,7 +31,7 @@ def _bind(scene, oid, entry, first=False):
     return False
 
 
-def build_runcycle(scene, ui):
+def build_runcycle(scene, ui, rivals=()):
     # The screens' look, so the pause overlay and button match the other screens.
     from scene_screens import BACKDROP, GREEN, PAPER, button, call, center, comp, header, image, \
         rect, stretch, text
@@ -68,6 +68,14 @@ def build_runcycle(scene, ui):
     if revive_screen and revive_button:
         scene.component(revive_screen, "RewardedRevive", m_Screen=revive_screen)
         _bind(scene, revive_button, call(revive_screen, "RewardedRevive", "AskForVideo"))
+
+    # "Tap To Start" also sends the rivals down their ramps.
+    start = _find(scene, name="Tap To Start")
+    if start:
+        for rival in rivals:
+            _bind(scene, start, call(rival, "PathDriver", "StartDriving"))
+        fields = scene.objects[cycle - 1]["components"][0]["fields"]
+        fields["m_StartButton"] = start
 
     # Next level and restart: the game reset they cause starts the level at once (asked first,
     # so the reset finds the request).
