@@ -76,7 +76,7 @@ std::string LevelOutcome(const sky::Engine& engine) {
     case RunReferee::Verdict::None:
       break;
   }
-  return "; level " + std::to_string(storage->GetCurrentLevel()) + " not ended";
+  return "";
 }
 
 namespace {

@@ -8,7 +8,8 @@ class Engine;
 
 namespace skyramp {
 
-// "; level 1 complete, best 150, coins 150" or "; level 1 failed" (empty without a referee).
+// "; level 1 complete, best 150, coins 150" or "; level 1 failed"; empty while the level has
+// not ended or without a referee.
 std::string LevelOutcome(const sky::Engine& engine);
 
 }  // namespace skyramp

@@ -164,6 +164,8 @@ void AutoPlayer::OnFrameStart() {
       if (inPhase > 0.5 && CentreOf("Tap To Start")) {
         Tap("Tap To Start", kTapFinger);
         playStart_ = now;
+        if (const auto* storage = engine_.FindFirst<StorageManagerBase>(true))
+          playedLevel_ = storage->GetCurrentLevel();
         Enter(Phase::WaitRamp);
       }
       break;
@@ -327,8 +329,11 @@ std::string AutoPlayer::ResultLine() const {
   const double now = engine_.Time().time;
   const double end = playEnd_ >= 0 ? playEnd_ : now;
   const double played = playStart_ >= 0 ? end - playStart_ : 0;
+  // The level played: a completed level has already moved the current one on.
   std::string level;
-  if (const auto* storage = engine_.FindFirst<StorageManagerBase>(true))
+  if (playedLevel_ > 0)
+    level = ", level " + std::to_string(playedLevel_);
+  else if (const auto* storage = engine_.FindFirst<StorageManagerBase>(true))
     level = ", level " + std::to_string(storage->GetCurrentLevel());
   const std::string best = "(best on this field: " + std::to_string(BestScoreOnField()) + ")";
   if (!cameToRest_) {

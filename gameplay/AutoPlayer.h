@@ -63,6 +63,7 @@ class AutoPlayer : public sky::FrameSystem {
   Phase phase_ = Phase::Start;
   double phaseStart_ = 0;
   double playStart_ = -1;  // when start was pressed
+  int playedLevel_ = 0;    // the level at that moment
   double playEnd_ = -1;
   bool cameToRest_ = false;
   bool gasDown_ = false;
