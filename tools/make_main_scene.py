@@ -12,6 +12,7 @@ from pathlib import Path
 
 import scene_runcycle
 import scene_screens
+import scene_sound
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scenes" / "Main.json"
@@ -424,7 +425,7 @@ def build_cameras(scene, player, camera_point):
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
             "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
-    | scene_runcycle.ROOTS
+    | scene_sound.ROOTS | scene_runcycle.ROOTS
 
 
 def foreign_objects(existing):
@@ -462,11 +463,12 @@ def build(existing):
                rotation=(-z * 12, 0, x * 12), components=[renderer("Box", (0.04, 3.9, 0.04), "Flag")])
     camera_point = my.add("CameraPoint", parent=player, position=(0, 3, -9))
     rivals = build_rivals(my)
-    build_cameras(my, player, camera_point)
+    chase, _ = build_cameras(my, player, camera_point)
     ui = build_canvas(my, player)
-    scene_screens.build_screens(my, player)
+    scene_screens.build_screens(my, player, rivals)
     build_decorations(my)
-    scene_runcycle.build_runcycle(my, ui, rivals)
+    scene_sound.build(my, player, rivals, chase, ui["score"])
+    scene_runcycle.build_runcycle(my, ui)
 
     controller = comp(
         "PlayerController",
@@ -495,7 +497,8 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
               "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
-              "MeshHolder"} | scene_screens.REF_FIELDS | scene_runcycle.REF_FIELDS
+              "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS \
+    | scene_runcycle.REF_FIELDS
 
 
 def shift_ref(v, offset):

@@ -31,7 +31,7 @@ def _bind(scene, oid, entry, first=False):
     return False
 
 
-def build_runcycle(scene, ui, rivals=()):
+def build_runcycle(scene, ui):
     # The screens' look, so the pause overlay and button match the other screens.
     from scene_screens import BACKDROP, GREEN, PAPER, button, call, center, comp, header, image, \
         rect, stretch, text
@@ -69,13 +69,10 @@ def build_runcycle(scene, ui, rivals=()):
         scene.component(revive_screen, "RewardedRevive", m_Screen=revive_screen)
         _bind(scene, revive_button, call(revive_screen, "RewardedRevive", "AskForVideo"))
 
-    # "Tap To Start" also sends the rivals down their ramps.
+    # A run started at once presses "Tap To Start" as the player would.
     start = _find(scene, name="Tap To Start")
     if start:
-        for rival in rivals:
-            _bind(scene, start, call(rival, "PathDriver", "StartDriving"))
-        fields = scene.objects[cycle - 1]["components"][0]["fields"]
-        fields["m_StartButton"] = start
+        scene.objects[cycle - 1]["components"][0]["fields"]["m_StartButton"] = start
 
     # Next level and restart: the game reset they cause starts the level at once (asked first,
     # so the reset finds the request).

@@ -110,7 +110,7 @@ def rays(scene, parent, y, size, color=(1, 0.85, 0.35, 0.55), seconds=12):
 # ---------------------------------------------------------------------------------------------
 # The screens.
 
-def build_welcome(scene, root, player):
+def build_welcome(scene, root, player, rivals):
     s = screen(scene, root, "Welcome", "Screen_Welcome", hide_on_reset=False,
                backdrop=(0.05, 0.07, 0.16, 0.45))
     title = scene.add("Title", parent=s,
@@ -126,9 +126,12 @@ def build_welcome(scene, root, player):
     scene.add("Tagline", parent=s, components=[center(0, 250, 900, 80),
                                               text("Jump. Glide. Land on the best tile.", 46, WHITE),
                                               show("Fade", time=0.4, delay=0.15)])
-    # Tap To Start also hands the run to the car and opens the in-play overlay (scene bindings).
+    # Tap To Start also hands the run to the car, sets the rivals off and opens the in-play
+    # overlay (scene bindings).
+    start_clicks = [call(player, "PlayerController", "StartButtonClick")]
+    start_clicks += [call(rival, "PathDriver", "StartDriving") for rival in rivals]
     start = button(scene, "Tap To Start", s, center(0, -260, 640, 190), ORANGE, "Tap To Start",
-                   size=76, on_click=[call(player, "PlayerController", "StartButtonClick")])
+                   size=76, on_click=start_clicks)
     scene.add("Hint", parent=s, components=[center(0, -420, 900, 70),
                                            text("Hold GAS down the ramp, then open the parachute", 34, (1, 1, 1, 0.85)),
                                            show("Fade", time=0.4, delay=0.25)])
@@ -141,12 +144,17 @@ def build_welcome(scene, root, player):
     bar = scene.add("BottomBar", parent=s, components=[rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 110), (860, 150)),
                                                        show("MoveAnchor", time=0.4, delay=0.1, ease="OutCubic",
                                                             position=(0, -200))])
-    button(scene, "SettingsButton", bar, rect((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (400, 130)), PAPER,
-           "Settings", size=52, caption_color=INK,
+    button(scene, "SettingsButton", bar, rect((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (420, 130)), PAPER,
+           "Settings", size=48, caption_color=INK,
            on_click=[call(s, "Screen_Welcome", "OnSettingsButtonDown")])
-    button(scene, "VibrationButton", bar, rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (400, 130)), PAPER,
-           "Vibration", size=52, caption_color=INK,
-           on_click=[call(s, "Screen_Welcome", "OnVibrationButtonDown")])
+    vibration = button(scene, "VibrationButton", bar, rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (420, 130)),
+                       PAPER, "Vibration {0}", size=48, caption_color=INK)
+    # The caption shows the switch and is refreshed after each press.
+    caption = vibration + 1
+    scene.component(caption, "StoredValueText", m_Value="IsVibrationOn")
+    scene.objects[vibration - 1]["components"][2]["fields"]["OnClick"] = [
+        call(s, "Screen_Welcome", "OnVibrationButtonDown"),
+        call(caption, "StoredValueText", "Refresh")]
     return s, start
 
 
@@ -155,7 +163,7 @@ def build_game(scene, root):
     home = button(scene, "Home", s, rect((0, 1), (0, 1), (0, 1), (40, -40), (210, 110)), (0.13, 0.16, 0.27, 0.8),
                   "Home", size=44, extra=[show("MoveAnchor", time=0.3, ease="OutCubic", position=(40, 140))])
     level = scene.add("LevelLabel", parent=s,
-                      components=[rect((0, 1), (0, 1), (0, 1), (44, -165), (420, 80)),
+                      components=[rect((0, 1), (0, 1), (0, 1), (44, -190), (360, 80)),
                                   text("Level {0}", 54, WHITE, bold=True, outline=INK, align="Left"),
                                   comp("LevelText"), show("Fade", time=0.3, delay=0.1)])
     return s, home, level
@@ -281,10 +289,10 @@ def build_main_menu(scene, root):
     return s
 
 
-def build_screens(scene, player):
+def build_screens(scene, player, rivals=()):
     """Adds the screen canvas and its eight screens; returns the ids others need."""
     root = scene.add("MenuScreens", components=[comp("Canvas", sortOrder=10), stretch()])
-    welcome, start = build_welcome(scene, root, player)
+    welcome, start = build_welcome(scene, root, player, rivals)
     game, home, level = build_game(scene, root)
     screens = [welcome, build_main_menu(scene, root), game, build_settings(scene, root)]
     complete, _ = build_level_complete(scene, root)

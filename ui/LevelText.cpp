@@ -9,14 +9,13 @@ SKY_REGISTER_COMPONENT(LevelText);
 SKY_FIELDS(LevelText, field("m_Text", &LevelText::m_Text),
            field("m_AddLevel", &LevelText::m_AddLevel));
 
-std::string LevelText::Format(const std::string& format, int level) {
+std::string LevelText::Format(const std::string& format, const std::string& value) {
   static const std::string kPlaceholder = "{0}";
-  const std::string number = std::to_string(level);
   std::string out;
   std::size_t from = 0;
   for (std::size_t at; (at = format.find(kPlaceholder, from)) != std::string::npos;
        from = at + kPlaceholder.size())
-    out += format.substr(from, at - from) + number;
+    out += format.substr(from, at - from) + value;
   return out + format.substr(from);
 }
 
@@ -37,5 +36,6 @@ void LevelText::OnDisable() {
 
 void LevelText::gameRestartCallback() {
   if (!m_Text) return;
-  m_Text->text = Format(m_TextFormat, StorageManager::Instance()->GetCurrentLevel() + m_AddLevel);
+  const int level = StorageManager::Instance()->GetCurrentLevel() + m_AddLevel;
+  m_Text->text = Format(m_TextFormat, std::to_string(level));
 }

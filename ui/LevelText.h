@@ -17,8 +17,8 @@ class LevelText : public sky::Component {
   void OnDisable() override;
   void gameRestartCallback();
 
-  // `format` with every "{0}" replaced by `level`.
-  static std::string Format(const std::string& format, int level);
+  // `format` with every "{0}" replaced by `value`.
+  static std::string Format(const std::string& format, const std::string& value);
 
  private:
   std::string m_TextFormat;

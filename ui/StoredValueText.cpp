@@ -8,7 +8,8 @@
 SKY_REGISTER_COMPONENT(StoredValueText);
 SKY_ENUM_NAMES(StoredValueText::eValue, {"CurrentScore", StoredValueText::eValue::CurrentScore},
                {"HighScore", StoredValueText::eValue::HighScore},
-               {"CoinsAmount", StoredValueText::eValue::CoinsAmount});
+               {"CoinsAmount", StoredValueText::eValue::CoinsAmount},
+               {"IsVibrationOn", StoredValueText::eValue::IsVibrationOn});
 SKY_FIELDS(StoredValueText, field("m_Value", &StoredValueText::m_Value),
            field("m_Text", &StoredValueText::m_Text), method("Refresh", &StoredValueText::Refresh));
 
@@ -19,19 +20,20 @@ void StoredValueText::OnEnable() {
 }
 
 void StoredValueText::Refresh() {
-  if (!m_Text) return;
+  if (m_Text) m_Text->text = LevelText::Format(m_TextFormat, Value());
+}
+
+std::string StoredValueText::Value() const {
   const StorageManager* storage = StorageManager::Instance();
-  int value = 0;
   switch (m_Value) {
     case eValue::CurrentScore:
-      value = storage->GetCurrentScore();
-      break;
+      return std::to_string(storage->GetCurrentScore());
     case eValue::HighScore:
-      value = storage->GetHighScore();
-      break;
+      return std::to_string(storage->GetHighScore());
     case eValue::CoinsAmount:
-      value = storage->GetCoinsAmount();
-      break;
+      return std::to_string(storage->GetCoinsAmount());
+    case eValue::IsVibrationOn:
+      return storage->GetIsVibrationOn() ? "On" : "Off";
   }
-  m_Text->text = LevelText::Format(m_TextFormat, value);
+  return {};
 }

@@ -36,8 +36,8 @@ class AudioDevice {
   virtual void Configure(VoiceId voice, const VoiceSettings& settings) = 0;
   virtual void SetPosition(VoiceId voice, const Vec3& position) = 0;
 
-  // Starts `clip` from its beginning (a silent clip plays nothing).
-  virtual void Start(VoiceId voice, const AudioClip& clip) = 0;
+  // Starts `clip` `offset` seconds in (a silent clip plays nothing).
+  virtual void Start(VoiceId voice, const AudioClip& clip, double offset = 0) = 0;
   virtual void Pause(VoiceId voice) = 0;
   virtual void Resume(VoiceId voice) = 0;
   virtual void Stop(VoiceId voice) = 0;

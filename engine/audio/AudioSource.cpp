@@ -47,7 +47,7 @@ bool AudioSource::Sounds(VoiceId voice) const {
   return voice && system_->Device().IsPlaying(voice);
 }
 
-void AudioSource::Play() {
+void AudioSource::Play(double seconds) {
   if (!system_ || !clip) return;
   Sync();
   if (!main_) {
@@ -56,7 +56,7 @@ void AudioSource::Play() {
     system_->Device().Configure(main_, applied_);
   }
   std::erase(held_, main_);
-  system_->Device().Start(main_, *clip);
+  system_->Device().Start(main_, *clip, seconds);
   Started(main_);
 }
 

@@ -27,8 +27,8 @@ class AudioSource : public Component {
   float maxDistance = 500;
   bool playsWhilePaused = false;
 
-  // Starts `clip` from the beginning (restarting it if it plays).
-  void Play();
+  // Starts `clip` from the beginning, or `seconds` in (restarting it if it plays).
+  void Play(double seconds = 0);
   void Pause();
   // Carries on after Pause.
   void Resume();

@@ -24,15 +24,12 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
   device_ = std::move(device);
 }
 
-void AudioSystem::OnAfterAfterTicks(float delta, float unscaledDelta) {
-  // A frame with no time at all says nothing about the time scale.
-  if (unscaledDelta > 0) {
-    const bool paused = delta <= 0;
-    if (paused != gamePaused_) {
-      gamePaused_ = paused;
-      for (AudioSource* source : sources_)
-        if (!source->playsWhilePaused) source->SetHeld(paused);
-    }
+void AudioSystem::OnAfterAfterTicks(float, float unscaledDelta) {
+  const bool paused = Owner().Time().timeScale <= 0;
+  if (paused != gamePaused_) {
+    gamePaused_ = paused;
+    for (AudioSource* source : sources_)
+      if (!source->playsWhilePaused) source->SetHeld(paused);
   }
   if (!listeners_.empty()) {
     const SceneObject& ears = listeners_.front()->Object();

@@ -20,14 +20,14 @@ class AudioSystem : public FrameSystem {
   ~AudioSystem() override;
   static AudioSystem& Of(Engine& engine);
 
-  // After everything that moves objects.
   SystemOrder Priority() const override { return SystemOrder::Audio; }
   void OnAfterAfterTicks(float delta, float unscaledDelta) override;
 
   // Sources playing on the old device stop.
   void SetDevice(std::unique_ptr<AudioDevice> device);
   AudioDevice& Device() { return *device_; }
-  // The game's time scale was 0 in the last frame.
+  const AudioDevice& Device() const { return *device_; }
+  // The game's time scale was 0 in the last audio step.
   bool IsGamePaused() const { return gamePaused_; }
 
   // From the components when enabled and disabled.

@@ -49,8 +49,8 @@ std::int64_t ClipReader::Read(std::int16_t* out, std::int64_t frames) {
   return sf_readf_short(file_, out, frames);
 }
 
-void ClipReader::Rewind() {
-  sf_seek(file_, 0, SEEK_SET);
+void ClipReader::Seek(std::int64_t frame) {
+  sf_seek(file_, frame, SEEK_SET);
 }
 
 }  // namespace sky

@@ -23,7 +23,8 @@ class ClipReader {
 
   // Up to `frames` frames into `out` (frames x channels samples); the number read, 0 at the end.
   std::int64_t Read(std::int16_t* out, std::int64_t frames);
-  void Rewind();
+  void Rewind() { Seek(0); }
+  void Seek(std::int64_t frame);
 
  private:
   ClipReader() = default;

@@ -26,13 +26,13 @@ void NullAudioDevice::SetPosition(VoiceId voice, const Vec3& position) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.position = position;
 }
 
-void NullAudioDevice::Start(VoiceId voice, const AudioClip& clip) {
+void NullAudioDevice::Start(VoiceId voice, const AudioClip& clip, double offset) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   Voice& v = it->second;
   v.clip = &clip;
   v.length = clip.Length();
-  v.time = 0;
+  v.time = v.length > 0 ? std::fmod(std::max(offset, 0.0), v.length) : 0;
   v.paused = false;
   v.started = !clip.IsSilent();
   if (!v.started) return;

@@ -35,7 +35,7 @@ class NullAudioDevice : public AudioDevice {
   void DestroyVoice(VoiceId voice) override;
   void Configure(VoiceId voice, const VoiceSettings& settings) override;
   void SetPosition(VoiceId voice, const Vec3& position) override;
-  void Start(VoiceId voice, const AudioClip& clip) override;
+  void Start(VoiceId voice, const AudioClip& clip, double offset = 0) override;
   void Pause(VoiceId voice) override;
   void Resume(VoiceId voice) override;
   void Stop(VoiceId voice) override;

@@ -202,7 +202,7 @@ void OpenAlDevice::SetPosition(VoiceId voice, const Vec3& p) {
   if (v && v->settings.spatial) alSource3f(v->source, AL_POSITION, p.x, p.y, -p.z);
 }
 
-void OpenAlDevice::Start(VoiceId voice, const AudioClip& clip) {
+void OpenAlDevice::Start(VoiceId voice, const AudioClip& clip, double offset) {
   Impl& d = *impl_;
   Voice* v = d.Find(voice);
   if (!v) return;
@@ -211,9 +211,12 @@ void OpenAlDevice::Start(VoiceId voice, const AudioClip& clip) {
   alSourcei(v->source, AL_BUFFER, 0);
   v->paused = false;
   if (clip.IsSilent()) return;
+  const std::int64_t frame =
+      static_cast<std::int64_t>(std::max(offset, 0.0) * clip.SampleRate()) % clip.Frames();
   if (!clip.IsStreamed()) {
     alSourcei(v->source, AL_BUFFER, static_cast<ALint>(d.BufferOf(clip)));
     alSourcei(v->source, AL_LOOPING, v->settings.loop ? AL_TRUE : AL_FALSE);
+    alSourcei(v->source, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
     alSourcePlay(v->source);
     return;
   }
@@ -224,6 +227,8 @@ void OpenAlDevice::Start(VoiceId voice, const AudioClip& clip) {
   stream->rate = stream->reader->SampleRate();
   stream->length = std::max<std::int64_t>(stream->reader->Frames(), 1);
   stream->loop = v->settings.loop;
+  stream->reader->Seek(frame);
+  stream->framesDone = frame;
   alGenBuffers(kStreamBuffers, stream->buffers.data());
   int filled = 0;
   while (filled < kStreamBuffers && d.Fill(*stream, filled)) ++filled;

@@ -108,9 +108,11 @@ TEST_F(AnimatorsTest, AGameResetPutsEveryAnimatorBackAndLeavesItStopped) {
   scaler.FinalScale = {2, 2, 2};
   for (AnimatorBase* a : std::initializer_list<AnimatorBase*>{&mover, &rotator, &scaler}) {
     a->PlayOnEnable = true;
+    a->Id = 7;
     a->Object().SetActive(true);
   }
   Run(0.5f);
+  EXPECT_EQ(sky::Tweens::CountById(7), 3);
   sky::Tweens::KillAllExcept({});  // the reset kills the tweens first
   GameManagerBase::OnGameReset.Invoke();
   Run(0.5f);

@@ -18,6 +18,7 @@
 #include "framework/GameManagerBase.h"
 #include "framework/MenuManagerBase.h"
 #include "framework/MenuScreensRefs.h"
+#include "framework/StorageManager.h"
 #include "gameplay/PlayerController.h"
 #include "tests/engine/render/OffscreenRenderer.h"
 #include "ui/HUDManager.h"
@@ -102,6 +103,18 @@ TEST_F(MainSceneScreens, TapToStartOpensTheOverlayAndHandsTheRunToTheCar) {
   EXPECT_EQ(engine.FindObject("LevelLabel")->GetComponent<sky::Label>()->text, "<b>Level 1</b>");
 }
 
+TEST_F(MainSceneScreens, VibrationButtonFlipsTheSettingAndSaysSo) {
+  Load(540, 960);
+  sky::SceneObject* button = engine.FindObject("VibrationButton");
+  ASSERT_TRUE(button);
+  sky::Label* caption = button->GetComponentInChildren<sky::Label>();
+  const bool before = StorageManager::Instance()->GetIsVibrationOn();
+  EXPECT_EQ(caption->text, std::string("<b>Vibration ") + (before ? "On" : "Off") + "</b>");
+  button->GetComponent<sky::Button>()->Click();
+  EXPECT_EQ(StorageManager::Instance()->GetIsVibrationOn(), !before);
+  EXPECT_EQ(caption->text, std::string("<b>Vibration ") + (before ? "Off" : "On") + "</b>");
+}
+
 // A label's text drawn at its font size must fit its rectangle, rectangles of one screen must
 // not overlap, and everything must lie on the canvas, on both phones.
 TEST_F(MainSceneScreens, EveryScreenFitsASmallAndATallPhone) {
@@ -122,6 +135,12 @@ TEST_F(MainSceneScreens, EveryScreenFitsASmallAndATallPhone) {
       sky::SceneObject& screen = menus->MenuScreensRefs->Find(key)->Object();
       const sky::Vec2 canvas = screen.GetComponent<sky::RectTransform>()->CanvasRect().size;
       std::vector<std::pair<std::string, sky::Rect>> placed;
+      // The overlay shares the screen with the car's controls and the score.
+      if (key == "Screen_Game")
+        for (sky::Label* label :
+             phone.FindObject("Canvas")->GetComponentsInChildren<sky::Label>(true))
+          placed.emplace_back("Canvas/" + label->Object().Parent()->Name(),
+                              label->Rect()->CanvasRect());
       for (sky::Label* label : screen.GetComponentsInChildren<sky::Label>()) {
         if (label->text.empty()) continue;
         const std::string name = label->Object().Parent()->Name() + "/" + label->Object().Name();

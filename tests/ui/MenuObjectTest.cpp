@@ -1,6 +1,8 @@
 // Screen elements' show and hide animations, and the level label.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,6 +13,7 @@
 #include "tests/engine/ui/UiTestScene.h"
 #include "ui/LevelText.h"
 #include "ui/MenuObject.h"
+#include "ui/StoredValueText.h"
 
 namespace {
 
@@ -158,11 +161,42 @@ TEST_F(LevelTextTest, WritesTheLevelThroughTheAuthoredFormatOnEachCycleEvent) {
   EXPECT_EQ(label->text, "Level 8");
 }
 
+TEST_F(LevelTextTest, StoredValuesAreWrittenThroughTheirFormatOnEnableAndRefresh) {
+  StorageManager* storage = engine.CreateObject("Storage").AddComponent<StorageManager>();
+  storage->SetCurrentScore(150);
+  storage->SetHighScore(500);
+  storage->SetCoinsAmount(1200);
+  storage->SetIsVibrationOn(false);
+  using Value = StoredValueText::eValue;
+  // value, authored format, text on enable, text after the store changed and Refresh ran
+  const std::vector<std::tuple<Value, std::string, std::string, std::string>> cases = {
+      {Value::CurrentScore, "{0}", "150", "150"},
+      {Value::HighScore, "Best {0}", "Best 500", "Best 500"},
+      {Value::CoinsAmount, "{0} coins", "1200 coins", "1300 coins"},
+      {Value::IsVibrationOn, "Vibration {0}", "Vibration Off", "Vibration On"}};
+  for (const auto& [value, format, shown, refreshed] : cases) {
+    storage->SetCoinsAmount(1200);
+    storage->SetIsVibrationOn(false);
+    sky::SceneObject& o = engine.CreateObject(format);
+    o.SetActive(false);
+    auto* label = o.AddComponent<sky::Label>();
+    label->text = format;
+    auto* text = o.AddComponent<StoredValueText>();
+    text->m_Value = value;
+    o.SetActive(true);
+    EXPECT_EQ(label->text, shown);
+    storage->SetCoinsAmount(1300);
+    storage->SetIsVibrationOn(true);
+    text->Refresh();  // from the kept format, not from the written text
+    EXPECT_EQ(label->text, refreshed);
+  }
+}
+
 TEST(LevelTextFormat, ReplacesEveryPlaceholder) {
-  EXPECT_EQ(LevelText::Format("Level {0}", 1), "Level 1");
-  EXPECT_EQ(LevelText::Format("{0}/{0}", 12), "12/12");
-  EXPECT_EQ(LevelText::Format("No number", 3), "No number");
-  EXPECT_EQ(LevelText::Format("{1} {0", 3), "{1} {0");
+  EXPECT_EQ(LevelText::Format("Level {0}", "1"), "Level 1");
+  EXPECT_EQ(LevelText::Format("{0}/{0}", "12"), "12/12");
+  EXPECT_EQ(LevelText::Format("No number", "3"), "No number");
+  EXPECT_EQ(LevelText::Format("{1} {0", "3"), "{1} {0");
 }
 
 }  // namespace
