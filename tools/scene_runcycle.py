@@ -56,9 +56,10 @@ def build_runcycle(scene, ui):
            on_click=[call(cycle, "PauseController", "Resume")])
     scene.component(cycle, "PauseController", m_PauseOverlay=overlay)
 
-    # The pause button sits on the game overlay beside "Home" (shown while a level is in play).
+    # The pause button sits on the game overlay under "Home" and the level (shown while a level
+    # is in play), clear of the score at the top.
     game_screen = _find(scene, component="Screen_Game") or ui["buttons"]
-    button(scene, "Pause Button", game_screen, rect((0, 1), (0, 1), (0, 1), (270, -40), (110, 110)),
+    button(scene, "Pause Button", game_screen, rect((0, 1), (0, 1), (0, 1), (40, -290), (120, 120)),
            (0.13, 0.16, 0.27, 0.8), "II", size=52, texture="ui_circle",
            on_click=[call(cycle, "PauseController", "Pause")])
 
