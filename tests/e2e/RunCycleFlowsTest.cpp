@@ -144,8 +144,9 @@ TEST_F(RunCycleFlows, ReviveThenASecondTryWhoseFailureIsFinal) {
   EXPECT_EQ(Screens(final), (Names{"Game", "LevelFailed"}));
   EXPECT_EQ(final["settings"]["CurrentLevelAttempts"], 1);
 
-  // "Tap To Restart": a new run of the same level, which offers the revive again.
-  const json restart = Play(revive + "time 65.5 click Tap To Restart\n" + QuitAt(66));
+  // "Tap To Restart" (here by its key): a new run of the same level, which offers the revive
+  // again.
+  const json restart = Play(revive + "time 65.5 key tap Return\n" + QuitAt(66));
   EXPECT_EQ(restart["gameState"], "Playing");
   EXPECT_EQ(restart["car"]["state"], "Ramp");
   EXPECT_EQ(restart["run"]["continues"], 0);
