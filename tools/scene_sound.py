@@ -1,5 +1,5 @@
 """The Main scene's sound, for tools/make_main_scene.py: the sound manager with its music, game
-effect and interface channels, the listener on the drawing camera, the player car's engine,
+effect and interface channels and the level-cycle jingles, the listener on the drawing camera, the player car's engine,
 wind, parachute and landing sounds, the rivals' engines and parachutes in 3D, the score chime,
 and a click on every button that has a click binding."""
 
@@ -31,6 +31,7 @@ def _manager(scene):
                    components=[_source(volume=0.8, playsWhilePaused=True)])
     scene.component(root, "SoundManager", MusicSource=music, SFXGameAudioSource=game,
                     SFXUIAudioSource=ui, UIClickSFX=_clip("UIClick"))
+    scene.component(root, "LevelCycleSounds", failedClip=_clip("LevelFailed"))
     return root
 
 
