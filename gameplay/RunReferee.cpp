@@ -35,6 +35,8 @@ SKY_FIELDS(RunReferee, field("m_SettleSpeed", &RunReferee::m_SettleSpeed),
 
 void RunReferee::OnCreate() {
   s_Instance = this;
+  // A record left by another engine (an earlier test, say) is not ours to follow.
+  if (s_Carry.engine != &Object().Owner()) s_Carry = {};
   // The game-flow manager (created before us) resumed at the highest level reached; a load
   // within the program keeps the level that was in play.
   if (s_Carry.level) StorageManager::Instance()->SetCurrentLevel(*s_Carry.level);
@@ -54,6 +56,11 @@ void RunReferee::OnDisable() {
 
 void RunReferee::OnDestroy() {
   if (s_Instance.Get() == this) s_Instance = nullptr;
+}
+
+// The program ends: nothing carries over.
+void RunReferee::OnQuit() {
+  s_Carry = {};
 }
 
 void RunReferee::OnFirstTick() {
@@ -176,6 +183,7 @@ void RunReferee::OnLevelContinue() {
 void RunReferee::LoadNextRun(bool startInLevel, int continuesUsed) {
   m_Running = false;
   m_LoadRequested = true;
+  s_Carry.engine = &Object().Owner();
   s_Carry.level = StorageManager::Instance()->GetCurrentLevel();
   s_Carry.startInLevel = startInLevel;
   s_Carry.continuesUsed = continuesUsed;

@@ -14,11 +14,13 @@
 
 namespace sky {
 class Button;
-}
+class Engine;
+}  // namespace sky
 class PlayerController;
 
-// What the next load of the scene takes over.
+// What the next load of the scene takes over (within the engine that asked for the load).
 struct RunCarryOver {
+  const sky::Engine* engine = nullptr;
   std::optional<int> level;  // the level in play; none at program launch
   int continuesUsed = 0;     // continues already used in that level
   bool startInLevel = false;
@@ -66,6 +68,7 @@ class RunReferee : public sky::Component {
   void OnTick() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnQuit() override;
 
  private:
   void OnLevelStarted();

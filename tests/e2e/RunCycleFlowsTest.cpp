@@ -80,8 +80,10 @@ TEST_F(RunCycleFlows, StartCompleteNextLevel) {
   EXPECT_EQ(stored["CoinsAmount"], landed);
   EXPECT_EQ(stored["HighScoreLevel"], 2);
   EXPECT_EQ(done["currentLevel"], 2);
-  EXPECT_TRUE(std::find(done["haptics"].begin(), done["haptics"].end(), "success") !=
-              done["haptics"].end());
+  for (const char* haptic : {"selection", "medium impact", "success"})  // start, landing, win
+    EXPECT_TRUE(std::find(done["haptics"].begin(), done["haptics"].end(), haptic) !=
+                done["haptics"].end())
+        << haptic << " in " << done["haptics"].dump();
 
   const json next = Play(landing + "time 16 click NextLevelButton\n" + QuitAt(17), "b");
   EXPECT_EQ(next["settings"]["HighScoreLevel"], 2);
