@@ -285,6 +285,18 @@ TEST(AudioSource, PlayOnEnableAndDisableFreeTheVoices) {
   EXPECT_EQ(s.device->Plays().size(), 2u);
 }
 
+TEST(AudioSource, AOneShotSoundsToItsEndAfterItsSourceIsGone) {
+  AudioScene s;
+  AudioSource& button = s.Source("Button");
+  button.PlayOneShot(s.clip.get(), 1);
+  s.engine.DestroyImmediate(button.Object());
+  EXPECT_EQ(s.device->VoiceCount(), 1u);
+  s.engine.RunFrames(9, 0.1f);
+  EXPECT_EQ(s.device->VoiceCount(), 1u);
+  s.engine.RunFrames(2, 0.1f);  // the one-second clip has ended
+  EXPECT_EQ(s.device->VoiceCount(), 0u);
+}
+
 TEST(OpenAlDevice, StreamsAndPlaysWhenADeviceOpens) {
   std::string error;
   auto device = sky::OpenAlDevice::Open(error);
