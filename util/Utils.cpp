@@ -66,17 +66,6 @@ sky::Vec3 Utils::ScreenToUISpace(const sky::Canvas& parentCanvas, const sky::Vec
   return {point.x, point.y, 0};
 }
 
-std::string Utils::GetFuncName(std::source_location caller) {
-  // "void Space::Class::Name(int)" -> "Name"; a lambda reports its enclosing function.
-  std::string_view name = caller.function_name();
-  name = name.substr(0, name.find('('));
-  if (const auto space = name.rfind(' '); space != std::string_view::npos)
-    name.remove_prefix(space + 1);
-  if (const auto scope = name.rfind("::"); scope != std::string_view::npos)
-    name.remove_prefix(scope + 2);
-  return std::string(name);
-}
-
 void Utils::SetVertexColor(const sky::Color& i_Color, sky::Mesh& i_Mesh) {
   i_Mesh.SetColors(std::vector<sky::Color>(i_Mesh.VertexCount(), i_Color));
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -67,8 +66,9 @@ class Utils {
   static void CopyFile(const std::string& sourceFile, const std::string& destFile,
                        bool i_Overwrite);
 
-  // The name of the calling function, without its class, return type or parameters.
-  static std::string GetFuncName(std::source_location caller = std::source_location::current());
+  // The name of the calling function (without its class), filled in at the call site.
+  // std::source_location would do, but the clang of the fuzz build cannot compile it.
+  static std::string GetFuncName(const char* caller = __builtin_FUNCTION()) { return caller; }
   static void SetVertexColor(const sky::Color& i_Color, sky::Mesh& i_Mesh);
   // There is no editor log window: clears the terminal the log is printed to, when it is one;
   // a log going to a file or a pipe is left alone.
