@@ -95,14 +95,15 @@ class LoadedManifest {
     {
       std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
       out << text.str();
-      out.flush();
+      out.close();
       if (!out) {
-        fs::remove(temporary, ec);
+        if (fs::is_regular_file(temporary, ec)) fs::remove(temporary, ec);
         sky::Log::Error("AndroidManifest: couldn't write " + temporary.string() + "; " + path_ +
                         " is unchanged");
         return ManifestStatus::WriteFailed;
       }
     }
+    fs::permissions(temporary, fs::status(target, ec).permissions(), ec);  // keep the file's mode
     fs::rename(temporary, target, ec);
     if (ec) {
       std::error_code ignored;

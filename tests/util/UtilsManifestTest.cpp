@@ -227,6 +227,16 @@ TEST_F(ManifestTest, AMalformedManifestIsOneErrorAndStaysAsItWas) {
   }
 }
 
+TEST_F(ManifestTest, AFailedWriteLeavesTheManifestAsItWas) {
+  // Something in the way of the temporary file.
+  fs::create_directory(root_ / "Plugins/Android" /
+                       (".AndroidManifest.xml.tmp-" + std::to_string(::getpid())));
+  const AndroidManifestFile file(Path());
+  EXPECT_EQ(file.UpdatePackageName("com.game.two").status, ManifestStatus::WriteFailed);
+  EXPECT_EQ(Read(), kManifest);
+  EXPECT_EQ(log_.Lines().size(), 1u);
+}
+
 TEST_F(ManifestTest, StatusesTellWhatHappened) {
   const AndroidManifestFile file(Path());
   EXPECT_EQ(file.FetchData(ManifestSelection::Named("com.ads.EMPTY")).status, ManifestStatus::Done);
