@@ -10,9 +10,11 @@
 
 #include "engine/assets/EnumNames.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "util/ResourcesObject.h"
 
 namespace sky {
+class AudioSource;
 class Canvas;
 class Mesh;
 class SceneObject;
@@ -20,6 +22,13 @@ class SceneObject;
 
 class Utils {
  public:
+  // The sources muted by the last MuteAllAudioSources; none before the first.
+  static inline std::optional<std::vector<sky::Ref<sky::AudioSource>>> m_AudioSources;
+  // Mutes every playing, unmuted source on an active object of the current scene and keeps them.
+  static void MuteAllAudioSources();
+  // Unmutes the kept sources that still exist (again on every call).
+  static void UnMuteAllAudioSources();
+
   // Store links ("market://details?id=" + id). An empty id logs an error and opens nothing.
   static void OpenUrlStore(const std::string& i_GooglePlayId);
   static void OpenCrossPromoUrlStore(const std::string& i_GooglePlayId);
