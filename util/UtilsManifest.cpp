@@ -171,6 +171,11 @@ void AddAndroidAttribute(const LoadedManifest& manifest, pugi::xml_node element,
   element.append_attribute(("android:" + name).c_str()) = value.c_str();
 }
 
+// The ads SDK key is a secret: log lines name its meta-data but never show its value.
+std::string Shown(const std::string& metaDataName, const std::string& value) {
+  return metaDataName == AndroidManifestFile::kAdsSdkKeyName ? "(hidden)" : value;
+}
+
 bool LocalNameContains(const pugi::xml_attribute& attribute, const std::string& text) {
   return LocalName(attribute.name()).find(text) != std::string_view::npos;
 }
@@ -190,7 +195,7 @@ ManifestResult AndroidManifestFile::FetchData(const ManifestSelection& selection
   const std::string value = element->attribute("android:value").value();
   if (!value.empty())
     sky::Log::Error("AndroidManifest fetched succesfully. Node: " + selection.Shown() +
-                    " Value: " + value);
+                    " Value: " + Shown(element->attribute("android:name").value(), value));
   else
     sky::Log::Error("AndroidManifest couldn't fetch: " + selection.Shown() + ", got: " + value);
   return {*element ? ManifestStatus::Done : ManifestStatus::NothingMatched, value};
@@ -210,7 +215,7 @@ ManifestResult AndroidManifestFile::SaveData(const std::string& value,
   if (const ManifestStatus saved = manifest.Save(); saved != ManifestStatus::Done)
     return Status(saved);
   sky::Log::Error("AndroidManifest saved succesfully, Node: " + selection.Shown() +
-                  " Value: " + value);
+                  " Value: " + Shown(element->attribute("android:name").value(), value));
   return Status(ManifestStatus::Done);
 }
 
@@ -263,7 +268,8 @@ ManifestResult AndroidManifestFile::AddNode(const std::string& name,
   AddAndroidAttribute(manifest, node, "value", value);
   if (const ManifestStatus saved = manifest.Save(); saved != ManifestStatus::Done)
     return Status(saved);
-  sky::Log::Error("AndroidManifest: Created New Node, Name: " + name + " Value: " + value);
+  sky::Log::Error("AndroidManifest: Created New Node, Name: " + name +
+                  " Value: " + Shown(name, value));
   return Status(ManifestStatus::Done);
 }
 

@@ -37,6 +37,8 @@ struct ManifestSelection {
 class AndroidManifestFile {
  public:
   static constexpr const char* kAndroidNamespace = "http://schemas.android.com/apk/res/android";
+  // The meta-data holding the ads SDK key; log lines show its value as "(hidden)".
+  static constexpr const char* kAdsSdkKeyName = "com.skyramp.ads.SDK_KEY";
 
   explicit AndroidManifestFile(std::string path) : path_(std::move(path)) {}
   const std::string& Path() const { return path_; }

@@ -114,6 +114,18 @@ TEST_F(ManifestTest, SaveWritesOnlyAChangedValue) {
   EXPECT_EQ(FilesBesideManifest(), 0u);
 }
 
+TEST_F(ManifestTest, TheAdsSdkKeyNeverReachesTheLog) {
+  Utils::AddManifestNode(AndroidManifestFile::kAdsSdkKeyName, "secret-1");
+  Utils::SaveAndroidManifestData("secret-2", "android:name='com.skyramp.ads.SDK_KEY'");
+  EXPECT_EQ(Utils::FetchAndroidManifestData("android:name='com.skyramp.ads.SDK_KEY'"), "secret-2");
+  EXPECT_EQ(log_.Texts().size(), 3u);
+  for (const std::string& line : log_.Texts())
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  EXPECT_TRUE(
+      log_.Contains("AndroidManifest saved succesfully, Node: "
+                    "android:name='com.skyramp.ads.SDK_KEY' Value: (hidden)"));
+}
+
 TEST_F(ManifestTest, AttributionLooksBelowTheRootOnly) {
   EXPECT_TRUE(Utils::IsAttributionExists("ads.KE"));         // substring of a value
   EXPECT_FALSE(Utils::IsAttributionExists("com.game.one"));  // the root's own package
