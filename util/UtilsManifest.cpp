@@ -80,10 +80,6 @@ class LoadedManifest {
 
   pugi::xml_node Root() const { return document_.document_element(); }
 
-  pugi::xml_node FirstApplication() const {
-    return Root().find_node([](const pugi::xml_node& n) { return IsElement(n, "application"); });
-  }
-
   // Writes beside the file, then renames over it.
   ManifestStatus Save() const {
     std::ostringstream text;
@@ -180,6 +176,29 @@ bool LocalNameContains(const pugi::xml_attribute& attribute, const std::string& 
   return LocalName(attribute.name()).find(text) != std::string_view::npos;
 }
 
+// Loads the file and runs `operation` on it; a file that cannot be read is its own result.
+template <class Operation>
+ManifestResult OnManifest(const std::string& path, Operation&& operation) {
+  LoadedManifest manifest(path);
+  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
+    return Status(loaded);
+  return operation(manifest);
+}
+
+// Saves the changed manifest and, once it is saved, logs `line`.
+ManifestResult SaveAndLog(const LoadedManifest& manifest, const std::string& line) {
+  const ManifestStatus saved = manifest.Save();
+  if (saved == ManifestStatus::Done) sky::Log::Error(line);
+  return Status(saved);
+}
+
+pugi::xml_node FirstApplication(const LoadedManifest& manifest, const std::string& path) {
+  const pugi::xml_node application = manifest.Root().find_node(
+      [](const pugi::xml_node& n) { return IsElement(n, "application"); });
+  if (!application) sky::Log::Error("AndroidManifest: no <application> element in " + path);
+  return application;
+}
+
 }  // namespace
 
 std::string ManifestSelection::Shown() const {
@@ -187,90 +206,75 @@ std::string ManifestSelection::Shown() const {
 }
 
 ManifestResult AndroidManifestFile::FetchData(const ManifestSelection& selection) const {
-  LoadedManifest manifest(path_);
-  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
-    return Status(loaded);
-  const auto element = SelectMetaData(manifest, selection);
-  if (!element) return Status(ManifestStatus::BadArgument);
-  const std::string value = element->attribute("android:value").value();
-  if (!value.empty())
-    sky::Log::Error("AndroidManifest fetched succesfully. Node: " + selection.Shown() +
-                    " Value: " + Shown(element->attribute("android:name").value(), value));
-  else
-    sky::Log::Error("AndroidManifest couldn't fetch: " + selection.Shown() + ", got: " + value);
-  return {*element ? ManifestStatus::Done : ManifestStatus::NothingMatched, value};
+  return OnManifest(path_, [&](LoadedManifest& manifest) -> ManifestResult {
+    const auto element = SelectMetaData(manifest, selection);
+    if (!element) return Status(ManifestStatus::BadArgument);
+    const std::string value = element->attribute("android:value").value();
+    if (!value.empty())
+      sky::Log::Error("AndroidManifest fetched succesfully. Node: " + selection.Shown() +
+                      " Value: " + Shown(element->attribute("android:name").value(), value));
+    else
+      sky::Log::Error("AndroidManifest couldn't fetch: " + selection.Shown() + ", got: " + value);
+    return {*element ? ManifestStatus::Done : ManifestStatus::NothingMatched, value};
+  });
 }
 
 ManifestResult AndroidManifestFile::SaveData(const std::string& value,
                                              const ManifestSelection& selection) const {
-  LoadedManifest manifest(path_);
-  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
-    return Status(loaded);
-  const auto element = SelectMetaData(manifest, selection);
-  if (!element) return Status(ManifestStatus::BadArgument);
-  pugi::xml_attribute current = element->attribute("android:value");
-  if (!current) return Status(ManifestStatus::NothingMatched);
-  if (value == current.value()) return Status(ManifestStatus::Done);
-  current = value.c_str();
-  if (const ManifestStatus saved = manifest.Save(); saved != ManifestStatus::Done)
-    return Status(saved);
-  sky::Log::Error("AndroidManifest saved succesfully, Node: " + selection.Shown() +
-                  " Value: " + Shown(element->attribute("android:name").value(), value));
-  return Status(ManifestStatus::Done);
+  return OnManifest(path_, [&](LoadedManifest& manifest) {
+    const auto element = SelectMetaData(manifest, selection);
+    if (!element) return Status(ManifestStatus::BadArgument);
+    pugi::xml_attribute current = element->attribute("android:value");
+    if (!current) return Status(ManifestStatus::NothingMatched);
+    if (value == current.value()) return Status(ManifestStatus::Done);
+    current = value.c_str();
+    return SaveAndLog(manifest,
+                      "AndroidManifest saved succesfully, Node: " + selection.Shown() +
+                          " Value: " + Shown(element->attribute("android:name").value(), value));
+  });
 }
 
 ManifestResult AndroidManifestFile::AttributionExists(const std::string& text) const {
-  LoadedManifest manifest(path_);
-  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
-    return Status(loaded);
-  return Status(AnyAttributeValueContains(manifest.Root(), text) ? ManifestStatus::Done
-                                                                 : ManifestStatus::NothingMatched);
+  return OnManifest(path_, [&](LoadedManifest& manifest) {
+    return Status(AnyAttributeValueContains(manifest.Root(), text)
+                      ? ManifestStatus::Done
+                      : ManifestStatus::NothingMatched);
+  });
 }
 
 ManifestResult AndroidManifestFile::PackageName() const {
-  LoadedManifest manifest(path_);
-  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
-    return Status(loaded);
-  const pugi::xml_attribute package = manifest.Root().attribute("package");
-  return {package ? ManifestStatus::Done : ManifestStatus::NothingMatched, package.value()};
+  return OnManifest(path_, [&](LoadedManifest& manifest) -> ManifestResult {
+    const pugi::xml_attribute package = manifest.Root().attribute("package");
+    return {package ? ManifestStatus::Done : ManifestStatus::NothingMatched, package.value()};
+  });
 }
 
 ManifestResult AndroidManifestFile::UpdatePackageName(const std::string& packageName) const {
-  LoadedManifest manifest(path_);
-  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
-    return Status(loaded);
-  if (packageName.empty()) return Status(ManifestStatus::NothingMatched);
-  pugi::xml_node root = manifest.Root();
-  pugi::xml_attribute package = root.attribute("package");
-  if (package && packageName == package.value()) return Status(ManifestStatus::Done);
-  if (!package) package = root.prepend_attribute("package");
-  package = packageName.c_str();
-  if (const ManifestStatus saved = manifest.Save(); saved != ManifestStatus::Done)
-    return Status(saved);
-  sky::Log::Error("AndroidManifest saved succesfully, New PackageName: " + packageName);
-  return Status(ManifestStatus::Done);
+  return OnManifest(path_, [&](LoadedManifest& manifest) {
+    if (packageName.empty()) return Status(ManifestStatus::NothingMatched);
+    pugi::xml_node root = manifest.Root();
+    pugi::xml_attribute package = root.attribute("package");
+    if (package && packageName == package.value()) return Status(ManifestStatus::Done);
+    if (!package) package = root.prepend_attribute("package");
+    package = packageName.c_str();
+    return SaveAndLog(manifest,
+                      "AndroidManifest saved succesfully, New PackageName: " + packageName);
+  });
 }
 
 ManifestResult AndroidManifestFile::AddNode(const std::string& name,
                                             const std::string& value) const {
-  LoadedManifest manifest(path_);
-  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
-    return Status(loaded);
-  if (AnyAttributeValueContains(manifest.Root(), name))
-    return Status(ManifestStatus::NothingMatched);
-  pugi::xml_node application = manifest.FirstApplication();
-  if (!application) {
-    sky::Log::Error("AndroidManifest: no <application> element in " + path_);
-    return Status(ManifestStatus::NothingMatched);
-  }
-  pugi::xml_node node = application.append_child("meta-data");
-  AddAndroidAttribute(manifest, node, "name", name);
-  AddAndroidAttribute(manifest, node, "value", value);
-  if (const ManifestStatus saved = manifest.Save(); saved != ManifestStatus::Done)
-    return Status(saved);
-  sky::Log::Error("AndroidManifest: Created New Node, Name: " + name +
-                  " Value: " + Shown(name, value));
-  return Status(ManifestStatus::Done);
+  return OnManifest(path_, [&](LoadedManifest& manifest) {
+    if (AnyAttributeValueContains(manifest.Root(), name))
+      return Status(ManifestStatus::NothingMatched);
+    pugi::xml_node application = FirstApplication(manifest, path_);
+    if (!application) return Status(ManifestStatus::NothingMatched);
+    pugi::xml_node node = application.append_child("meta-data");
+    AddAndroidAttribute(manifest, node, "name", name);
+    AddAndroidAttribute(manifest, node, "value", value);
+    return SaveAndLog(manifest, "AndroidManifest: Created New Node, Name: " + name +
+                                    " Value: " + Shown(name, value));
+  });
 }
 
 ManifestResult AndroidManifestFile::AddAttribute(const std::string& name,
@@ -279,56 +283,42 @@ ManifestResult AndroidManifestFile::AddAttribute(const std::string& name,
     sky::Log::Error("AndroidManifest: '" + name + "' is not an attribute name");
     return Status(ManifestStatus::BadArgument);
   }
-  LoadedManifest manifest(path_);
-  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
-    return Status(loaded);
-  pugi::xml_node application = manifest.FirstApplication();
-  if (!application) {
-    sky::Log::Error("AndroidManifest: no <application> element in " + path_);
-    return Status(ManifestStatus::NothingMatched);
-  }
-  for (const pugi::xml_attribute& a : application.attributes())
-    if (LocalNameContains(a, name)) return Status(ManifestStatus::NothingMatched);
-  AddAndroidAttribute(manifest, application, name, value);
-  if (const ManifestStatus saved = manifest.Save(); saved != ManifestStatus::Done)
-    return Status(saved);
-  sky::Log::Error("AndroidManifest: Added " + name + ":" + value + " to AndroiodManifest.xml");
-  return Status(ManifestStatus::Done);
+  return OnManifest(path_, [&](LoadedManifest& manifest) {
+    pugi::xml_node application = FirstApplication(manifest, path_);
+    if (!application) return Status(ManifestStatus::NothingMatched);
+    for (const pugi::xml_attribute& a : application.attributes())
+      if (LocalNameContains(a, name)) return Status(ManifestStatus::NothingMatched);
+    AddAndroidAttribute(manifest, application, name, value);
+    return SaveAndLog(manifest,
+                      "AndroidManifest: Added " + name + ":" + value + " to AndroiodManifest.xml");
+  });
 }
 
 ManifestResult AndroidManifestFile::RemoveApplicationAttributes(const std::string& name) const {
-  LoadedManifest manifest(path_);
-  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
-    return Status(loaded);
-  std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> doomed;
-  for (const pugi::xpath_node& found :
-       manifest.Root().parent().select_nodes(Descendants("application").c_str())) {
-    for (const pugi::xml_attribute& a : found.node().attributes())
-      if (LocalNameContains(a, name)) doomed.emplace_back(found.node(), a);
-  }
-  if (doomed.empty()) return Status(ManifestStatus::NothingMatched);
-  for (auto& [element, attribute] : doomed) element.remove_attribute(attribute);
-  if (const ManifestStatus saved = manifest.Save(); saved != ManifestStatus::Done)
-    return Status(saved);
-  sky::Log::Error("AndroidManifest: Removed " + name + " from AndroiodManifest.xml");
-  return Status(ManifestStatus::Done);
+  return OnManifest(path_, [&](LoadedManifest& manifest) {
+    std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> doomed;
+    for (const pugi::xpath_node& found :
+         manifest.Root().parent().select_nodes(Descendants("application").c_str())) {
+      for (const pugi::xml_attribute& a : found.node().attributes())
+        if (LocalNameContains(a, name)) doomed.emplace_back(found.node(), a);
+    }
+    if (doomed.empty()) return Status(ManifestStatus::NothingMatched);
+    for (auto& [element, attribute] : doomed) element.remove_attribute(attribute);
+    return SaveAndLog(manifest, "AndroidManifest: Removed " + name + " from AndroiodManifest.xml");
+  });
 }
 
 ManifestResult AndroidManifestFile::RemoveNamedElements(const std::string& name) const {
-  LoadedManifest manifest(path_);
-  if (const ManifestStatus loaded = manifest.Load(); loaded != ManifestStatus::Done)
-    return Status(loaded);
-  pugi::xml_node activity = FirstNamed(manifest, "activity", name);
-  pugi::xml_node metaData = FirstNamed(manifest, "meta-data", name);
-  if (!activity && !metaData) return Status(ManifestStatus::NothingMatched);
-  // A meta-data inside the activity goes with it; its handle must not be used after that.
-  bool insideActivity = false;
-  for (pugi::xml_node up = metaData.parent(); up && activity; up = up.parent())
-    insideActivity = insideActivity || up == activity;
-  if (activity) activity.parent().remove_child(activity);
-  if (metaData && !insideActivity) metaData.parent().remove_child(metaData);
-  if (const ManifestStatus saved = manifest.Save(); saved != ManifestStatus::Done)
-    return Status(saved);
-  sky::Log::Error("AndroidManifest saved succesfully, Removed Attribute: " + name);
-  return Status(ManifestStatus::Done);
+  return OnManifest(path_, [&](LoadedManifest& manifest) {
+    pugi::xml_node activity = FirstNamed(manifest, "activity", name);
+    pugi::xml_node metaData = FirstNamed(manifest, "meta-data", name);
+    if (!activity && !metaData) return Status(ManifestStatus::NothingMatched);
+    // A meta-data inside the activity goes with it; its handle must not be used after that.
+    bool insideActivity = false;
+    for (pugi::xml_node up = metaData.parent(); up && activity; up = up.parent())
+      insideActivity = insideActivity || up == activity;
+    if (activity) activity.parent().remove_child(activity);
+    if (metaData && !insideActivity) metaData.parent().remove_child(metaData);
+    return SaveAndLog(manifest, "AndroidManifest saved succesfully, Removed Attribute: " + name);
+  });
 }
