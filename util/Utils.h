@@ -2,7 +2,6 @@
 // The framework's platform helpers: store links, the project's Android manifest, user-interface
 // space, copying and deleting files below the application data path, and small generic helpers.
 // No instances; the few counters are shared static state of the main thread.
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
