@@ -1,5 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystems.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -74,6 +77,32 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() { outColor = texture(uTexture, vUv) * vColor; })";
+
+// Particles: world-space quads with a soft round edge made from the corner uv.
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+})";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  float d = length(vUv * 2.0 - 1.0);
+  float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, d));
+  if (alpha <= 0.0) discard;
+  outColor = vec4(vColor.rgb, alpha);
+})";
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   GLuint shader = glCreateShader(kind);
@@ -162,6 +191,10 @@ GlRenderer::~GlRenderer() {
   textures_.clear();
   glDeleteProgram(sceneProgram_);
   glDeleteProgram(uiProgram_);
+  glDeleteProgram(particleProgram_);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteBuffers(1, &particleIbo_);
+  glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteTextures(1, &whiteTexture_);
@@ -177,7 +210,8 @@ bool GlRenderer::Init(std::string* error) {
   }
   sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
   uiProgram_ = sceneProgram_ ? Link(kUiVertex, kUiFragment, error) : 0;
-  if (!uiProgram_) return false;
+  particleProgram_ = uiProgram_ ? Link(kParticleVertex, kParticleFragment, error) : 0;
+  if (!particleProgram_) return false;
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -197,6 +231,21 @@ bool GlRenderer::Init(std::string* error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)(4 * sizeof(float)));
+  glBindVertexArray(0);
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glGenBuffers(1, &particleIbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+  const GLsizei particleStride = kParticleVertexFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, particleStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, particleStride, (void*)(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride, (void*)(5 * sizeof(float)));
   glBindVertexArray(0);
 
   EnsureTarget();
@@ -459,8 +508,52 @@ void GlRenderer::DrawScene(const Engine& engine) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (const Item& item : transparent) draw(item);
+  DrawParticles(engine, *camera, viewProjection);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+void GlRenderer::DrawParticles(const Engine& engine, const Camera& camera,
+                               const Mat4& viewProjection) {
+  const ParticleSystems* systems = engine.FindSystem<ParticleSystems>();
+  if (!systems) return;
+  const Mat4 view = camera.ViewMatrix();
+  struct Item {
+    const ParticleSystem* system;
+    float depth;
+  };
+  std::vector<Item> items;
+  for (const ParticleSystem* s : systems->Systems())
+    if (s->ParticleCount() > 0) items.push_back({s, (view * Vec4(s->Object().Position(), 1)).z});
+  if (items.empty()) return;
+  // Back to front, like the transparent meshes they are drawn after.
+  std::sort(items.begin(), items.end(),
+            [](const Item& a, const Item& b) { return a.depth < b.depth; });
+
+  const Vec3 right = camera.Object().Right(), up = camera.Object().Up();
+  glUseProgram(particleProgram_);
+  glUniformMatrix4fv(U(particleProgram_, "uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  for (const Item& item : items) {
+    item.system->WriteQuads(right, up, particleVertices_);
+    const std::size_t quads = particleVertices_.size() / kParticleQuadFloats;
+    if (quads > particleIndexQuads_) {
+      // Two triangles per quad, shared by every system; grown as needed.
+      std::vector<std::uint32_t> indices;
+      indices.reserve(quads * 6);
+      for (std::uint32_t q = 0; q < quads; ++q)
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(std::uint32_t), indices.data(),
+                   GL_STATIC_DRAW);
+      particleIndexQuads_ = quads;
+    }
+    glBufferData(GL_ARRAY_BUFFER, particleVertices_.size() * sizeof(float),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.particleDraws;
+  }
 }
 
 void GlRenderer::DrawUi(const UiDrawList& ui) {

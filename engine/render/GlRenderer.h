@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRasterizer.h"
@@ -43,6 +44,7 @@ class GlRenderer : public Renderer {
   void EnsureTarget();
   void DrawScene(const Engine& engine);
   void DrawUi(const UiDrawList& ui);
+  void DrawParticles(const Engine& engine, const class Camera& camera, const Mat4& viewProjection);
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
   unsigned TextureHandle(const std::shared_ptr<Texture>& texture);
   void SweepCaches();
@@ -53,6 +55,9 @@ class GlRenderer : public Renderer {
   int fboWidth_ = 0, fboHeight_ = 0;
   unsigned sceneProgram_ = 0, uiProgram_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0;
+  unsigned particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+  std::size_t particleIndexQuads_ = 0;
+  std::vector<float> particleVertices_;
   unsigned whiteTexture_ = 0;
   bool hasFrame_ = false;
   std::uint64_t frame_ = 0;

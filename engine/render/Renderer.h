@@ -13,6 +13,7 @@ class Engine;
 struct RenderStats {
   int meshDraws = 0;
   int uiBatches = 0;
+  int particleDraws = 0;  // one per particle system with live particles
   int uploads = 0;  // meshes and textures sent to the GPU this frame
 };
 
