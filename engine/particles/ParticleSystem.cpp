@@ -31,12 +31,14 @@ void ParticleSystem::OnCreate() {
 
 void ParticleSystem::OnEnable() {
   Object().Owner().System<ParticleSystems>().Add(*this);
-  if (!awoke_ && playOnAwake) Play();
-  awoke_ = true;
+  if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
   if (auto* systems = Object().Owner().FindSystem<ParticleSystems>()) systems->Remove(*this);
+  // A hidden effect starts afresh when shown again.
+  Stop();
+  Clear();
 }
 
 void ParticleSystem::Restart() {

@@ -21,7 +21,7 @@ class ParticleSystem : public Component {
   // Designer fields.
   float duration = 5;  // seconds of one emission cycle
   bool looping = true;
-  bool playOnAwake = true;
+  bool playOnAwake = true;  // plays whenever enabled
   int maxParticles = 1000;
   ParticleSpace simulationSpace = ParticleSpace::Local;
   MinMaxFloat startLifetime{5, 5};
@@ -81,7 +81,6 @@ class ParticleSystem : public Component {
   float rateCarry_ = 0;
   bool emitting_ = false;
   bool manual_ = false;
-  bool awoke_ = false;
 };
 
 }  // namespace sky
