@@ -9,8 +9,14 @@ SKY_FIELDS(BreakableCrate, field("crate", &BreakableCrate::crate),
            field("trigger", &BreakableCrate::trigger),
            field("splinters", &BreakableCrate::splinters),
            field("splinterBurst", &BreakableCrate::splinterBurst),
-           method("Burst", &BreakableCrate::Burst),
-           method("MakeWhole", &BreakableCrate::MakeWhole));
+           method("Burst", &BreakableCrate::Burst), method("MakeWhole", &BreakableCrate::MakeWhole),
+           designStep(&BreakableCrate::SetRefs));
+
+void BreakableCrate::SetRefs() {
+  crate = Object().GetComponent<ExplodingObjectBase>();
+  trigger = Object().GetComponent<TriggerCheckBase>();
+  splinters = Object().GetComponentInChildren<sky::ParticleSystem>(true);
+}
 
 void BreakableCrate::OnEnable() {
   if (trigger) trigger->OnIsActive = [this] { Burst(); };

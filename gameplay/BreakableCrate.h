@@ -15,6 +15,8 @@ class BreakableCrate : public sky::Component {
   sky::Ref<sky::ParticleSystem> splinters;  // optional puff on bursting
   int splinterBurst = 30;
 
+  // Design time: the crate's parts on its own object.
+  void SetRefs();
   void OnEnable() override;
   void OnDisable() override;
   void Burst();

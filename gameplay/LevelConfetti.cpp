@@ -8,7 +8,11 @@
 SKY_REGISTER_COMPONENT(LevelConfetti);
 SKY_FIELDS(LevelConfetti, field("confetti", &LevelConfetti::confetti),
            field("offset", &LevelConfetti::offset), field("burst", &LevelConfetti::burst),
-           method("Celebrate", &LevelConfetti::Celebrate));
+           method("Celebrate", &LevelConfetti::Celebrate), designStep(&LevelConfetti::SetRefs));
+
+void LevelConfetti::SetRefs() {
+  confetti = Object().GetComponent<sky::ParticleSystem>();
+}
 
 void LevelConfetti::OnEnable() {
   GameManagerBase::OnLevelCompleted.Add(this, &LevelConfetti::Celebrate);

@@ -11,6 +11,8 @@ class LevelConfetti : public sky::Component {
   sky::Vec3 offset{0, 6, 0};  // from the player's car
   int burst = 160;
 
+  // Design time: the particle system on this object.
+  void SetRefs();
   void OnEnable() override;
   void OnDisable() override;
   void Celebrate();

@@ -8,12 +8,11 @@ SKY_REGISTER_COMPONENT(WheelDust);
 SKY_FIELDS(WheelDust, field("dust", &WheelDust::dust), field("car", &WheelDust::car),
            field("landingBurst", &WheelDust::landingBurst),
            field("minAirTime", &WheelDust::minAirTime), field("brakeRate", &WheelDust::brakeRate),
-           field("minBrakeSpeed", &WheelDust::minBrakeSpeed));
+           field("minBrakeSpeed", &WheelDust::minBrakeSpeed), designStep(&WheelDust::SetRefs));
 
-void WheelDust::OnCreate() {
-  if (!dust) dust = Object().GetComponent<sky::ParticleSystem>();
-  if (!car) car = Object().GetComponentInParent<sky::CarController>();
-  if (dust) dust->rateOverTime = 0;
+void WheelDust::SetRefs() {
+  dust = Object().GetComponent<sky::ParticleSystem>();
+  car = Object().GetComponentInParent<sky::CarController>();
 }
 
 void WheelDust::OnPhysicsTick() {

@@ -16,7 +16,8 @@ class WheelDust : public sky::Component {
   float brakeRate = 60;     // particles per second while braking
   float minBrakeSpeed = 8;  // km/h below which braking raises no dust
 
-  void OnCreate() override;
+  // Design time: the particle system on this object and the car above it.
+  void SetRefs();
   void OnPhysicsTick() override;
 
  private:

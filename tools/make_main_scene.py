@@ -10,6 +10,8 @@ import math
 import sys
 from pathlib import Path
 
+import scene_toolkit
+
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scenes" / "Main.json"
 
@@ -424,7 +426,7 @@ def build_cameras(scene, player, camera_point):
 
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
-            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"}
+            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_toolkit.ROOTS
 
 
 def foreign_objects(existing):
@@ -468,6 +470,7 @@ def build(existing):
     build_cameras(my, player, camera_point)
     ui = build_canvas(my, player, -game_manager if game_manager else None)
     build_decorations(my)
+    scene_toolkit.build(my, player, parachute, [player] + rivals)
 
     controller = comp(
         "PlayerController",
@@ -550,6 +553,8 @@ def main(argv):
     resources = ROOT / "assets" / "Resources"
     write_materials(resources)
     write_textures(resources)
+    scene_toolkit.write_materials(resources)
+    scene_toolkit.write_templates(skyramp)
     document = build(existing)
     OUT.write_text(json.dumps(document, indent=2) + "\n")
     # The bake writes the file back in its saved form (every field, ids in order).
