@@ -75,11 +75,10 @@ void ParticleSystem::SimulateSelf(float span, bool restart) {
     Restart();
     emitting_ = true;
   }
-  while (span > 0) {
-    const float step = std::min(span, kMaxStep);
-    Advance(step);
-    span -= step;
-  }
+  if (span <= 0) return;
+  // Equal steps, so that the span is covered exactly.
+  const int steps = static_cast<int>(std::ceil(span / kMaxStep));
+  for (int i = 0; i < steps; ++i) Advance(span / static_cast<float>(steps));
 }
 
 void ParticleSystem::Emit(int count) {
@@ -99,9 +98,10 @@ void ParticleSystem::Advance(float dt) {
   for (const ParticleBurst& burst : bursts)
     if ((burst.time > from || (from == 0 && burst.time == 0)) && burst.time <= to)
       Emit(burst.count);
-  rateCarry_ += rateOverTime * dt;
-  const int n = static_cast<int>(rateCarry_);
-  rateCarry_ -= static_cast<float>(n);
+  rateCarry_ += static_cast<double>(rateOverTime) * dt;
+  // The small allowance keeps rounding from dropping a particle that is due.
+  const int n = static_cast<int>(rateCarry_ + 1e-6);
+  rateCarry_ -= n;
   Emit(n);
   time_ = to;
   if (time_ >= duration) {

@@ -78,7 +78,7 @@ class ParticleSystem : public Component {
   std::uniform_real_distribution<float> unit_{0.0f, 1.0f};
   std::uint32_t seed_ = 0;
   float time_ = 0;
-  float rateCarry_ = 0;
+  double rateCarry_ = 0;
   bool emitting_ = false;
   bool manual_ = false;
 };
