@@ -5,6 +5,7 @@
 
 SKY_REGISTER_COMPONENT(FixedTimeParticleSystem);
 SKY_FIELDS(FixedTimeParticleSystem, field("ps", &FixedTimeParticleSystem::ps),
+           field("playing", &FixedTimeParticleSystem::playing),
            method("Play", &FixedTimeParticleSystem::Play),
            method("Stop", &FixedTimeParticleSystem::Stop));
 
