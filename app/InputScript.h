@@ -65,7 +65,7 @@ struct InputScript {
 // action lands in the frame it is timed for).
 class InputScriptPlayer : public sky::FrameSystem {
  public:
-  int Priority() const override { return -1100; }
+  sky::SystemOrder Priority() const override { return sky::SystemOrder::AppInput; }
   void Start(InputScript script, ControlKeys* keys = nullptr);
   void OnFrameStart() override;
   bool Finished() const;

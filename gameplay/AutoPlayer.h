@@ -26,7 +26,7 @@ class AutoPlayer : public sky::FrameSystem {
   explicit AutoPlayer(sky::Engine& engine) : engine_(engine) {}
 
   // Before the input system applies what was fed this frame.
-  int Priority() const override { return -2000; }
+  sky::SystemOrder Priority() const override { return sky::SystemOrder::GameInput; }
   void OnFrameStart() override;
 
   enum class Phase : std::uint8_t { Start, WaitRamp, Gas, TakeOff, Flight, Landed, Done };

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <unordered_set>
 
@@ -63,6 +64,10 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
+  if (!g_current) {
+    Log::Error("Engine::Current() called with no engine running");
+    std::abort();
+  }
   return *g_current;
 }
 bool Engine::HasCurrent() {
@@ -289,19 +294,24 @@ void Engine::DispatchOverlay() {
   Dispatch(Moment::Overlay, &Component::OnOverlay, "OnOverlay");
 }
 
-void Engine::SendTrigger(SceneObject& object, int kind, Collider& other) {
+void Engine::SendTrigger(SceneObject& object, TriggerPhase phase, Collider& other) {
   std::vector<Ref<Component>> targets;
   for (auto& c : object.components_)
     if (c->running_) targets.emplace_back(c.get());
   for (auto& ref : targets) {
     Component* c = ref.Get();
     if (!c || !c->running_) continue;
-    if (kind == 0)
-      Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
-    else if (kind == 1)
-      Guarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
-    else
-      Guarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+    switch (phase) {
+      case TriggerPhase::Enter:
+        Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+        break;
+      case TriggerPhase::Stay:
+        Guarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+        break;
+      case TriggerPhase::Exit:
+        Guarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+        break;
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The running host: the scene of objects, the frame loop, time, the plugged-in frame systems,
 // scene loading by name and the quit sequence. One engine is current at a time (tests make
-// their own); game code reaches it through Engine::Current().
+// their own). Game code reaches it through Engine::Current(), and so do the game-facing
+// facades of engine/ (Time, Tweens, routine waits and handles, Input::Current, ...); frame
+// systems use their own FrameSystem::Owner(), components their object's Owner().
 #include <array>
 #include <functional>
 #include <map>
@@ -16,6 +18,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TriggerPhase.h"
 
 namespace sky {
 
@@ -26,6 +29,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The current engine; with none running it logs an error and aborts (a bug in the caller).
   static Engine& Current();
   static bool HasCurrent();
 
@@ -77,7 +81,7 @@ class Engine {
   TimeState& Time() { return time_; }
   const TimeState& Time() const { return time_; }
   void DispatchOverlay();
-  void SendTrigger(SceneObject& object, int kind, Collider& other);  // 0 enter, 1 stay, 2 exit
+  void SendTrigger(SceneObject& object, TriggerPhase phase, Collider& other);
 
   // Frame systems, one per type, created on first use.
   template <class S>
@@ -186,6 +190,7 @@ S* Engine::FindSystem() const {
 template <class S>
 S& Engine::AddSystem(std::unique_ptr<S> system) {
   S& ref = *system;
+  static_cast<FrameSystem&>(ref).owner_ = this;
   systems_[typeid(S)] = std::move(system);
   SortedSystems();
   return ref;

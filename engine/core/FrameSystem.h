@@ -1,6 +1,9 @@
 #pragma once
 // A host facility (tweens, physics, input, UI, rendering, audio) plugged into the frame loop.
-// The engine calls these at fixed points of each frame, systems in ascending Priority().
+// The engine calls these at fixed points of each frame, systems in ascending Priority()
+// (the SystemOrder table).
+#include "engine/core/SystemOrder.h"
+
 namespace sky {
 
 class Engine;
@@ -8,7 +11,10 @@ class Engine;
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
-  virtual int Priority() const { return 0; }
+  // The engine this system was added to (set by Engine::AddSystem before any hook runs); a
+  // system reaches its scene through it, never through Engine::Current().
+  Engine& Owner() const { return *owner_; }
+  virtual SystemOrder Priority() const { return SystemOrder::Default; }
   // Step 1: platform events, pointer and key state, UI pointer notifications.
   virtual void OnFrameStart() {}
   // Step 3, after the physics-tick moment of one fixed step.
@@ -27,6 +33,10 @@ class FrameSystem {
   virtual void OnFrameEnd() {}
   // A scene object is about to be destroyed (its components already were).
   virtual void OnObjectDestroyed(class SceneObject&) {}
+
+ private:
+  friend class Engine;
+  Engine* owner_ = nullptr;
 };
 
 }  // namespace sky

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/SystemOrder.h"
 
 namespace sky {
 
@@ -12,7 +13,7 @@ class ParticleSystem;
 
 class ParticleSystems : public FrameSystem {
  public:
-  int Priority() const override { return 70; }  // after routines and tweens moved things
+  SystemOrder Priority() const override { return SystemOrder::Particles; }
   void OnAfterFrameTicks(float delta, float unscaledDelta) override;
 
   void Add(ParticleSystem& system);

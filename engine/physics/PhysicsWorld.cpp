@@ -396,17 +396,17 @@ void PhysicsWorld::DispatchTriggers() {
 
   struct Message {
     Ref<Collider> trigger, other;
-    int kind;
+    TriggerPhase phase;
   };
   std::vector<Message> messages;
   for (const TriggerPair& p : now) {
     const bool was =
         std::find(impl_->inside.begin(), impl_->inside.end(), p) != impl_->inside.end();
-    messages.push_back({p.trigger, p.other, was ? 1 : 0});
+    messages.push_back({p.trigger, p.other, was ? TriggerPhase::Stay : TriggerPhase::Enter});
   }
   for (const TriggerPair& p : impl_->inside)
     if (std::find(now.begin(), now.end(), p) == now.end())
-      messages.push_back({p.trigger, p.other, 2});
+      messages.push_back({p.trigger, p.other, TriggerPhase::Exit});
   impl_->inside = std::move(now);
 
   for (const Message& message : messages) {
@@ -414,13 +414,13 @@ void PhysicsWorld::DispatchTriggers() {
     Collider& trigger = *message.trigger;
     Collider& other = *message.other;
     Engine& engine = trigger.Object().Owner();
-    engine.SendTrigger(trigger.Object(), message.kind, other);
+    engine.SendTrigger(trigger.Object(), message.phase, other);
     if (!message.trigger || !message.other) continue;
-    engine.SendTrigger(other.Object(), message.kind, trigger);
+    engine.SendTrigger(other.Object(), message.phase, trigger);
     // A body made of child colliders hears about them on its own object too.
     if (!message.trigger || !message.other) continue;
     if (Rigidbody* body = other.AttachedRigidbody(); body && &body->Object() != &other.Object())
-      engine.SendTrigger(body->Object(), message.kind, trigger);
+      engine.SendTrigger(body->Object(), message.phase, trigger);
   }
 }
 

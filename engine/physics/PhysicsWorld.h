@@ -20,7 +20,6 @@ class Rigidbody;
 
 class PhysicsWorld : public FrameSystem {
  public:
-  static constexpr int kPriority = 100;  // after physics-clock tweens
   static constexpr float kGravity = -9.81f;
 
   PhysicsWorld();
@@ -28,7 +27,7 @@ class PhysicsWorld : public FrameSystem {
   static PhysicsWorld& Of(Engine& engine);
   static PhysicsWorld& Current();
 
-  int Priority() const override { return kPriority; }
+  SystemOrder Priority() const override { return SystemOrder::Physics; }
   void OnPhysicsStep(float fixedDelta) override;
 
   // Nearest non-trigger hit along the ray; colliders that contain the origin are not hit.

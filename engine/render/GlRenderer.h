@@ -24,7 +24,6 @@ class GlRenderer : public Renderer {
   static std::unique_ptr<GlRenderer> Create(const WindowOptions& options, std::string* error);
   ~GlRenderer() override;
 
-  bool IsNull() const override { return false; }
   // The window's drawable size now, so a frame after a resize lays out its UI at the new size.
   int Width() const override;
   int Height() const override;

@@ -33,8 +33,7 @@ const UiDrawList& RenderSystem::BuildUi(int width, int height) {
   ui_.Clear();
   // Copies: a source may add or remove sources while it runs.
   const std::vector<Source> sources = sources_;
-  if (!Engine::HasCurrent()) return ui_;
-  Engine& engine = Engine::Current();
+  Engine& engine = Owner();
   AddCanvasItems(BuildCanvasDrawList(engine), height, ui_);
   for (const Source& s : sources)
     if (!s.overlay) s.fill(ui_, width, height);
@@ -45,17 +44,16 @@ const UiDrawList& RenderSystem::BuildUi(int width, int height) {
 }
 
 void RenderSystem::OnRender() {
-  if (!Engine::HasCurrent()) return;
-  Engine& engine = Engine::Current();
-  if (renderer_->IsNull()) {
-    ui_.Clear();
-    Overlay::CollectPass(engine);  // the hooks run headless too
-  } else {
-    BuildUi(renderer_->Width(), renderer_->Height());
-  }
-  renderer_->Render(engine, ui_);
+  const UiDrawList& ui = renderer_->CollectUi(*this);
+  renderer_->Render(Owner(), ui);
   renderer_->Present();
   ++frames_;
+}
+
+const UiDrawList& RenderSystem::HooksOnly() {
+  ui_.Clear();
+  Overlay::CollectPass(Owner());
+  return ui_;
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
@@ -63,8 +61,7 @@ bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
   if (!renderer_->ReadPixels(image)) {
     if (error)
       *error = path + ": no rendered frame to save (the " +
-               std::string(renderer_->IsNull() ? "null renderer draws nothing" : "frame is empty") +
-               ")";
+               std::string(renderer_->NoPixelsReason()) + ")";
     return false;
   }
   return WritePng(path, image, error);

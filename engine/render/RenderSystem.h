@@ -1,7 +1,7 @@
 #pragma once
 // The render step of the frame loop: the scene through the main camera, then the canvas, then
-// the overlay pass (OnOverlay hooks) with its labels. Headless runs keep the null renderer,
-// which skips building the UI list but still runs the overlay pass.
+// the overlay pass (OnOverlay hooks) with its labels. The renderer takes the UI it draws (the
+// null renderer of headless runs only runs the overlay pass).
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,10 +13,10 @@
 
 namespace sky {
 
-class RenderSystem : public FrameSystem {
+class RenderSystem : public FrameSystem, private UiPass {
  public:
   RenderSystem();
-  int Priority() const override { return 1000; }  // after every other system's frame work
+  SystemOrder Priority() const override { return SystemOrder::Render; }
 
   void SetRenderer(std::unique_ptr<Renderer> renderer);
   Renderer& GetRenderer() { return *renderer_; }
@@ -40,6 +40,9 @@ class RenderSystem : public FrameSystem {
   std::uint64_t FramesRendered() const { return frames_; }
 
  private:
+  const UiDrawList& Build(int width, int height) override { return BuildUi(width, height); }
+  const UiDrawList& HooksOnly() override;
+
   struct Source {
     int id;
     bool overlay;

@@ -2,6 +2,7 @@
 // The drawing backend behind the render system: the GL ES renderer, or the null renderer that
 // draws nothing (headless runs, tests).
 #include <string>
+#include <string_view>
 
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
@@ -17,10 +18,23 @@ struct RenderStats {
   int uploads = 0;  // meshes and textures sent to the GPU this frame
 };
 
+// The frame's UI as the render system offers it to a backend, which takes what it draws.
+class UiPass {
+ public:
+  // Canvases, canvas sources, the overlay pass and overlay sources for a surface of this size.
+  virtual const UiDrawList& Build(int width, int height) = 0;
+  // Only the overlay pass (its hooks run even when nothing is drawn); the list stays empty.
+  virtual const UiDrawList& HooksOnly() = 0;
+
+ protected:
+  ~UiPass() = default;
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  virtual bool IsNull() const = 0;
+  // The UI this backend draws this frame.
+  virtual const UiDrawList& CollectUi(UiPass& pass) { return pass.Build(Width(), Height()); }
   // Size of the drawing surface in pixels.
   virtual int Width() const = 0;
   virtual int Height() const = 0;
@@ -30,13 +44,16 @@ class Renderer {
   virtual void Present() {}
   // The last rendered frame, rows top to bottom; false when there is none.
   virtual bool ReadPixels(Bitmap& out) = 0;
+  // Why ReadPixels found nothing, for the error a caller reports.
+  virtual std::string_view NoPixelsReason() const { return "frame is empty"; }
   virtual const RenderStats& Stats() const = 0;
 };
 
 class NullRenderer : public Renderer {
  public:
   NullRenderer(int width = 540, int height = 960) : width_(width), height_(height) {}
-  bool IsNull() const override { return true; }
+  // Nothing is drawn, so the canvases are not built; the overlay hooks run headless too.
+  const UiDrawList& CollectUi(UiPass& pass) override { return pass.HooksOnly(); }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void SetSize(int width, int height) { width_ = width, height_ = height; }
@@ -45,6 +62,7 @@ class NullRenderer : public Renderer {
     lastUiItems_ = ui.Items().size();
   }
   bool ReadPixels(Bitmap&) override { return false; }
+  std::string_view NoPixelsReason() const override { return "null renderer draws nothing"; }
   const RenderStats& Stats() const override { return stats_; }
   int Frames() const { return frames_; }
   std::size_t LastUiItemCount() const { return lastUiItems_; }

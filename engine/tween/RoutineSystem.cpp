@@ -54,7 +54,7 @@ void RoutineSystem::Resume(std::size_t index) {
 }
 
 bool RoutineSystem::Ready(const detail::RoutineWait& wait) const {
-  const TimeState& t = Engine::Current().Time();
+  const TimeState& t = Owner().Time();
   if (t.frameCount <= wait.afterFrame) return false;
   using Kind = detail::RoutineWait::Kind;
   switch (wait.kind) {
@@ -156,12 +156,12 @@ void RoutineHandle::Stop() {
 }
 
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
-  return Engine::Current().System<RoutineSystem>().Start(owner, std::move(routine));
+  return owner.Object().Owner().System<RoutineSystem>().Start(owner, std::move(routine));
 }
 
 void StopRoutines(const Component& owner) {
-  if (!Engine::HasCurrent()) return;
-  if (RoutineSystem* system = Engine::Current().FindSystem<RoutineSystem>()) system->StopAll(owner);
+  if (RoutineSystem* system = owner.Object().Owner().FindSystem<RoutineSystem>())
+    system->StopAll(owner);
 }
 
 }  // namespace sky

@@ -33,7 +33,7 @@ class RoutineSystem : public FrameSystem {
   ~RoutineSystem() override;
 
   // Before the tweens of the same step.
-  int Priority() const override { return 50; }
+  SystemOrder Priority() const override { return SystemOrder::Routines; }
   void OnAfterFrameTicks(float delta, float unscaledDelta) override;
   // Frees at once the routines of the object's components (already marked destroyed).
   void OnObjectDestroyed(SceneObject& object) override;

@@ -23,7 +23,7 @@ class TweenSystem : public FrameSystem {
   ~TweenSystem() override;
 
   // After the routines, which also resume in the step after the frame ticks.
-  int Priority() const override { return 60; }
+  SystemOrder Priority() const override { return SystemOrder::Tweens; }
   void OnPhysicsStep(float fixedDelta) override;
   void OnAfterFrameTicks(float delta, float unscaledDelta) override;
   void OnAfterAfterTicks(float delta, float unscaledDelta) override;

@@ -47,13 +47,13 @@ void EnsureUiSystems(Engine& engine) {
 }
 
 EventSystem& EventSystem::Current() {
-  EnsureUiSystems(Engine::Current());
-  return Engine::Current().System<EventSystem>();
+  Engine& engine = Engine::Current();
+  EnsureUiSystems(engine);
+  return engine.System<EventSystem>();
 }
 
 SceneObject* EventSystem::Raycast(Vec2 screen) const {
-  if (!Engine::HasCurrent()) return nullptr;
-  const auto items = BuildCanvasDrawList(Engine::Current());
+  const auto items = BuildCanvasDrawList(Owner());
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     Graphic* g = it->graphic.Get();
     if (!g || !g->raycastTarget || !g->GroupsBlockRaycasts()) continue;
@@ -73,7 +73,7 @@ bool EventSystem::IsPointerOverTarget(int pointerId) const {
 }
 
 void EventSystem::OnFrameStart() {
-  const Input* found = Engine::Current().FindSystem<Input>();
+  const Input* found = Owner().FindSystem<Input>();
   if (!found) return;
   const Input& input = *found;
   bool mouseMoved = false;
@@ -130,7 +130,7 @@ void EventSystem::Down(PointerState& p, Vec2 position) {
   e.delta = position - e.position;
   e.position = position;
   e.pressPosition = position;
-  e.pressTime = Engine::Current().Time().unscaledTime;
+  e.pressTime = Owner().Time().unscaledTime;
   e.dragging = false;
   e.eligibleForClick = true;
   p.down = true;

@@ -26,7 +26,7 @@ class EventSystem : public FrameSystem {
  public:
   static EventSystem& Current();
 
-  int Priority() const override { return -900; }
+  SystemOrder Priority() const override { return SystemOrder::EventSystem; }
   void OnFrameStart() override;
 
   // Pixels the pointer must travel from its press before a drag starts.

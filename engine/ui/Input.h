@@ -128,7 +128,7 @@ class Input : public FrameSystem {
   // The input of the current engine (created on first use).
   static Input& Current();
 
-  int Priority() const override { return -1000; }
+  SystemOrder Priority() const override { return SystemOrder::Input; }
   void OnFrameStart() override;
 
   // Screen.

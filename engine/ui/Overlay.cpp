@@ -13,7 +13,7 @@ void Overlay::Label(const OverlayRect& rect, std::string_view text, const Overla
   Overlay& overlay = Engine::Current().System<Overlay>();
   if (!overlay.inPass_) {
     // Outside a pass there is nothing to draw into; say so once per frame at most.
-    const std::uint64_t frame = Engine::Current().Time().frameCount;
+    const std::uint64_t frame = overlay.Owner().Time().frameCount;
     if (overlay.warnedFrame_ != frame) Log::Warning("Overlay label drawn outside an overlay pass");
     overlay.warnedFrame_ = frame;
     return;

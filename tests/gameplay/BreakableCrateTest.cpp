@@ -33,7 +33,8 @@ class BreakableCrateTest : public testing::Test {
   void Drive(const std::string& tag) {
     auto& car = engine.CreateObject("Car");
     car.SetTag(tag);
-    engine.SendTrigger(crate->Object(), 0, *car.AddComponent<sky::BoxCollider>());
+    engine.SendTrigger(crate->Object(), sky::TriggerPhase::Enter,
+                       *car.AddComponent<sky::BoxCollider>());
   }
 
   sky::Engine engine;

@@ -8,7 +8,8 @@
 
 namespace {
 
-enum Kind { kEnter = 0, kStay = 1, kExit = 2 };
+using Kind = sky::TriggerPhase;
+constexpr Kind kEnter = Kind::Enter, kStay = Kind::Stay, kExit = Kind::Exit;
 
 class TriggerCheckTest : public testing::Test {
  protected:
