@@ -52,8 +52,8 @@ def wheel_dust():
 
 def wind_streaks():
     return particles(
-        maxParticles=200, rateOverTime=70, shape="Box", shapeBoxSize=[5, 5, 0.5],
-        startLifetime=minmax(0.25, 0.5), startSpeed=minmax(8, 13), startSize=minmax(0.1, 0.18),
+        maxParticles=300, rateOverTime=140, shape="Box", shapeBoxSize=[6, 6, 0.5],
+        startLifetime=minmax(0.35, 0.7), startSpeed=minmax(8, 13), startSize=minmax(0.14, 0.26),
         startColor=colors((1, 1, 1, 0.65)), drag=0.5,
         overLifetime={"colorStart": [1, 1, 1, 1], "colorEnd": [1, 1, 1, 0], "sizeStart": 1,
                       "sizeEnd": 0.6})
