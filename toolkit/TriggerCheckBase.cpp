@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/assets/Fields.h"
 #include "engine/physics/Collider.h"
 #include "util/ExtensionMethods.h"
 
-SKY_ENUM_NAMES(eTags, {"Eggs", eTags::Eggs}, {"Car", eTags::Car});
 SKY_REGISTER_COMPONENT(TriggerCheckBase);
 SKY_FIELDS(TriggerCheckBase, field("TagsToCheck", &TriggerCheckBase::TagsToCheck),
            method("Reset", &TriggerCheckBase::Reset));
-
-std::string TagName(eTags i_Tag) {
-  const std::string* name = sky::EnumNames<eTags>::NameOf(i_Tag);
-  return name ? *name : std::string();
-}
 
 bool TriggerCheckBase::CheckTag(const std::string& i_Tag) const {
   return std::any_of(TagsToCheck.begin(), TagsToCheck.end(), [&](eTags t) {

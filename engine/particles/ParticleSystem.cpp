@@ -107,9 +107,10 @@ void ParticleSystem::Advance(float dt) {
   if (time_ >= duration) {
     if (looping && duration > 0) {
       time_ = std::fmod(time_, duration);
-      // A burst at zero belongs to the new cycle.
-      for (const ParticleBurst& burst : bursts)
-        if (burst.time <= time_) Emit(burst.count);
+      // The new cycle's bursts already due; at exactly zero the next step fires them.
+      if (time_ > 0)
+        for (const ParticleBurst& burst : bursts)
+          if (burst.time <= time_) Emit(burst.count);
     } else {
       emitting_ = false;
     }

@@ -41,6 +41,18 @@ TEST_F(ParticleSystemTest, RateAndBurstsEmitWhatTheyPromiseWithinTheMaximum) {
   EXPECT_EQ(ps.ParticleCount(), 14u);
 }
 
+TEST_F(ParticleSystemTest, ALoopingBurstFiresOncePerCycle) {
+  ParticleSystem& ps = Make();
+  ps.duration = 0.5f;
+  ps.bursts = {{0, 2}, {0.25f, 1}};
+  ps.startLifetime = {100, 100};
+  ps.Play();
+  for (int i = 0; i < 20; ++i) ps.Advance(0.125f);  // five cycles, ending exactly on one
+  EXPECT_EQ(ps.ParticleCount(), 15u);
+  ps.Advance(0.125f);  // the sixth cycle's burst at zero
+  EXPECT_EQ(ps.ParticleCount(), 17u);
+}
+
 TEST_F(ParticleSystemTest, ParticlesDieAtTheirLifetimeAndANonLoopingSystemStopsEmitting) {
   ParticleSystem& ps = Make();
   ps.looping = false;
