@@ -78,7 +78,9 @@ void PoolManagerBase::CreateTransforms() {
   sky::SceneObject& holder = engine.CreateObject(kHolderName);
   holder.SetParent(&Object(), true);
   PoolHolder = &holder;
-  for (const auto& [type, config] : PoolItemsDefinition) {
+  for (const auto& entry : PoolItemsDefinition) {
+    const ePoolType type = entry.first;
+    const PoolConfig& config = entry.second;
     sky::SceneObject& typeHolder = engine.CreateObject(PoolTypeName(type));
     typeHolder.SetParent(&holder, true);
     PoolHolderType[type] = &typeHolder;
