@@ -80,8 +80,13 @@ void ExplodingObjectBase::Explode(const sky::Vec3& ExplosionCenter) {
 }
 
 void ExplodingObjectBase::ResetObject() {
+  // A look that is this object (or holds it) disables the component on the way, and the
+  // disable step resets again: once is enough.
+  if (m_Resetting) return;
+  m_Resetting = true;
   if (Model) Model->SetActive(true);
   if (ExplodedModel) ExplodedModel->SetActive(false);
+  m_Resetting = false;
 }
 
 void ExplodingObjectBase::OnCoreLoop_Reset() {

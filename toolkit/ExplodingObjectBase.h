@@ -40,4 +40,5 @@ class ExplodingObjectBase : public sky::Component {
   void BuildPieceLists();
 
   sky::Ref<sky::Rigidbody> m_DummyPiece;
+  bool m_Resetting = false;
 };

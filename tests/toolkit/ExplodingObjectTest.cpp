@@ -113,4 +113,14 @@ TEST_F(ExplodingObjectTest, DisablingBringsTheIntactLookBack) {
   EXPECT_FALSE(exploded->IsActiveSelf());
 }
 
+TEST_F(ExplodingObjectTest, ALookThatIsTheObjectItselfDoesNotResetForEver) {
+  Build(1, true, true);
+  crate->Model = root;
+  crate->ExplodedModel = root;
+  crate->ResetObject();
+  EXPECT_FALSE(root->IsActiveSelf());
+  crate->Explode({0, 0, 10});
+  EXPECT_TRUE(root->IsActiveSelf());
+}
+
 }  // namespace
