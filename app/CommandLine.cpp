@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/AuthoringCommands.h"
 #include "app/PlayRunner.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -32,6 +34,9 @@ int RunCommandLine(int argc, char** argv) {
       app.add_subcommand("bake", "Run the design-time steps of a scene and write it back");
   bake->add_option("SCENE", bakeScene, "Scene name (assets/scenes/NAME.json) or .json path")
       ->required();
+  // --assets (and the other main options) may also follow the command's name.
+  validate->fallthrough();
+  bake->fallthrough();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -39,9 +44,28 @@ int RunCommandLine(int argc, char** argv) {
     std::cerr << "skyramp: " << e.what() << "\n";
     return 2;
   }
+  if ((validate->parsed() || bake->parsed()) && !options.assetsDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsDir, ec)) {
+      std::cerr << "skyramp: " << options.assetsDir << ": --assets is not a folder\n";
+      return 2;
+    }
+    sky::AssetPaths::SetRoot(options.assetsDir);
+  }
   if (validate->parsed()) return RunValidate(validateFiles);
   if (bake->parsed()) return RunBake(bakeScene);
   return RunPlay(options);
+}
+
+int ExitCodeOf(const std::function<int()>& run) {
+  try {
+    return run();
+  } catch (const std::exception& e) {
+    std::cerr << "skyramp: unexpected error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "skyramp: unexpected error\n";
+  }
+  return 1;
 }
 
 }  // namespace skyramp

@@ -1,7 +1,9 @@
 #include "app/InputScript.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 #include "app/UiTargets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 
 namespace skyramp {
 namespace {
@@ -38,11 +41,32 @@ bool ParseNumber(const std::string& text, double& out) {
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// Canvas coordinates a pointer may take: far off the screen, yet any distance between two of them
+// stays finite in the UI's float arithmetic.
+constexpr double kCanvasLimit = 1e6;
+
+// A number that is also a finite float, no larger than `limit` in size.
+bool ParseFloat(const std::string& text, float& out, double limit = FLT_MAX) {
+  double value = 0;
+  if (!ParseNumber(text, value) || std::abs(value) > limit) return false;
+  out = static_cast<float>(value);
+  return true;
+}
+
 bool ParseFrame(const std::string& text, std::uint64_t& out) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+// A press at `screen` lands on the object or on something inside it, as a finger's would.
+bool TakesPressAt(const sky::Engine& engine, const sky::SceneObject& object, sky::Vec2 screen) {
+  const auto* events = engine.FindSystem<sky::EventSystem>();
+  for (const sky::SceneObject* hit = events ? events->Raycast(screen) : nullptr; hit;
+       hit = hit->Parent())
+    if (hit == &object) return true;
+  return false;
 }
 
 bool IsTargetKind(Kind k) {
@@ -89,20 +113,18 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
       a.target = t;
       return !a.target.empty();
     };
-    auto numbers = [&](int count, double* out) {
+    auto numbers = [&](int count, float* out) {
       for (int i = 0; i < count; ++i)
-        if (!ParseNumber(Word(rest), out[i])) return false;
+        if (!ParseFloat(Word(rest), out[i])) return false;
       return rest.empty();
     };
     if (verb == "press" || verb == "release" || verb == "click") {
       a.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Click;
       if (!target()) return fail("'" + verb + "' needs a UI object name or path");
     } else if (verb == "hold") {
-      double seconds = 0;
-      if (!ParseNumber(Word(rest), seconds) || seconds < 0)
+      if (!ParseFloat(Word(rest), a.seconds) || a.seconds < 0)
         return fail("'hold' needs a duration in seconds, then a UI object");
       a.kind = Kind::Hold;
-      a.seconds = static_cast<float>(seconds);
       if (!target()) return fail("'hold' needs a UI object name or path after the duration");
     } else if (verb == "pointer") {
       const std::string phase = Word(rest);
@@ -114,15 +136,17 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         a.kind = Kind::PointerUp;
       else
         return fail("'pointer' is followed by down, move or up, not '" + phase + "'");
-      double xy[2];
+      float xy[2];
       if (!numbers(2, xy)) return fail("'pointer " + phase + "' needs two canvas coordinates");
-      a.position = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
+      if (std::abs(xy[0]) > kCanvasLimit || std::abs(xy[1]) > kCanvasLimit)
+        return fail("canvas coordinates are in -1000000..1000000");
+      a.position = {xy[0], xy[1]};
     } else if (verb == "axes") {
-      double xy[2];
+      float xy[2];
       if (!numbers(2, xy)) return fail("'axes' needs two values in -1..1");
       if (std::abs(xy[0]) > 1 || std::abs(xy[1]) > 1) return fail("joystick axes are in -1..1");
       a.kind = Kind::Axes;
-      a.position = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
+      a.position = {xy[0], xy[1]};
     } else if (verb == "key") {
       const std::string phase = Word(rest);
       if (phase == "down")
@@ -151,6 +175,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": the input script is a folder, not a file";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot open the input script";
@@ -181,6 +210,7 @@ bool InputScript::CheckTargets(const sky::Engine& engine, std::string& error) co
 void InputScriptPlayer::Start(InputScript script, ControlKeys* keys) {
   script_ = std::move(script);
   keys_ = keys;
+  failure_.clear();
   pending_.clear();
   held_.clear();
   for (const ScriptAction& a : script_.actions) pending_.push_back({a});
@@ -193,8 +223,7 @@ bool InputScriptPlayer::Finished() const {
 }
 
 void InputScriptPlayer::OnFrameStart() {
-  if (!sky::Engine::HasCurrent()) return;
-  sky::Engine& engine = sky::Engine::Current();
+  sky::Engine& engine = Owner();
   const std::uint64_t frame = engine.Time().frameCount + 1;  // the frame about to run
   const double now = engine.Time().time;
   // Index loop: running an action may schedule another (a hold's release, a tap's key up).
@@ -210,8 +239,9 @@ void InputScriptPlayer::OnFrameStart() {
   std::erase_if(pending_, [](const Pending& p) { return p.done; });
 }
 
-void InputScriptPlayer::Fail(const ScriptAction& a, const std::string& why) const {
-  sky::Log::Error("Input script " + script_.file + ":" + std::to_string(a.line) + ": " + why);
+void InputScriptPlayer::Fail(const ScriptAction& a, const std::string& why) {
+  if (failure_.empty()) failure_ = script_.file + ":" + std::to_string(a.line) + ": " + why;
+  Owner().RequestQuit();
 }
 
 void InputScriptPlayer::ReleaseTouch(sky::Engine& engine, const ScriptAction& a) {
@@ -235,6 +265,15 @@ void InputScriptPlayer::Run(sky::Engine& engine, const ScriptAction& a) {
       auto centre = object ? ScreenCentre(*object) : std::nullopt;
       if (!centre) {
         Fail(a, "no UI object '" + a.target + "' to press now");
+        return;
+      }
+      if (!object->IsActiveInHierarchy()) {
+        Fail(a, "'" + a.target + "' is not shown at this frame");
+        return;
+      }
+      if (!TakesPressAt(engine, *object, *centre)) {
+        Fail(a, "'" + a.target + "' cannot be pressed at this frame (nothing of it takes a press " +
+                    "at its centre)");
         return;
       }
       const int finger = nextFinger_++;

@@ -2,7 +2,8 @@
 // Timed input for reproducible runs (--input-script): one action per line, at a frame number or
 // a game time. The file format is described in docs/input-script.md. A script is checked whole
 // before anything runs: a malformed line, an unknown action or key, or a UI object the loaded
-// scene does not have is an error naming the file and line.
+// scene does not have is an error naming the file and line. So is an action that the scene cannot
+// take when it is due (its object missing, hidden or covered): the run stops there.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,9 @@ class InputScriptPlayer : public sky::FrameSystem {
   void Start(InputScript script, ControlKeys* keys = nullptr);
   void OnFrameStart() override;
   bool Finished() const;
+  // The first action the scene could not take when it was due, as "FILE:LINE: reason" (the run
+  // is asked to quit then); empty while every action has been taken.
+  const std::string& Failure() const { return failure_; }
 
  private:
   struct Pending {
@@ -82,11 +86,12 @@ class InputScriptPlayer : public sky::FrameSystem {
   };
   void Run(sky::Engine& engine, const ScriptAction& action);
   void ReleaseTouch(sky::Engine& engine, const ScriptAction& action);
-  void Fail(const ScriptAction& action, const std::string& why) const;
+  void Fail(const ScriptAction& action, const std::string& why);
 
   InputScript script_;
   std::vector<Pending> pending_;
   std::vector<HeldTouch> held_;
+  std::string failure_;
   ControlKeys* keys_ = nullptr;
   int nextFinger_ = 2000;  // clear of real touches and of key presses
 };

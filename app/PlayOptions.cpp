@@ -1,15 +1,18 @@
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 #include "app/PlayRunner.h"
 
 namespace skyramp {
 namespace {
 
-// CLI11's own non-negative check names the largest double in its message.
+// CLI11's own non-negative check names the largest double in its message, and lets nan and
+// inf through (a run limited by them never ends).
 const CLI::Validator kNotNegative(
     [](std::string& text) -> std::string {
       double value = 0;
-      if (!CLI::detail::lexical_cast(text, value) || value < 0)
+      if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < 0)
         return "'" + text + "' must be a number, 0 or more";
       return {};
     },

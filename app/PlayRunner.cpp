@@ -107,6 +107,11 @@ int RunPlay(const PlayOptions& options) {
   sky::SetDataPathOverride(options.dataDir);
   const std::string dataDir = sky::DataPath();
 
+  for (const auto& [option, path] :
+       {std::pair{"--screenshot", &options.screenshot}, {"--dump-state", &options.dumpState}})
+    if (!path->empty() && std::filesystem::is_directory(*path, ec))
+      return Fail(2, *path + ": " + option + " is a folder, not a file");
+
   const Autoplay& autoplay = RegisteredAutoplay();
   if (options.autoplay && !autoplay.install)
     return Fail(2, "--autoplay: this build has no built-in player");
@@ -184,6 +189,11 @@ int RunPlay(const PlayOptions& options) {
       exitCode = 1;
     }
     if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
+    if (const auto* player = engine.FindSystem<InputScriptPlayer>();
+        player && !player->Failure().empty()) {
+      std::cerr << "skyramp: " << player->Failure() << "\n";
+      exitCode = 2;
+    }
     engine.Quit();
   }
   return exitCode;

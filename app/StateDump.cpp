@@ -127,7 +127,10 @@ nlohmann::json StateDump::Build(const sky::Engine& engine) {
 }
 
 bool StateDump::Write(const std::string& path, const sky::Engine& engine, std::string& error) {
-  const std::string text = Build(engine).dump(2) + "\n";
+  // Settings keys and values are whatever the store holds: text that is not UTF-8 is written
+  // with U+FFFD for each bad byte, so the dump stays valid JSON.
+  const std::string text =
+      Build(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   // Written beside the target and renamed over it, so a reader never sees half a document.
   const std::string temp = path + ".tmp";
   {

@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
-  return skyramp::RunCommandLine(argc, argv);
+  return skyramp::ExitCodeOf([&] { return skyramp::RunCommandLine(argc, argv); });
 }

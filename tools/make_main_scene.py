@@ -168,8 +168,11 @@ PLAYER_RAMP = [(14, 0), (3, 5), (3, 10), (3, 15), (3, 20), (44, 24), (3, 20), (3
 RIVAL_RAMP = [(14, 0), (3, 6), (3, 12), (3, 18), (3, 24), (64, 28), (3, 22), (3, 15),
               (3, 8), (3, 1), (3, -6), (4, -14)]
 PLAYER_START = (-95.0, 40.0)
-RIVAL_START = (-110.0, 62.0)
-RIVAL_LANES = (-48.0, 48.0)
+# The rivals race beside the player, on narrower ramps whose lips sit low and just short of
+# the field, so that they open over it (half a hundred units past their lip) and settle there.
+RIVAL_START = (-88.0, 35.0)
+RIVAL_LANES = (-8.5, 8.5)
+RIVAL_RAMP_WIDTH = 6.5
 FIELD_CENTRE_Z = 54.0
 
 
@@ -270,43 +273,46 @@ def button_with_text(scene, name, parent, placement, color, text, kind="Button",
     return oid
 
 
-def build_canvas(scene, player, game_manager):
+def build_canvas(scene, player, game_manager, rivals=()):
     canvas = scene.add("Canvas", components=[comp("Canvas"), stretch()])
 
+    # In-play layout: nothing overlaps from 9:16 to 9:19.5 (the canvas is 1080 units wide at
+    # 9:16 and about 980 at 9:19.5): score at the top, reload and camera top right, the joystick
+    # bottom left under the dashboard, gas bottom right under the parachute buttons.
     buttons = scene.add("ButtonCanvas", parent=canvas, components=[stretch()])
     pc = "PlayerController"
-    gas = button_with_text(scene, "Gas", buttons, rect((1, 0), (1, 0), (1, 0), (-60, 90), (280, 280)),
+    gas = button_with_text(scene, "Gas", buttons, rect((1, 0), (1, 0), (1, 0), (-50, 80), (260, 260)),
                            (0.2, 0.75, 0.3, 0.9), "GAS", kind="ExtendedButton", text_size=64)
     open_pr = button_with_text(scene, "Open_parasuit", buttons,
-                               rect((1, 0), (1, 0), (1, 0), (-60, 430), (320, 150)),
+                               rect((1, 0), (1, 0), (1, 0), (-50, 380), (300, 140)),
                                (0.95, 0.55, 0.15, 0.9), "OPEN",
                                on_click=[call(player, pc, "OnButtonClick", "Open_PR")])
     close_pr = button_with_text(scene, "Close_parasuit", buttons,
-                                rect((1, 0), (1, 0), (1, 0), (-60, 430), (320, 150)),
+                                rect((1, 0), (1, 0), (1, 0), (-50, 380), (300, 140)),
                                 (0.85, 0.25, 0.2, 0.9), "CLOSE",
                                 on_click=[call(player, pc, "OnButtonClick", "Close_PR")])
-    button_with_text(scene, "Reload", buttons, rect((1, 1), (1, 1), (1, 1), (-40, -40), (240, 120)),
+    button_with_text(scene, "Reload", buttons, rect((1, 1), (1, 1), (1, 1), (-30, -30), (200, 110)),
                      (0.2, 0.2, 0.25, 0.8), "RELOAD",
                      on_click=[call(player, pc, "OnButtonClick", "Realod")], text_size=40)
     button_with_text(scene, "CameraButton", buttons,
-                     rect((1, 1), (1, 1), (1, 1), (-40, -180), (240, 120)), (0.2, 0.2, 0.25, 0.8),
+                     rect((1, 1), (1, 1), (1, 1), (-30, -160), (200, 110)), (0.2, 0.2, 0.25, 0.8),
                      "CAMERA", on_click=[call(player, pc, "OnButtonClick", "Change_Camera")],
                      text_size=40)
     joystick = scene.add("Joystick", parent=buttons,
-                         components=[rect((0, 0), (0, 0), (0, 0), (60, 90), (420, 420)),
+                         components=[rect((0, 0), (0, 0), (0, 0), (50, 80), (380, 380)),
                                      image((1, 1, 1, 0.25))])
     knob = scene.add("Knob", parent=joystick,
-                     components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (170, 170)),
+                     components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
                                  image((1, 1, 1, 0.7))])
     scene.component(joystick, "Joystick", handle=knob, handleRange=1.0, deadZone=0.05)
 
     dashboard = scene.add("Dashboard", parent=buttons,
-                          components=[rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (360, 230))])
+                          components=[rect((0, 0), (0, 0), (0, 0), (50, 500), (340, 230))])
     gauges = scene.add("Gauges", parent=dashboard, components=[stretch(), image((0, 0, 0, 0.45))])
     rpm = scene.add("RPM", parent=gauges,
                     components=[rect((0, 1), (1, 1), (0.5, 1), (0, -10), (-20, 70)), label("0", 56)])
     kmh = scene.add("KMH", parent=gauges,
-                    components=[rect((0, 0), (0.6, 0), (0, 0), (10, 10), (0, 140)), label("0\nKMH", 40)])
+                    components=[rect((0, 0), (0.6, 0), (0, 0), (10, 10), (0, 110)), label("0\nKMH", 34)])
     gear = scene.add("Gear", parent=gauges,
                      components=[rect((0.6, 0), (1, 0), (0, 0), (0, 10), (-10, 140)), label("N", 72)])
     lamps = {}
@@ -321,7 +327,7 @@ def build_canvas(scene, player, game_manager):
                     fuelIndicator=lamps["Fuel"], rpmIndicator=lamps["Rpm"])
 
     score = scene.add("Score", parent=canvas,
-                      components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -50), (700, 150)),
+                      components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (440, 140)),
                                   label("Score", 96)])
 
     start = scene.add("StartScreen", parent=canvas, components=[stretch(), image((0, 0, 0, 0.45))])
@@ -334,6 +340,7 @@ def build_canvas(scene, player, game_manager):
     start_clicks = [call(player, pc, "StartButtonClick")]
     if game_manager is not None:
         start_clicks.append(call(game_manager, "GameManager", "StartGame"))
+    start_clicks += [call(rival, "PathDriver", "StartDriving") for rival in rivals]
     button_with_text(scene, "StartButton", start,
                      rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (560, 200)),
                      (0.95, 0.55, 0.15, 1), "START", on_click=start_clicks, text_size=80)
@@ -377,7 +384,8 @@ def build_decorations(scene):
                           comp("UVPannerPerformance", Material=material("Water"),
                                TextureName="mainTexture", AnimationSpeed=0.2,
                                AnimationDir=[1, 0.4])])
-    banner = scene.add("Banner", parent=root, position=(0, 46, -92), rotation=(0, 0, 0),
+    # Over the take-off, high enough that the chase camera passes under it.
+    banner = scene.add("Banner", parent=root, position=(0, 33, -8), rotation=(0, 0, 0),
                        components=[renderer("Box", (12, 2, 0.1), "Flag")])
     scene.component(banner, "UVPanner", AnimationSpeed=0.5, UVPanDirection=[1, 0],
                     UVScale=[4, 1], MeshHolder=banner)
@@ -388,7 +396,8 @@ def build_rivals(scene):
     rivals = []
     for index, x in enumerate(RIVAL_LANES):
         name = "Rival%d" % (index + 1)
-        _, points = build_ramp(scene, name + "Ramp", x, RIVAL_START[0], RIVAL_START[1], RIVAL_RAMP)
+        _, points = build_ramp(scene, name + "Ramp", x, RIVAL_START[0], RIVAL_START[1], RIVAL_RAMP,
+                               width=RIVAL_RAMP_WIDTH)
         # The path runs along the ramp surface from the start to the lip.
         # Three points are enough for a straight ramp: the top, the foot of the long slope and
         # the lip.
@@ -396,11 +405,12 @@ def build_rivals(scene):
         path_points = [[0, points[k][1] + 0.3, points[k][0]] for k in keys]
         path = scene.add(name + "Path", position=(x, 0, 0),
                          components=[comp("SplinePath", points=path_points)])
-        start_z = RIVAL_START[0] + 5
+        start_z = RIVAL_START[0] + 12  # a little ahead of the player, in view of its camera
         car = build_car(scene, name, (x, RIVAL_START[1] + CAR_REST_HEIGHT, start_z),
                         "RivalBody" if index == 0 else "RivalBody2")
         scene.objects[car - 1]["components"].extend([
-            comp("PathDriver", path=path, targetSpeedKmh=120, lookAhead=10),
+            # They wait for the start button, so that they race down beside the player.
+            comp("PathDriver", path=path, targetSpeedKmh=140, lookAhead=10, driving=False),
             comp("AIController", m_Computer=path, Ai_car_controller=car),
         ])
         rivals.append(car)
@@ -411,7 +421,7 @@ def build_cameras(scene, player, camera_point):
     chase = scene.add("ChaseCamera", tag="MainCamera", position=(0, 44, -104),
                       components=[comp("Camera", fieldOfView=60, farPlane=800),
                                   comp("ChaseCamera", thirdPersonDistance=14, height=5,
-                                       lookHeight=1, target=player),
+                                       lookHeight=1, followPitch=30, target=player),
                                   comp("CameraBehaviour")])
     follow = scene.add("FollowCamera", position=(0, 46, -106), rotation=(15, 0, 0),
                        components=[comp("Camera", fieldOfView=60, farPlane=800),
@@ -468,7 +478,7 @@ def build(existing):
     camera_point = my.add("CameraPoint", parent=player, position=(0, 3, -9))
     rivals = build_rivals(my)
     build_cameras(my, player, camera_point)
-    ui = build_canvas(my, player, -game_manager if game_manager else None)
+    ui = build_canvas(my, player, -game_manager if game_manager else None, rivals)
     build_decorations(my)
     scene_toolkit.build(my, player, parachute, [player] + rivals)
 

@@ -16,7 +16,7 @@ CAR_TAG = "Car"
 CRATE_MATERIALS = {"Crate": [0.62, 0.42, 0.22, 1], "CrateDark": [0.45, 0.29, 0.15, 1]}
 
 # On the autoplayed landing line (seed 4 and its neighbours) and around the field's edges.
-CRATE_SPOTS = [(9.6, 40.2), (11.4, 45.6), (-23.0, 40.0), (23.0, 62.0), (-23.0, 68.0)]
+CRATE_SPOTS = [(6.4, 42.9), (7.6, 45.6), (-23.0, 40.0), (23.0, 62.0), (-23.0, 68.0)]
 CRATE_SIZE = 1.2
 CRATE_BASE = 0.2  # the tiles' top
 

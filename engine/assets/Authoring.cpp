@@ -89,7 +89,13 @@ BakeResult Bake(const std::string& path) {
     set->RunDesignStep(set->FromTarget(c));
     ++result.stepsRun;
   }
-  const std::string text = SceneFile::ToText(SceneFile::Write(scratch.engine.Roots()));
+  const OrderedJson baked = SceneFile::Write(scratch.engine.Roots());
+  if (auto pointer = json::FindNonFinite(baked)) {
+    result.error = LoadError{shown, *pointer, "a design-time step left a number that is not finite"}
+                       .ToString();
+    return result;
+  }
+  const std::string text = SceneFile::ToText(baked);
   if (!SceneFile::WriteText(path, text, &result.error)) return result;
   result.ok = true;
   return result;

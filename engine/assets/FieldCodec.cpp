@@ -19,6 +19,15 @@ bool Expect(bool ok, const char* expected, const Json& value, ReadContext& ctx) 
   return ctx.Fail(std::string("expected ") + expected + ", got " + json::KindOf(value));
 }
 
+bool ReadFloat(const Json& value, float& out, ReadContext& ctx) {
+  if (!Expect(value.is_number(), "a number", value, ctx)) return false;
+  const double number = value.get<double>();
+  if (std::abs(number) > std::numeric_limits<float>::max())
+    return ctx.Fail("number " + value.dump() + " is out of range for a float");
+  out = static_cast<float>(number);
+  return true;
+}
+
 bool ReadFloats(const Json& value, float* out, std::size_t count, ReadContext& ctx) {
   bool ok = value.is_array() && value.size() == count;
   for (std::size_t i = 0; ok && i < count; ++i) ok = value[i].is_number();
@@ -26,7 +35,10 @@ bool ReadFloats(const Json& value, float* out, std::size_t count, ReadContext& c
     return ctx.Fail("expected an array of " + std::to_string(count) + " numbers, got " +
                     (value.is_array() ? "an array of " + std::to_string(value.size()) + " items"
                                       : std::string(json::KindOf(value))));
-  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(value[i].get<double>());
+  for (std::size_t i = 0; i < count; ++i) {
+    ReadContext::Key key(ctx, i);
+    if (!ReadFloat(value[i], out[i], ctx)) return false;
+  }
   return true;
 }
 
@@ -297,10 +309,14 @@ bool ReadPersistentBinding(const Json& entry, ReadContext& ctx, PersistentBindin
       out.argument = v;
       break;
     }
-    case ArgumentKind::Float:
-      if (!Expect(arg.is_number(), "a number argument", arg, ctx)) return false;
-      out.argument = static_cast<float>(arg.get<double>());
+    case ArgumentKind::Float: {
+      float v = 0;
+      if (!Expect(arg.is_number(), "a number argument", arg, ctx) ||
+          !detail::ReadFloat(arg, v, ctx))
+        return false;
+      out.argument = v;
       break;
+    }
     case ArgumentKind::Bool:
       if (!Expect(arg.is_boolean(), "a boolean argument", arg, ctx)) return false;
       out.argument = arg.get<bool>();

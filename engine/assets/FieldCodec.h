@@ -60,6 +60,8 @@ template <class... A>
 struct IsEvent<Event<A...>> : std::true_type {};
 
 bool Expect(bool ok, const char* expected, const Json& value, ReadContext& ctx);
+// A JSON number into a float: one beyond the float range is an error, not an infinity.
+bool ReadFloat(const Json& value, float& out, ReadContext& ctx);
 bool ReadFloats(const Json& value, float* out, std::size_t count, ReadContext& ctx);
 OrderedJson WriteFloats(const float* values, std::size_t count);
 OrderedJson WriteRotation(const Quat& rotation);
@@ -111,9 +113,11 @@ bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
     out = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>())
                                  : static_cast<T>(j.get<std::int64_t>());
     return true;
+  } else if constexpr (std::is_same_v<T, float>) {
+    return ReadFloat(j, out, ctx);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!Expect(j.is_number(), "a number", j, ctx)) return false;
-    out = static_cast<T>(j.get<double>());
+    out = static_cast<T>(j.get<double>());  // the parser rejects numbers beyond a double
     return true;
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!Expect(j.is_string(), "a string", j, ctx)) return false;

@@ -3,6 +3,7 @@
 // paths, kind names for error messages, and number forms that survive a save/load round trip.
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,15 @@ using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
 namespace json {
+struct ParseFailure {
+  std::string path;  // JSON pointer of the bad key; empty for a syntax error
+  std::string message;
+};
+// Parses JSON text. A key given twice in one object is an error (the library would silently
+// keep the last one).
+std::optional<ParseFailure> Parse(std::string_view text, Json& out);
+// The JSON pointer of the first number that is not finite (the library writes it as null).
+std::optional<std::string> FindNonFinite(const OrderedJson& value);
 // "a string", "a number", "an object", ... for "expected X, got Y" messages.
 const char* KindOf(const Json& value);
 // Appends "/key" to a JSON pointer, escaping "~" and "/".

@@ -158,15 +158,8 @@ bool ReadObjectSpec(const Json& j, std::vector<ObjectSpec>& objectSpecs,
 }  // namespace
 
 std::optional<LoadError> ParseJson(std::string_view text, const std::string& file, Json& out) {
-  try {
-    out = Json::parse(text);
-  } catch (const Json::exception& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    std::string message = e.what();
-    if (auto end = message.find("] "); message.rfind("[json.", 0) == 0 && end != std::string::npos)
-      message = message.substr(end + 2);
-    return LoadError{file, "", message};
-  }
+  if (auto failure = json::Parse(text, out))
+    return LoadError{file, failure->path, failure->message};
   return std::nullopt;
 }
 

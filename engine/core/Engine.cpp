@@ -329,6 +329,9 @@ void Engine::ForEachSystem(Fn fn) {
 }
 
 void Engine::RunFrame(float unscaledDelta) {
+  // A scene loaded before this frame is started before the frame's input reaches it: a click in
+  // the first frame must find its handlers' components set up.
+  RunFirstTicks();
   ForEachSystem([](FrameSystem& s) { s.OnFrameStart(); });
 
   TimeState& t = time_;

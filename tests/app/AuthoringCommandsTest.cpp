@@ -53,6 +53,34 @@ TEST(AuthoringCommands, ValidateExitCodes) {
   EXPECT_EQ(Skyramp("validate /no/such/file.json").code, 2);
 }
 
+TEST(AuthoringCommands, ValidateAndBakeReadTheAssetsFolderGiven) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("skyramp_assets_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "scenes");
+  fs::create_directories(root / "Resources/Materials");
+  std::ofstream(root / "Resources/Materials/OnlyHere.json")
+      << R"({"type": "MaterialAsset", "fields": {"color": [1, 0, 0, 1]}})";
+  const std::string scene = (root / "scenes/Mini.json").string();
+  std::ofstream(scene) << R"({"objects": [{"id": 1, "name": "Box", "components": [
+      {"type": "MeshRenderer", "fields": {"materials": ["Materials/OnlyHere"]}}]}]})";
+  const std::string assets = " --assets '" + root.string() + "'";
+
+  EXPECT_EQ(Skyramp("validate '" + scene + "'").code, 1);  // the source tree has no such asset
+  for (const std::string& args : {assets + " validate '" + scene + "'",
+                                  "validate '" + scene + "'" + assets, assets + " bake Mini"}) {
+    const CommandRun run = Skyramp(args);
+    EXPECT_EQ(run.code, 0) << args << ": " << run.output;
+  }
+  EXPECT_NE(std::ifstream(scene).peek(), EOF);
+  EXPECT_EQ(Skyramp("bake Mini").code, 2);  // not a scene of the source tree
+  const CommandRun nowhere = Skyramp("--assets /no/such/folder validate '" + scene + "'");
+  EXPECT_EQ(nowhere.code, 2);
+  EXPECT_EQ(nowhere.output, "skyramp: /no/such/folder: --assets is not a folder\n");
+  fs::remove_all(root);
+}
+
 TEST(AuthoringCommands, BakeExitCodesAndWritesTheStableForm) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("skyramp_bake_" + std::to_string(::getpid()));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
@@ -27,10 +29,12 @@ class CommandLineRunTest : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
            ("skyramp_cli_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
+  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   RunResult Start(const std::string& args) const {
     const std::string err = Path("stderr.txt");
@@ -97,6 +101,7 @@ TEST_F(CommandLineRunTest, BadInputFailsWithOneLineBeforeAnythingRuns) {
   };
   const std::string script = Write("bad.script", "frame 1 key down Space\nframe 2 jump Gas\n");
   const std::string missing = Write("missing.script", "frame 3 click NoSuchButton\n");
+  const std::string hold = Write("hold.script", "frame 2 hold 1e39 Gas\n");
   const Case cases[] = {
       {"--input-script '" + script + "'", "skyramp: " + script + ":2: unknown action 'jump'\n"},
       {"--input-script '" + missing + "'",
@@ -108,14 +113,64 @@ TEST_F(CommandLineRunTest, BadInputFailsWithOneLineBeforeAnythingRuns) {
       {"--log-level loud", "skyramp: unknown log level 'loud' (debug, info, warning, error)\n"},
       {"--assets '" + Path("nowhere") + "'",
        "skyramp: " + Path("nowhere") + ": --assets is not a folder\n"},
+      // Numbers must be finite: a run limited by nan or inf never ends.
+      {"--seconds nan", "skyramp: --seconds: 'nan' must be a number, 0 or more\n"},
+      {"--seconds inf", "skyramp: --seconds: 'inf' must be a number, 0 or more\n"},
+      {"--seconds 1e400", "skyramp: --seconds: '1e400' must be a number, 0 or more\n"},
+      {"--frames 1e400", "skyramp: --frames: '1e400' must be a number, 0 or more\n"},
+      {"--frames 99999999999", "skyramp: Could not convert: --frames = 99999999999\n"},
+      {"--seed -1", "skyramp: Could not convert: --seed = -1\n"},
+      {"--seed 4294967296", "skyramp: Could not convert: --seed = 4294967296\n"},
+      {"--input-script '" + hold + "'",
+       "skyramp: " + hold + ":1: 'hold' needs a duration in seconds, then a UI object\n"},
+      // A folder is no file to read or write.
+      {"--input-script '" + dir_.string() + "'",
+       "skyramp: " + dir_.string() + ": the input script is a folder, not a file\n"},
+      {"--screenshot '" + dir_.string() + "'",
+       "skyramp: " + dir_.string() + ": --screenshot is a folder, not a file\n"},
   };
   for (const Case& c : cases) {
-    RunResult run = Start("--headless --frames 5 --data-dir '" + Path("data") + "' --dump-state '" +
-                          Path("state.json") + "' " + c.args);
+    const bool ownFrames = c.args.rfind("--frames", 0) == 0;
+    RunResult run =
+        Start(std::string("--headless ") + (ownFrames ? "" : "--frames 5 ") + "--data-dir '" +
+              Path("data") + "' --dump-state '" + Path("state.json") + "' " + c.args);
     EXPECT_EQ(run.exitCode, 2) << c.args;
     EXPECT_EQ(run.err, c.error);
     EXPECT_FALSE(fs::exists(Path("state.json"))) << "nothing may run: " << c.args;
   }
+  const RunResult dumpToFolder = Start("--headless --frames 5 --data-dir '" + Path("data") +
+                                       "' --dump-state '" + dir_.string() + "'");
+  EXPECT_EQ(dumpToFolder.exitCode, 2);
+  EXPECT_EQ(dumpToFolder.err,
+            "skyramp: " + dir_.string() + ": --dump-state is a folder, not a file\n");
+}
+
+TEST_F(CommandLineRunTest, StateDumpReplacesSettingsTextThatIsNotUtf8) {
+  {
+    auto store = sky::SettingsStore::OpenFolder(Path("data"));
+    store->SetString("Name\xff", "caf\xe9");
+    store->SetInt("Level\xc3", 3);
+  }
+  RunResult run = Start("--headless --frames 2 --data-dir '" + Path("data") + "' --dump-state '" +
+                        Path("state.json") + "' --log-level warning");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream in(Path("state.json"));
+  const json settings = json::parse(in)["settings"];
+  EXPECT_EQ(settings["Name\xef\xbf\xbd"], "caf\xef\xbf\xbd");
+  EXPECT_EQ(settings["Level\xef\xbf\xbd"], 3);
+}
+
+TEST_F(CommandLineRunTest, AnActionTheSceneCannotTakeEndsTheRunWithExitCode2) {
+  // The gas button is hidden until the start button is clicked.
+  const std::string script =
+      Write("early.script", "frame 2 hold 1 Gas\nframe 3 click StartButton\n");
+  RunResult run =
+      Start("--headless --frames 20 --data-dir '" + Path("data") + "' --input-script '" + script +
+            "' --dump-state '" + Path("state.json") + "' --log-level warning");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "skyramp: " + script + ":1: 'Gas' is not shown at this frame\n");
+  std::ifstream in(Path("state.json"));
+  EXPECT_EQ(json::parse(in)["frame"], 2) << "the run stops at the frame of the action";
 }
 
 TEST_F(CommandLineRunTest, HelpListsTheOptionsAndAnUnknownOptionIsOneErrorLine) {
@@ -143,6 +198,15 @@ TEST_F(CommandLineRunTest, HeadlessScreenshotDrawsOffscreen) {
   char magic[4] = {};
   png.read(magic, 4);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST(LastResortTest, AnExceptionNothingCaughtIsOneErrorLineAndExitCode1) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(skyramp::ExitCodeOf([]() -> int { throw std::runtime_error("disk on fire"); }), 1);
+  EXPECT_EQ(skyramp::ExitCodeOf([]() -> int { throw 7; }), 1);
+  EXPECT_EQ(skyramp::ExitCodeOf([] { return 3; }), 3);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "skyramp: unexpected error: disk on fire\nskyramp: unexpected error\n");
 }
 
 }  // namespace

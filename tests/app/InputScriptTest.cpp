@@ -115,6 +115,17 @@ TEST(InputScriptTest, MalformedLinesFailWithTheirLineNumber) {
       {"frame 2 pointer down 1", "s:1: 'pointer down' needs two canvas coordinates"},
       {"frame 2 pointer down 1 2 3", "s:1: 'pointer down' needs two canvas coordinates"},
       {"frame 2 axes 1.5 0", "s:1: joystick axes are in -1..1"},
+      // Numbers must be finite and fit the value they set.
+      {"frame 2 hold 1e39 Gas", "s:1: 'hold' needs a duration in seconds, then a UI object"},
+      {"frame 2 hold nan Gas", "s:1: 'hold' needs a duration in seconds, then a UI object"},
+      {"frame 2 pointer down 1e30 5", "s:1: canvas coordinates are in -1000000..1000000"},
+      {"frame 2 pointer move 5 -1e39", "s:1: 'pointer move' needs two canvas coordinates"},
+      {"frame 2 pointer up inf 5", "s:1: 'pointer up' needs two canvas coordinates"},
+      {"frame 2 axes nan 0", "s:1: 'axes' needs two values in -1..1"},
+      {"time inf quit", "s:1: 'inf' is not a time in seconds (0 or more)"},
+      {"time 1e400 quit", "s:1: '1e400' is not a time in seconds (0 or more)"},
+      {"frame 18446744073709551616 quit",
+       "s:1: '18446744073709551616' is not a frame number (1 is the first frame)"},
       {"frame 2 key down Spacebar", "s:1: unknown key 'Spacebar'"},
       {"frame 2 key hold Space", "s:1: 'key' is followed by down, up or tap, not 'hold'"},
       {"frame 2 quit now", "s:1: unexpected 'now' after 'quit'"},
@@ -156,18 +167,35 @@ TEST(InputScriptTest, UnknownOrNonUiObjectsFailTheCheck) {
       << error;
 }
 
-TEST(InputScriptTest, ATargetGoneAtRunTimeIsAnErrorLineNotACrash) {
-  ScriptScene scene;
-  sky::LogCapture log;
-  std::string error;
-  auto script = InputScript::Parse("frame 2 click Play\nframe 3 release Gas", "s", error);
-  scene.engine.System<InputScriptPlayer>().Start(std::move(*script));
-  scene.engine.RunFrame(0.1f);
-  scene.engine.DestroyImmediate(*scene.engine.FindObject("Play"));
-  scene.engine.RunFrames(3, 0.1f);
-  EXPECT_EQ(log.Texts(sky::LogLevel::Error),
-            (std::vector<std::string>{"Input script s:1: no UI object 'Play' to press now",
-                                      "Input script s:2: 'Gas' is not held"}));
+TEST(InputScriptTest, AnActionTheSceneCannotTakeWhenDueStopsTheRunWithItsLine) {
+  struct Case {
+    const char* text;
+    const char* failure;  // empty: every action is taken
+  };
+  const Case cases[] = {
+      {"frame 2 click Play\nframe 3 click Gas", ""},
+      {"frame 1 click Gas\nframe 2 click Gone", "s:2: no UI object 'Gone' to press now"},
+      {"frame 2 press Inner", "s:1: 'Inner' is not shown at this frame"},
+      {"frame 2 hold 1 Covered",
+       "s:1: 'Covered' cannot be pressed at this frame (nothing of it "
+       "takes a press at its centre)"},
+      {"frame 2 release Gas", "s:1: 'Gas' is not held"},
+  };
+  for (const Case& c : cases) {
+    ScriptScene scene;
+    scene.ImageElement("Gone", {100, 100}, {50, 50});
+    scene.ImageElement("Covered", {540, 1000}, {100, 100});
+    scene.ImageElement("Cover", {540, 1000}, {300, 300});  // drawn later: on top
+    std::string error;
+    auto script = InputScript::Parse(c.text, "s", error);
+    ASSERT_TRUE(script && script->CheckTargets(scene.engine, error)) << error;
+    scene.engine.System<InputScriptPlayer>().Start(std::move(*script));
+    scene.engine.RunFrame(0.1f);
+    scene.engine.DestroyImmediate(*scene.engine.FindObject("Gone"));
+    scene.engine.RunFrames(3, 0.1f);
+    EXPECT_EQ(scene.engine.System<InputScriptPlayer>().Failure(), c.failure) << c.text;
+    EXPECT_EQ(scene.engine.QuitRequested(), *c.failure != 0) << c.text;
+  }
 }
 
 }  // namespace

@@ -92,6 +92,10 @@ SKY_FIELDS(AssetTestRefsFiller, field("m_Button", &AssetTestRefsFiller::m_Button
            field("m_Probe", &AssetTestRefsFiller::m_Probe),
            designStep(&AssetTestRefsFiller::SetRefs));
 
+SKY_REGISTER_COMPONENT(AssetTestAmplifier);
+SKY_FIELDS(AssetTestAmplifier, field("m_Gain", &AssetTestAmplifier::m_Gain),
+           designStep(&AssetTestAmplifier::Amplify));
+
 void AssetTestEarly::OnCreate() {
   log.push_back("Early sees " + (m_Other ? std::to_string(m_Other->m_Count) : "nothing"));
 }

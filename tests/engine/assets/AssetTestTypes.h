@@ -103,6 +103,12 @@ struct AssetTestRefsFiller : sky::Component {
   void SetRefs();
 };
 
+// A design-time step whose arithmetic can leave the float range.
+struct AssetTestAmplifier : sky::Component {
+  float m_Gain = 1;
+  void Amplify() { m_Gain *= 1e30f; }
+};
+
 // Records its creation moment and what it saw of another component's fields then.
 struct AssetTestEarly : sky::Component {
   static inline std::vector<std::string> log;

@@ -43,6 +43,19 @@ TEST_F(AssetFilesTest, BakeOfABadSceneLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFile(file), text);
 }
 
+TEST_F(AssetFilesTest, BakeNeverWritesANumberThatIsNotFinite) {
+  const auto file = TempDir() / "Loud.json";
+  const std::string text = R"({"objects": [{"id": 1, "name": "Amp", "components": [
+    {"type": "AssetTestAmplifier", "fields": {"m_Gain": 1e10}}]}]})";
+  WriteFile(file, text);
+  const auto result = sky::Authoring::Bake(file.string());
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, file.string() +
+                              ": /objects/0/components/0/fields/m_Gain: a design-time step left a "
+                              "number that is not finite");
+  EXPECT_EQ(ReadFile(file), text);
+}
+
 TEST_F(AssetFilesTest, ValidateChecksScenesTemplatesAndAssetsWithoutRunningThem) {
   EXPECT_TRUE(sky::Authoring::Validate(FixturesDir() + "/templates/AssetTestTurret.json").empty());
   const auto errors = sky::Authoring::Validate(FixturesDir() + "/malformed/bad_enum.json");

@@ -50,6 +50,18 @@ const Case kCases[] = {
      "unknown key 'colour' (expected id, name, tag, active, parent, position, rotation, scale, "
      "components)"},
     {"missing_id", "/objects/1/id", "expected an integer id, got null"},
+    // Numbers must fit the field they set; the parser itself rejects any beyond a double.
+    {"float_out_of_range", "/objects/1/components/0/fields/m_Speed",
+     "number 1e+39 is out of range for a float"},
+    {"vector_out_of_range", "/objects/1/scale/1", "number -3.5e+38 is out of range for a float"},
+    {"list_float_out_of_range", "/objects/1/components/0/fields/m_Steps/2",
+     "number 1e+300 is out of range for a float"},
+    {"listener_float_out_of_range", "/objects/1/components/1/fields/m_OnFire/0/argument",
+     "number -1e+39 is out of range for a float"},
+    // A key given twice would silently lose one of its values.
+    {"duplicate_object_key", "/objects/1/name", "duplicate key \"name\""},
+    {"duplicate_field", "/objects/1/components/0/fields/m_Speed", "duplicate key \"m_Speed\""},
+    {"duplicate_top_key", "/objects", "duplicate key \"objects\""},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameSystem.h"
 
 namespace {
 
@@ -57,6 +59,20 @@ TEST_F(ComponentMoments, FirstFrameRunsCreationThenFirstTickThenTicksInFrameOrde
   g_events.clear();
   engine.RunFrame(0.01f);  // less than a physics step: no physics tick, no second first-tick
   EXPECT_EQ(g_events, (std::vector<std::string>{"a:tick", "a:after"}));
+}
+
+// Input reaches the scene at frame start: a click in the first frame must find its handlers'
+// components already set up by their first tick.
+struct FrameStartNote : sky::FrameSystem {
+  void OnFrameStart() override { g_events.push_back("frame start"); }
+};
+
+TEST_F(ComponentMoments, FirstTickOfALoadedSceneRunsBeforeTheFrameStartsItsInput) {
+  engine.AddSystem(std::make_unique<FrameStartNote>());
+  Add(engine.CreateObject("o"), "a");
+  g_events.clear();
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a:first", "frame start", "a:tick", "a:after"}));
 }
 
 TEST_F(ComponentMoments, PhysicsTicksFollowAccumulatedGameTime) {
