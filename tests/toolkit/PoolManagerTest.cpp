@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,7 +25,10 @@ class PoolManagerTest : public testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    root = fs::path(testing::TempDir()) / "skyramp-pool-assets";
+    // One folder per test and process: ctest runs tests side by side.
+    root = fs::path(testing::TempDir()) /
+           ("skyramp-pool-" + std::to_string(getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root / "templates");
     for (const char* name : {"Coin", "Gem", "Ruby"})
       std::ofstream(root / "templates" / (std::string(name) + ".json"))
@@ -35,6 +40,8 @@ class PoolManagerTest : public testing::Test {
   }
   void TearDown() override {
     sky::EnumNames<ePoolType>::Declare({});
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
     sky::AssetPaths::ResetRoot();
     sky::Templates::ClearCache();
     GameManagerBase::ResetEvents();
