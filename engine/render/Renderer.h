@@ -15,7 +15,7 @@ struct RenderStats {
   int meshDraws = 0;
   int uiBatches = 0;
   int particleDraws = 0;  // one per particle system with live particles
-  int uploads = 0;  // meshes and textures sent to the GPU this frame
+  int uploads = 0;        // meshes and textures sent to the GPU this frame
 };
 
 // The frame's UI as the render system offers it to a backend, which takes what it draws.
