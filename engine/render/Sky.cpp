@@ -1,0 +1,20 @@
+#include "engine/render/Sky.h"
+
+#include "engine/assets/Fields.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+
+namespace sky {
+
+SKY_REGISTER_COMPONENT(Sky);
+SKY_FIELDS(Sky, field("zenithColor", &Sky::zenithColor), field("horizonColor", &Sky::horizonColor),
+           field("sunColor", &Sky::sunColor), field("sunSize", &Sky::sunSize),
+           field("fogStart", &Sky::fogStart), field("fogEnd", &Sky::fogEnd));
+
+Sky* Sky::Main(const Engine& engine) {
+  for (Sky* s : engine.FindAll<Sky>())
+    if (s->IsActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+}  // namespace sky
