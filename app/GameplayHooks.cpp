@@ -90,15 +90,10 @@ json AiCars(const sky::Engine& engine) {
   return out;
 }
 
-// One line at the end of an autoplayed run.
-std::string AutoplayResult(const sky::Engine&) {
-  const PlayerController* car = PlayerController::Instance();
-  if (!car) return "autoplay: no player car";
-  std::string line = std::string("autoplay: ") + StateName(car->State) + ", score " +
-                     (car->Score ? car->Score->text : std::string("?")) + ", freezes " +
-                     std::to_string(car->freezeCount);
-  if (car->targetObj) line += ", field " + car->targetObj->Name();
-  return line;
+// One line at the end of an autoplayed run, from the built-in player.
+std::string AutoplayResult(const sky::Engine& engine) {
+  const AutoPlayer* player = engine.FindSystem<AutoPlayer>();
+  return player ? player->ResultLine() : "autoplay: no built-in player in this run";
 }
 
 const bool kRegistered = [] {

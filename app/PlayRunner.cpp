@@ -11,6 +11,7 @@
 #include "app/StateDump.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -145,6 +146,8 @@ int RunPlay(const PlayOptions& options) {
     InstallFramework(engine, dataDir);
     sky::InstallJsonAssets(engine);
     sky::Input& input = engine.System<sky::Input>();
+    // Headless runs open no sound device; a window run falls back to silence without one.
+    if (!options.headless) engine.System<sky::AudioSystem>().SetDevice(sky::OpenAudioDevice());
     ControlKeys keys;
     std::unique_ptr<SdlPlatform> platform;
     auto& render = engine.System<sky::RenderSystem>();

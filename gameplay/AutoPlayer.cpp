@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/vehicle/CarController.h"
+#include "framework/StorageManagerBase.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ScoreObj.h"
 
@@ -48,14 +53,43 @@ sky::SceneObject* AutoPlayer::FindActive(const std::string& name) const {
   return cached && cached->IsActiveInHierarchy() ? cached.Get() : nullptr;
 }
 
-// The best tile of the active ground field (the first of equal scores).
+// The highest-scoring tile of the active ground field that the flight can still reach: ahead
+// of the car and short of where it would come down with the canopy closed (the canopy only
+// shortens a flight). Of equal scores the nearest wins; with none in reach, the best of all.
 const ScoreObj* AutoPlayer::BestTile() const {
-  if (!bestTile_) {
-    for (const ScoreObj* tile : engine_.FindAll<ScoreObj>())
-      if (!bestTile_ || tile->scoreInt > bestTile_->scoreInt)
-        bestTile_ = const_cast<ScoreObj*>(tile);
+  if (bestTile_) return bestTile_.Get();
+  const PlayerController* car = PlayerController::Instance();
+  if (!car || !car->m_Rigidbody) return nullptr;
+  const sky::Vec3 p = car->Object().Position();
+  const sky::Vec3 v = car->m_Rigidbody->Velocity();
+  auto better = [&](const ScoreObj* a, const ScoreObj* b) {  // a over b
+    if (!b) return true;
+    if (a->scoreInt != b->scoreInt) return a->scoreInt > b->scoreInt;
+    return glm::distance(a->Object().Position(), p) < glm::distance(b->Object().Position(), p);
+  };
+  const ScoreObj* best = nullptr;
+  const ScoreObj* reachable = nullptr;
+  for (const ScoreObj* tile : engine_.FindAll<ScoreObj>()) {
+    if (better(tile, best)) best = tile;
+    const sky::Vec3 t = tile->Object().Position();
+    const sky::Vec2 ahead(t.x - p.x, t.z - p.z);
+    const sky::Vec2 along(v.x, v.z);
+    const float height = p.y - t.y;
+    if (height <= 0 || glm::dot(ahead, along) <= 0) continue;
+    const float fall = (v.y + std::sqrt(v.y * v.y + 2 * 9.81f * height)) / 9.81f;
+    if (glm::length(ahead) <= glm::length(along) * fall && better(tile, reachable))
+      reachable = tile;
   }
+  bestTile_ = const_cast<ScoreObj*>(reachable ? reachable : best);
   return bestTile_.Get();
+}
+
+int AutoPlayer::BestScoreOnField() const {
+  int best = 0;
+  bool any = false;
+  for (const ScoreObj* tile : engine_.FindAll<ScoreObj>())
+    if (!any || tile->scoreInt > best) best = tile->scoreInt, any = true;
+  return best;
 }
 
 std::optional<sky::Vec2> AutoPlayer::CentreOf(const char* name) const {
@@ -81,8 +115,11 @@ void AutoPlayer::Steer(sky::Vec2 stick) {
     auto rect = ScreenRectOf(*object);
     const auto* joystick = object->GetComponent<sky::Joystick>();
     if (!rect || !joystick) return;
+    const sky::Vec2 size = object->GetComponent<sky::RectTransform>()->Size();
+    if (size.x <= 0 || size.y <= 0) return;
     stickCentre_ = rect->centre;
-    stickTravel_ = rect->half * joystick->handleRange;
+    // The knob's travel, from the base's units to screen pixels.
+    stickTravel_ = rect->half / (size * 0.5f) * joystick->Travel();
     input.FeedTouch(kStickFinger, sky::PointerSample::Kind::Down, *stickCentre_);
     stickAt_ = *stickCentre_;
     stickDown_ = true;
@@ -111,6 +148,7 @@ void AutoPlayer::OnFrameStart() {
   const double inPhase = now - phaseStart_;
   if (phase_ != Phase::Done && now > timeLimit) {
     Enter(Phase::Done);
+    playEnd_ = now;
     engine_.RequestQuit();
     return;
   }
@@ -122,8 +160,9 @@ void AutoPlayer::OnFrameStart() {
   switch (phase_) {
     case Phase::Start:
       // Give the scene a moment to settle, as a person reads the start screen.
-      if (inPhase > 0.5 && CentreOf("StartButton")) {
-        Tap("StartButton", kTapFinger);
+      if (inPhase > 0.5 && CentreOf("Tap To Start")) {
+        Tap("Tap To Start", kTapFinger);
+        playStart_ = now;
         Enter(Phase::WaitRamp);
       }
       break;
@@ -161,13 +200,7 @@ void AutoPlayer::OnFrameStart() {
         Enter(Phase::Landed);
         break;
       }
-      if (!car->IsParachuteOpen) break;
-      if (DropReachesTile(*car, body) && CentreOf("Close_parasuit")) {
-        // A free fall from here lands on the tile: close, and keep the finger down.
-        Tap("Close_parasuit", kTapFinger);
-        break;
-      }
-      Steer(FlightStick(*car, body));
+      if (car->IsParachuteOpen) Steer(FlightStick(*car, body));
       break;
     case Phase::Landed: {
       // Pull the stick back to brake until the car stands, then let go.
@@ -186,6 +219,8 @@ void AutoPlayer::OnFrameStart() {
       if (restSince_ >= 0 && now - restSince_ > 1.0 && inPhase > 4.0 && !body.IsKinematic()) {
         LiftJoystick();
         Enter(Phase::Done);
+        cameToRest_ = true;
+        playEnd_ = now;
         engine_.RequestQuit();
       }
       break;
@@ -205,25 +240,6 @@ bool AutoPlayer::WithinGlide(const PlayerController& car) const {
   const float distance = glm::length(sky::Vec2(t.x - p.x, t.z - p.z));
   const float height = p.y - t.y;
   return height < 6 || distance <= glideReach * height + 3;
-}
-
-// Whether a fall with the canopy closed (gravity alone) from here lands on the tile's middle:
-// the canopy brakes the car, so the landing point of a drop slides back over the tile once.
-bool AutoPlayer::DropReachesTile(const PlayerController& car, const sky::Rigidbody& body) const {
-  const ScoreObj* tile = BestTile();
-  if (!tile) return false;
-  const sky::Vec3 p = car.Object().Position();
-  const sky::Vec3 t = tile->Object().Position();
-  const sky::Vec3 v = body.Velocity();
-  const float height = p.y - t.y;
-  if (height <= 1) return false;
-  const float g = 9.81f;
-  const float fall = (v.y + std::sqrt(v.y * v.y + 2 * g * height)) / g;
-  const sky::Vec2 along(v.x, v.z);
-  const sky::Vec2 impact = sky::Vec2(p.x, p.z) + along * fall;
-  const float speed = glm::length(along);
-  if (speed < 0.5f) return false;
-  return std::abs(glm::dot(impact - sky::Vec2(t.x, t.z), along / speed)) < dropTolerance;
 }
 
 sky::Vec2 AutoPlayer::FlightStick(const PlayerController& car, const sky::Rigidbody& body) const {
@@ -255,4 +271,59 @@ sky::Vec2 AutoPlayer::FlightStick(const PlayerController& car, const sky::Rigidb
   const float noseUp = -PlayerController::WrapAngle(self.EulerAngles().x);
   const float vStick = -(noseUpWanted - noseUp) / 8.0f + body.AngularVelocity().x * 1.5f;
   return {std::clamp(h, -1.0f, 1.0f), std::clamp(vStick, -0.7f, 1.0f)};
+}
+
+const ScoreObj* AutoPlayer::TileUnder(const PlayerController& car) const {
+  if (!car.m_CarController) return nullptr;
+  sky::RaycastHit hit;
+  const sky::Vec3 origin = car.m_CarController->CenterOfMassObject().Position();
+  if (!sky::PhysicsWorld::Of(engine_).Raycast(origin, {0, -1, 0}, car.rayDistance, hit))
+    return nullptr;
+  return hit.object ? hit.object->GetComponent<ScoreObj>() : nullptr;
+}
+
+namespace {
+
+const char* Where(CarState state) {
+  switch (state) {
+    case CarState::Default:
+      return "at the start";
+    case CarState::Ramp:
+      return "on the ramp";
+    case CarState::Fly:
+      return "in the air";
+    case CarState::Ground:
+      return "on the ground";
+  }
+  return "somewhere";
+}
+
+std::string Fixed(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+}  // namespace
+
+std::string AutoPlayer::ResultLine() const {
+  const PlayerController* car = PlayerController::Instance();
+  if (!car) return "autoplay: no player car in the scene";
+  const double now = engine_.Time().time;
+  const double end = playEnd_ >= 0 ? playEnd_ : now;
+  const double played = playStart_ >= 0 ? end - playStart_ : 0;
+  std::string level;
+  if (const auto* storage = engine_.FindFirst<StorageManagerBase>(true))
+    level = ", level " + std::to_string(storage->GetCurrentLevel());
+  const std::string best = "(best on this field: " + std::to_string(BestScoreOnField()) + ")";
+  if (!cameToRest_) {
+    const sky::Vec3 p = car->Object().Position();
+    return "autoplay: cut short after " + Fixed(played) + " s of play, the car " +
+           Where(car->State) + " at (" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ") " +
+           best + level;
+  }
+  const ScoreObj* tile = TileUnder(*car);
+  const std::string landed =
+      tile ? "landed on " + std::to_string(tile->scoreInt) : std::string("landed off the tiles");
+  return "autoplay: " + landed + " " + best + level + ", " + Fixed(played) + " s of play";
 }

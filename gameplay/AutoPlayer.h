@@ -1,8 +1,9 @@
 #pragma once
 // A built-in player for --autoplay: it only feeds pointer input, pressing the game's own
-// controls as a person would — start, hold gas down the ramp, open the parachute after take-off,
-// steer with the joystick toward the best tile with a finger held down, brake on the ground —
-// and asks the engine to quit once the car has come to rest.
+// controls as a person would — start, hold gas down the ramp, open the parachute once the
+// highest-scoring reachable tile is within a glide, steer the canopy down onto it with a finger
+// on the joystick, brake on the ground — and asks the engine to quit once the car has come to
+// rest. ResultLine() tells how the run went, in a player's words.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -35,27 +36,34 @@ class AutoPlayer : public sky::FrameSystem {
   float timeLimit = 90;
   // Seconds after take-off before the parachute is opened.
   float openDelay = 0.3f;
-  // Horizontal distance per unit of height that a stretched glide is trusted to cover.
-  float glideReach = 2.5f;
-  // How far along the flight a predicted drop may miss the tile's centre.
-  float dropTolerance = 1.0f;
+  // Horizontal distance per unit of height at which the canopy opens: inside what a glide can
+  // cover either way, so that pitching up or down can still bring it onto the tile.
+  float glideReach = 1.1f;
+
+  // "autoplay: landed on 500 (best on this field: 500), level 1, 11.5 s of play", or for a run
+  // that ended before the car came to rest, that it was cut short and where the car was.
+  std::string ResultLine() const;
 
  private:
   // A control by name (found once, inactive ones too), or nullptr while it is hidden.
   sky::SceneObject* FindActive(const std::string& name) const;
   const ScoreObj* BestTile() const;
+  int BestScoreOnField() const;
+  const ScoreObj* TileUnder(const PlayerController& car) const;
   void Tap(const char* name, int finger);
   std::optional<sky::Vec2> CentreOf(const char* name) const;
   void Steer(sky::Vec2 stick);
   void LiftJoystick();
   void Enter(Phase phase);
-  bool DropReachesTile(const PlayerController& car, const sky::Rigidbody& body) const;
   bool WithinGlide(const PlayerController& car) const;
   sky::Vec2 FlightStick(const PlayerController& car, const sky::Rigidbody& body) const;
 
   sky::Engine& engine_;
   Phase phase_ = Phase::Start;
   double phaseStart_ = 0;
+  double playStart_ = -1;  // when start was pressed
+  double playEnd_ = -1;
+  bool cameToRest_ = false;
   bool gasDown_ = false;
   bool stickDown_ = false;
   std::optional<sky::Vec2> stickCentre_;

@@ -10,6 +10,9 @@ import math
 import sys
 from pathlib import Path
 
+import scene_screens
+import scene_sound
+
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scenes" / "Main.json"
 
@@ -166,8 +169,11 @@ PLAYER_RAMP = [(14, 0), (3, 5), (3, 10), (3, 15), (3, 20), (44, 24), (3, 20), (3
 RIVAL_RAMP = [(14, 0), (3, 6), (3, 12), (3, 18), (3, 24), (64, 28), (3, 22), (3, 15),
               (3, 8), (3, 1), (3, -6), (4, -14)]
 PLAYER_START = (-95.0, 40.0)
-RIVAL_START = (-110.0, 62.0)
-RIVAL_LANES = (-48.0, 48.0)
+# The rivals race beside the player, on narrower ramps whose lips sit low and just short of
+# the field, so that they open over it (half a hundred units past their lip) and settle there.
+RIVAL_START = (-88.0, 35.0)
+RIVAL_LANES = (-8.5, 8.5)
+RIVAL_RAMP_WIDTH = 6.5
 FIELD_CENTRE_Z = 54.0
 
 
@@ -268,43 +274,46 @@ def button_with_text(scene, name, parent, placement, color, text, kind="Button",
     return oid
 
 
-def build_canvas(scene, player, game_manager):
+def build_canvas(scene, player):
     canvas = scene.add("Canvas", components=[comp("Canvas"), stretch()])
 
+    # In-play layout: nothing overlaps from 9:16 to 9:19.5 (the canvas is 1080 units wide at
+    # 9:16 and about 980 at 9:19.5): score at the top, reload and camera top right, the joystick
+    # bottom left under the dashboard, gas bottom right under the parachute buttons.
     buttons = scene.add("ButtonCanvas", parent=canvas, components=[stretch()])
     pc = "PlayerController"
-    gas = button_with_text(scene, "Gas", buttons, rect((1, 0), (1, 0), (1, 0), (-60, 90), (280, 280)),
+    gas = button_with_text(scene, "Gas", buttons, rect((1, 0), (1, 0), (1, 0), (-50, 80), (260, 260)),
                            (0.2, 0.75, 0.3, 0.9), "GAS", kind="ExtendedButton", text_size=64)
     open_pr = button_with_text(scene, "Open_parasuit", buttons,
-                               rect((1, 0), (1, 0), (1, 0), (-60, 430), (320, 150)),
+                               rect((1, 0), (1, 0), (1, 0), (-50, 380), (300, 140)),
                                (0.95, 0.55, 0.15, 0.9), "OPEN",
                                on_click=[call(player, pc, "OnButtonClick", "Open_PR")])
     close_pr = button_with_text(scene, "Close_parasuit", buttons,
-                                rect((1, 0), (1, 0), (1, 0), (-60, 430), (320, 150)),
+                                rect((1, 0), (1, 0), (1, 0), (-50, 380), (300, 140)),
                                 (0.85, 0.25, 0.2, 0.9), "CLOSE",
                                 on_click=[call(player, pc, "OnButtonClick", "Close_PR")])
-    button_with_text(scene, "Reload", buttons, rect((1, 1), (1, 1), (1, 1), (-40, -40), (240, 120)),
+    button_with_text(scene, "Reload", buttons, rect((1, 1), (1, 1), (1, 1), (-30, -30), (200, 110)),
                      (0.2, 0.2, 0.25, 0.8), "RELOAD",
                      on_click=[call(player, pc, "OnButtonClick", "Realod")], text_size=40)
     button_with_text(scene, "CameraButton", buttons,
-                     rect((1, 1), (1, 1), (1, 1), (-40, -180), (240, 120)), (0.2, 0.2, 0.25, 0.8),
+                     rect((1, 1), (1, 1), (1, 1), (-30, -160), (200, 110)), (0.2, 0.2, 0.25, 0.8),
                      "CAMERA", on_click=[call(player, pc, "OnButtonClick", "Change_Camera")],
                      text_size=40)
     joystick = scene.add("Joystick", parent=buttons,
-                         components=[rect((0, 0), (0, 0), (0, 0), (60, 90), (420, 420)),
+                         components=[rect((0, 0), (0, 0), (0, 0), (50, 80), (380, 380)),
                                      image((1, 1, 1, 0.25))])
     knob = scene.add("Knob", parent=joystick,
-                     components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (170, 170)),
+                     components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
                                  image((1, 1, 1, 0.7))])
     scene.component(joystick, "Joystick", handle=knob, handleRange=1.0, deadZone=0.05)
 
     dashboard = scene.add("Dashboard", parent=buttons,
-                          components=[rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (360, 230))])
+                          components=[rect((0, 0), (0, 0), (0, 0), (50, 500), (340, 230))])
     gauges = scene.add("Gauges", parent=dashboard, components=[stretch(), image((0, 0, 0, 0.45))])
     rpm = scene.add("RPM", parent=gauges,
                     components=[rect((0, 1), (1, 1), (0.5, 1), (0, -10), (-20, 70)), label("0", 56)])
     kmh = scene.add("KMH", parent=gauges,
-                    components=[rect((0, 0), (0.6, 0), (0, 0), (10, 10), (0, 140)), label("0\nKMH", 40)])
+                    components=[rect((0, 0), (0.6, 0), (0, 0), (10, 10), (0, 110)), label("0\nKMH", 34)])
     gear = scene.add("Gear", parent=gauges,
                      components=[rect((0.6, 0), (1, 0), (0, 0), (0, 10), (-10, 140)), label("N", 72)])
     lamps = {}
@@ -319,24 +328,11 @@ def build_canvas(scene, player, game_manager):
                     fuelIndicator=lamps["Fuel"], rpmIndicator=lamps["Rpm"])
 
     score = scene.add("Score", parent=canvas,
-                      components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -50), (700, 150)),
+                      components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (440, 140)),
                                   label("Score", 96)])
 
-    start = scene.add("StartScreen", parent=canvas, components=[stretch(), image((0, 0, 0, 0.45))])
-    scene.add("Title", parent=start, components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 420),
-                                                      (900, 200)), label("SKYRAMP", 140)])
-    scene.add("Hint", parent=start,
-              components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 120)),
-                          label("Hold gas, fly, open the parachute, land on the best tile", 36)])
-    # Until the game screens take over, the start button also starts the level.
-    start_clicks = [call(player, pc, "StartButtonClick")]
-    if game_manager is not None:
-        start_clicks.append(call(game_manager, "GameManager", "StartGame"))
-    button_with_text(scene, "StartButton", start,
-                     rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (560, 200)),
-                     (0.95, 0.55, 0.15, 1), "START", on_click=start_clicks, text_size=80)
     return {"canvas": canvas, "buttons": buttons, "gas": gas, "open": open_pr, "close": close_pr,
-            "joystick": joystick, "score": score, "start": start}
+            "joystick": joystick, "score": score}
 
 
 def build_decorations(scene):
@@ -375,7 +371,8 @@ def build_decorations(scene):
                           comp("UVPannerPerformance", Material=material("Water"),
                                TextureName="mainTexture", AnimationSpeed=0.2,
                                AnimationDir=[1, 0.4])])
-    banner = scene.add("Banner", parent=root, position=(0, 46, -92), rotation=(0, 0, 0),
+    # Over the take-off, high enough that the chase camera passes under it.
+    banner = scene.add("Banner", parent=root, position=(0, 33, -8), rotation=(0, 0, 0),
                        components=[renderer("Box", (12, 2, 0.1), "Flag")])
     scene.component(banner, "UVPanner", AnimationSpeed=0.5, UVPanDirection=[1, 0],
                     UVScale=[4, 1], MeshHolder=banner)
@@ -386,7 +383,8 @@ def build_rivals(scene):
     rivals = []
     for index, x in enumerate(RIVAL_LANES):
         name = "Rival%d" % (index + 1)
-        _, points = build_ramp(scene, name + "Ramp", x, RIVAL_START[0], RIVAL_START[1], RIVAL_RAMP)
+        _, points = build_ramp(scene, name + "Ramp", x, RIVAL_START[0], RIVAL_START[1], RIVAL_RAMP,
+                               width=RIVAL_RAMP_WIDTH)
         # The path runs along the ramp surface from the start to the lip.
         # Three points are enough for a straight ramp: the top, the foot of the long slope and
         # the lip.
@@ -394,11 +392,12 @@ def build_rivals(scene):
         path_points = [[0, points[k][1] + 0.3, points[k][0]] for k in keys]
         path = scene.add(name + "Path", position=(x, 0, 0),
                          components=[comp("SplinePath", points=path_points)])
-        start_z = RIVAL_START[0] + 5
+        start_z = RIVAL_START[0] + 12  # a little ahead of the player, in view of its camera
         car = build_car(scene, name, (x, RIVAL_START[1] + CAR_REST_HEIGHT, start_z),
                         "RivalBody" if index == 0 else "RivalBody2")
         scene.objects[car - 1]["components"].extend([
-            comp("PathDriver", path=path, targetSpeedKmh=120, lookAhead=10),
+            # They wait for the start button, so that they race down beside the player.
+            comp("PathDriver", path=path, targetSpeedKmh=140, lookAhead=10, driving=False),
             comp("AIController", m_Computer=path, Ai_car_controller=car),
         ])
         rivals.append(car)
@@ -409,7 +408,7 @@ def build_cameras(scene, player, camera_point):
     chase = scene.add("ChaseCamera", tag="MainCamera", position=(0, 44, -104),
                       components=[comp("Camera", fieldOfView=60, farPlane=800),
                                   comp("ChaseCamera", thirdPersonDistance=14, height=5,
-                                       lookHeight=1, target=player),
+                                       lookHeight=1, followPitch=30, target=player),
                                   comp("CameraBehaviour")])
     follow = scene.add("FollowCamera", position=(0, 46, -106), rotation=(15, 0, 0),
                        components=[comp("Camera", fieldOfView=60, farPlane=800),
@@ -424,7 +423,8 @@ def build_cameras(scene, player, camera_point):
 
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
-            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"}
+            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
+    | scene_sound.ROOTS
 
 
 def foreign_objects(existing):
@@ -445,9 +445,6 @@ def foreign_objects(existing):
 def build(existing):
     kept = foreign_objects(existing)
     offset = max([o["id"] for o in kept], default=0)
-    game_manager = next((o["id"] for o in kept
-                         if any(c.get("type") == "GameManager" for c in o.get("components", []))),
-                        None)
 
     # Built with ids from 1, then moved past the kept objects' ids. A reference to a kept object
     # is written negative so the move leaves it alone.
@@ -465,9 +462,11 @@ def build(existing):
                rotation=(-z * 12, 0, x * 12), components=[renderer("Box", (0.04, 3.9, 0.04), "Flag")])
     camera_point = my.add("CameraPoint", parent=player, position=(0, 3, -9))
     rivals = build_rivals(my)
-    build_cameras(my, player, camera_point)
-    ui = build_canvas(my, player, -game_manager if game_manager else None)
+    chase, _ = build_cameras(my, player, camera_point)
+    ui = build_canvas(my, player)
+    scene_screens.build_screens(my, player, rivals)
     build_decorations(my)
+    scene_sound.build(my, player, rivals, chase, ui["score"])
 
     controller = comp(
         "PlayerController",
@@ -478,7 +477,7 @@ def build(existing):
         groundContainer=container, minDistanceBetweenTarget=6, changeVelocityMulti=46,
         allPerasuitMat=[material("ParachuteRed"), material("ParachuteYellow"),
                         material("ParachuteBlue")],
-        allCameraAngles=[14, 22, 9], buttonCanvasObj=ui["buttons"], startScreen=ui["start"])
+        allCameraAngles=[14, 22, 9], buttonCanvasObj=ui["buttons"])
     my.objects[player - 1]["components"].append(controller)
 
     for o in my.objects:
@@ -496,7 +495,7 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
               "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
-              "MeshHolder"}
+              "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS
 
 
 def shift_ref(v, offset):
@@ -511,6 +510,8 @@ def shift_refs(value, offset):
         for k, v in list(value.items()):
             if k in REF_FIELDS and isinstance(v, int) and not isinstance(v, bool):
                 value[k] = shift_ref(v, offset)
+            elif k in REF_FIELDS and isinstance(v, list) and all(type(i) is int for i in v):
+                value[k] = [shift_ref(i, offset) for i in v]
             else:
                 shift_refs(v, offset)
     elif isinstance(value, list):
@@ -550,6 +551,7 @@ def main(argv):
     resources = ROOT / "assets" / "Resources"
     write_materials(resources)
     write_textures(resources)
+    scene_screens.write_textures(resources.parent / "textures")
     document = build(existing)
     OUT.write_text(json.dumps(document, indent=2) + "\n")
     # The bake writes the file back in its saved form (every field, ids in order).

@@ -1,5 +1,6 @@
 #include "engine/ui/Joystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Fields.h"
@@ -61,19 +62,44 @@ Vec2 Joystick::KeyboardInput() const {
       static_cast<float>(held(Key::Up, Key::W)) - static_cast<float>(held(Key::Down, Key::S))};
 }
 
-Vec2 Joystick::Direction() const {
-  if (heldBy_) return Shaped(knob_, deadZone);
+// The keys, else the gamepad's stick (within the unit circle, after its dead zone).
+Vec2 Joystick::FreeInput() const {
   if (keyboardInput) {
     const Vec2 keys = KeyboardInput();
-    if (keys != Vec2(0, 0)) return Shaped(keys, 0);
+    if (keys != Vec2(0, 0)) return keys;
   }
   const Input& in = Object().Owner().System<Input>();
   if (gamepadInput && in.IsGamepadConnected()) {
     Vec2 stick{in.GamepadAxisValue(GamepadAxis::LeftX), in.GamepadAxisValue(GamepadAxis::LeftY)};
     if (glm::length(stick) > 1) stick = glm::normalize(stick);
-    return Shaped(stick, std::max(gamepadDeadZone, deadZone));
+    if (glm::length(stick) < std::max(gamepadDeadZone, deadZone)) return {0, 0};
+    return stick;
   }
   return {0, 0};
+}
+
+Vec2 Joystick::Direction() const {
+  if (heldBy_) return Shaped(knob_, deadZone);
+  return Shaped(FreeInput(), 0);
+}
+
+Vec2 Joystick::Travel() const {
+  const RectTransform* rect = Object().GetComponent<RectTransform>();
+  if (!rect) return {0, 0};
+  Vec2 room = rect->LocalRect().size * 0.5f;
+  if (const RectTransform* knob = handle.Get()) room -= knob->LocalRect().size * 0.5f;
+  return glm::max(room, Vec2(0)) * std::clamp(handleRange, 0.0f, 1.0f);
+}
+
+// Two keys at once read full on both axes; the knob shows them on the rim, where a finger
+// pushing that way would have put it.
+void Joystick::PlaceKnob(Vec2 deflection) {
+  if (glm::length(deflection) > 1) deflection = glm::normalize(deflection);
+  if (RectTransform* knob = handle.Get()) knob->anchoredPosition = deflection * Travel();
+}
+
+void Joystick::OnTick() {
+  if (!heldBy_) PlaceKnob(FreeInput());
 }
 
 void Joystick::Follow(Vec2 screen) {
@@ -81,19 +107,18 @@ void Joystick::Follow(Vec2 screen) {
   const Canvas* canvas = rect ? rect->OwningCanvas() : nullptr;
   if (!canvas) return;
   const Vec2 local = rect->CanvasToLocal(canvas->ScreenToCanvas(screen));
-  const Rect r = rect->LocalRect();
-  const Vec2 radius = r.size * 0.5f * handleRange;
+  const Vec2 radius = Travel();
   if (radius.x <= 0 || radius.y <= 0) return;
-  Vec2 input = (local - r.Center()) / radius;
+  Vec2 input = (local - rect->LocalRect().Center()) / radius;
   if (glm::length(input) > 1) input = glm::normalize(input);
   knob_ = input;
-  if (RectTransform* knob = handle.Get()) knob->anchoredPosition = input * radius;
+  PlaceKnob(input);
 }
 
 void Joystick::Release() {
   heldBy_.reset();
   knob_ = {0, 0};
-  if (RectTransform* knob = handle.Get()) knob->anchoredPosition = {0, 0};
+  PlaceKnob({0, 0});
 }
 
 void Joystick::OnPointerDown(const PointerEvent& event) {

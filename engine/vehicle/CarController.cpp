@@ -21,7 +21,6 @@ using bullet::ToBt;
 namespace {
 
 constexpr float kRevRisePerSecond = 12000;
-constexpr float kRevFallPerSecond = 3000;  // a stalled or switched-off engine winds down
 constexpr float kAmbientHeat = 20;
 
 // Wheel rays that pass through their own chassis and through trigger volumes. Static
@@ -164,7 +163,10 @@ void CarController::BeforeStep(float dt) {
       world.removeAction(vehicle_.get());
     actionAdded_ = live;
   }
-  if (!live) return;
+  if (!live) {
+    Rest();
+    return;
+  }
   btRigidBody& chassis = *body_->Body();
   // A car never falls asleep: it must answer the throttle at any time.
   if (chassis.getActivationState() != DISABLE_DEACTIVATION)
@@ -172,12 +174,22 @@ void CarController::BeforeStep(float dt) {
   Drive(dt);
 }
 
+// A frozen or unsimulated car stands: no road speed, the engine idles or is off.
+void CarController::Rest() {
+  CarFigures& f = figures;
+  f.speedKmh = 0;
+  f.engineRpm = engineRunning ? idleRpm : 0;
+  f.neutral = std::abs(input.throttle) < 0.05f;
+}
+
 void CarController::Drive(float dt) {
   Rigidbody& body = *body_;
   CarFigures& f = figures;
   const Vec3 velocity = body.Velocity();
   const float forwardSpeed = glm::dot(velocity, Object().Forward());
-  f.speedKmh = glm::length(velocity) * 3.6f;
+  // Road speed: over the ground, not the bobbing of the springs.
+  const Vec3 up = Object().Up();
+  f.speedKmh = glm::length(velocity - glm::dot(velocity, up) * up) * 3.6f;
 
   const float throttle = std::clamp(input.throttle, -1.0f, 1.0f);
   if (throttle < -0.01f && forwardSpeed < 0.5f)
@@ -216,8 +228,8 @@ void CarController::Drive(float dt) {
       target = idleRpm + drive * (maxEngineRpm - idleRpm);  // wheels free in the air
     target = std::clamp(target, idleRpm, maxEngineRpm);
   }
-  const float rate = engineRunning ? kRevRisePerSecond : kRevFallPerSecond;
-  f.engineRpm = Math::MoveTowards(f.engineRpm, target, rate * dt);
+  // A switched-off engine does not turn.
+  f.engineRpm = engineRunning ? Math::MoveTowards(f.engineRpm, target, kRevRisePerSecond * dt) : 0;
 
   if (f.direction > 0 && grounded_ && shiftTimer_ == 0) {
     if (f.engineRpm >= upshiftRpm && f.gear + 1 < gears && drive > 0) {

@@ -112,6 +112,7 @@ class CarController : public Component {
   void AfterStep(float dt);
   bool Build();
   void Drive(float dt);
+  void Rest();
 
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;

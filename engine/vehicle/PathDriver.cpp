@@ -18,6 +18,11 @@ void PathDriver::OnPhysicsTick() {
   const Vec3 position = self.Position();
   const SplineSample nearest = path->Project(position);
   progress = nearest.percent;
+  if (!driving) {
+    car->input = {};
+    car->input.handbrake = 1;
+    return;
+  }
   if (progress >= 1) {
     car->input.steering = 0;
     return;
@@ -37,6 +42,8 @@ void PathDriver::OnPhysicsTick() {
 SKY_REGISTER_COMPONENT(PathDriver);
 SKY_FIELDS(PathDriver, field("path", &PathDriver::path),
            field("targetSpeedKmh", &PathDriver::targetSpeedKmh),
-           field("lookAhead", &PathDriver::lookAhead), field("speedBand", &PathDriver::speedBand));
+           field("lookAhead", &PathDriver::lookAhead), field("speedBand", &PathDriver::speedBand),
+           field("driving", &PathDriver::driving),
+           method("StartDriving", &PathDriver::StartDriving));
 
 }  // namespace sky

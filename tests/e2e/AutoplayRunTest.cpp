@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,14 +26,19 @@ class AutoplayRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the binary with `args` and returns its state dump.
-  json Run(const std::string& name, const std::string& args) {
+  // Runs the binary with `args` and returns its state dump; `printed` gets what it printed.
+  json Run(const std::string& name, const std::string& args, std::string* printed = nullptr) {
     const fs::path dump = dir_ / (name + ".json");
+    const fs::path printedTo = dir_ / (name + ".out");
     const std::string command = std::string("'") + SKYRAMP_BINARY +
                                 "' --headless --log-level warning --data-dir '" +
                                 (dir_ / (name + "_data")).string() + "' --dump-state '" +
-                                dump.string() + "' " + args + " >/dev/null 2>&1";
+                                dump.string() + "' " + args + " >'" + printedTo.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    if (printed) {
+      std::ifstream text(printedTo);
+      std::getline(text, *printed);
+    }
     std::ifstream in(dump);
     json out;
     if (in) in >> out;
@@ -42,12 +48,22 @@ class AutoplayRunTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// The best score of each ground field variant of Main.
+int BestOf(const std::string& field) {
+  if (field == "Field_Classic") return 100;
+  if (field == "Field_Wide") return 200;
+  if (field == "Field_Bullseye") return 500;
+  ADD_FAILURE() << "unknown field " << field;
+  return -1;
+}
+
 TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
-  int onTiles = 0;
+  int onTiles = 0, onBest = 0, onBullseye = 0;
   for (int seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string line;
     const json dump =
-        Run("seed" + std::to_string(seed), "--autoplay --seed " + std::to_string(seed));
+        Run("seed" + std::to_string(seed), "--autoplay --seed " + std::to_string(seed), &line);
     ASSERT_TRUE(dump.contains("car")) << dump.dump();
     const json& car = dump["car"];
     for (const char* key : {"state", "isGroundTouch", "isParachuteOpen", "position", "scoreLabel",
@@ -60,8 +76,41 @@ TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
     EXPECT_LE(car["freezeCount"].get<int>(), 1);
     EXPECT_FALSE(car["isKinematic"].get<bool>());  // the hold is over when the run ends
     if (!tile.is_null()) ++onTiles;
+
+    // The built-in player aims at the field's best tile and says how it went.
+    const int best = BestOf(car["groundVariant"].get<std::string>());
+    const int score = tile.is_null() ? -1 : tile["scoreInt"].get<int>();
+    onBest += score == best;
+    onBullseye += score == 500;
+    const std::string head = "autoplay: landed on " + std::to_string(score) +
+                             " (best on this field: " + std::to_string(best) + "), level 1, ";
+    ASSERT_EQ(line.substr(0, head.size()), head) << line;
+    double seconds = 0;
+    int end = 0;
+    EXPECT_EQ(std::sscanf(line.c_str() + head.size(), "%lf s of play%n", &seconds, &end), 1);
+    EXPECT_EQ(head.size() + end, line.size()) << line;
+    EXPECT_GT(seconds, 5);
   }
   EXPECT_GE(onTiles, 9);
+  EXPECT_GE(onBest, 9);
+  EXPECT_GE(onBullseye, 1);  // seeds 4, 6, 8 and 10 draw the bullseye field
+}
+
+TEST_F(AutoplayRunTest, ARunCutShortSaysSoAndWhereTheCarWas) {
+  std::string line;
+  Run("short", "--autoplay --seed 4 --frames 300", &line);
+  double seconds = 0;
+  float x = 0, y = 0, z = 0;
+  int end = 0;
+  EXPECT_EQ(std::sscanf(line.c_str(),
+                        "autoplay: cut short after %lf s of play, the car on the ramp at (%f, %f, "
+                        "%f) (best on this field: 500), level 1%n",
+                        &seconds, &x, &y, &z, &end),
+            4)
+      << line;
+  EXPECT_EQ(static_cast<std::size_t>(end), line.size()) << line;
+  EXPECT_GT(seconds, 3);
+  EXPECT_GT(y, 10);  // up on the ramp
 }
 
 TEST_F(AutoplayRunTest, AFingerHeldInFlightLetsTheRivalsOpen) {
@@ -77,8 +126,12 @@ TEST_F(AutoplayRunTest, AFingerHeldInFlightLetsTheRivalsOpen) {
 }
 
 TEST_F(AutoplayRunTest, WithoutATouchNoRivalOpensItsParachute) {
-  // No input at all: the rivals drive their paths and fly off their ramps regardless.
-  const json dump = Run("untouched", "--seed 3 --seconds 25");
+  // Only the start button is clicked: the rivals drive their paths and fly off their ramps, and
+  // with no finger on the screen none of them opens.
+  const fs::path script = dir_ / "start.script";
+  std::ofstream(script) << "frame 30 click Tap To Start\n";
+  const json dump =
+      Run("untouched", "--seed 3 --seconds 25 --input-script '" + script.string() + "'");
   ASSERT_TRUE(dump.contains("aiCars"));
   ASSERT_EQ(dump["aiCars"].size(), 2u);
   for (const json& rival : dump["aiCars"]) {
@@ -86,6 +139,12 @@ TEST_F(AutoplayRunTest, WithoutATouchNoRivalOpensItsParachute) {
     EXPECT_GT(rival["progress"].get<float>(), 0.9f);  // they did leave their ramps
     EXPECT_LT(rival["drag"].get<float>(), 10);
   }
-  EXPECT_EQ(dump["car"]["state"], "Default");  // nobody pressed start
+  EXPECT_EQ(dump["car"]["state"], "Ramp");  // nobody held the gas
+}
+
+TEST_F(AutoplayRunTest, RivalsWaitForTheStart) {
+  const json dump = Run("waiting", "--seed 3 --seconds 5");
+  ASSERT_EQ(dump["aiCars"].size(), 2u);
+  for (const json& rival : dump["aiCars"]) EXPECT_LT(rival["progress"].get<float>(), 0.05f);
 }
 }  // namespace

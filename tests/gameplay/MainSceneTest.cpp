@@ -12,6 +12,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/PathDriver.h"
@@ -81,7 +84,7 @@ TEST_F(MainScene, PlayerCarIsWiredToItsControls) {
   PlayerController& car = Car();
   EXPECT_TRUE(car.Gas && car.Open_parasuit && car.Close_parasuit && car.m_Joystick);
   EXPECT_TRUE(car.m_Rigidbody && car.m_CarController && car.ParachuteObj && car.Score);
-  EXPECT_TRUE(car.buttonCanvasObj && car.startScreen);
+  EXPECT_TRUE(car.buttonCanvasObj);
   EXPECT_EQ(&car.m_CarController->CenterOfMassObject(), car.m_CarController->centerOfMass.Get());
   EXPECT_GE(car.allPerasuitMat.size(), 3u);
   for (const auto& material : car.allPerasuitMat) EXPECT_TRUE(material);
@@ -96,16 +99,15 @@ TEST_F(MainScene, PlayerCarIsWiredToItsControls) {
   EXPECT_FALSE(engine.FindWithTag("Ground").empty());
 }
 
-TEST_F(MainScene, StartButtonSwapsScreensAndStartsTheLevel) {
+TEST_F(MainScene, TapToStartShowsTheCarsControlsAndStartsTheLevel) {
   engine.RunFrames(5, 1.0f / 60);
   PlayerController& car = Car();
   EXPECT_FALSE(car.buttonCanvasObj->IsActiveSelf());
   EXPECT_EQ(car.State, CarState::Default);
-  sky::SceneObject* start = engine.FindObject("StartButton");
+  sky::SceneObject* start = engine.FindObject("Tap To Start");
   ASSERT_TRUE(start);
   start->GetComponent<sky::Button>()->Click();
   engine.RunFrames(2, 1.0f / 60);
-  EXPECT_FALSE(car.startScreen->IsActiveSelf());
   EXPECT_TRUE(car.buttonCanvasObj->IsActiveSelf());
   EXPECT_EQ(car.State, CarState::Ramp);
   EXPECT_TRUE(car.Gas->Object().IsActiveInHierarchy());
@@ -113,7 +115,7 @@ TEST_F(MainScene, StartButtonSwapsScreensAndStartsTheLevel) {
 
 TEST_F(MainScene, ReloadButtonBuildsAFreshRun) {
   engine.RunFrames(5, 1.0f / 60);
-  engine.FindObject("StartButton")->GetComponent<sky::Button>()->Click();
+  engine.FindObject("Tap To Start")->GetComponent<sky::Button>()->Click();
   engine.RunFrames(2, 1.0f / 60);
   PlayerController* before = &Car();
   ASSERT_EQ(before->State, CarState::Ramp);
@@ -177,6 +179,77 @@ TEST_F(MainScene, RivalsCamerasAndDecorations) {
   UVPannerPerformance* water = engine.FindFirst<UVPannerPerformance>(true);
   ASSERT_TRUE(water);
   EXPECT_TRUE(water->Material);
+}
+
+}  // namespace
+
+namespace {
+
+// The in-play controls, at the phone sizes the game is laid out for: no two overlap (the open
+// and close buttons share a place, one shown at a time), and the joystick's knob stays on its
+// base at full deflection in any direction.
+TEST_F(MainScene, InPlayControlsNeverOverlap) {
+  const sky::SceneObject* buttons = nullptr;
+  engine.ForEachObject([&](sky::SceneObject& o) {
+    if (o.Name() == "ButtonCanvas") buttons = &o;
+  });
+  ASSERT_TRUE(buttons);
+  std::vector<const sky::SceneObject*> controls(buttons->Children().begin(),
+                                                buttons->Children().end());
+  engine.ForEachObject([&](sky::SceneObject& o) {
+    if (o.Name() == "Score") controls.push_back(&o);
+  });
+  ASSERT_GE(controls.size(), 8u);
+  const std::set<std::string> sharedPlace = {"Open_parasuit", "Close_parasuit"};
+  const std::pair<int, int> screens[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {1440, 2560}};
+  for (auto [w, h] : screens) {
+    SCOPED_TRACE(::testing::Message() << w << "x" << h);
+    engine.System<sky::Input>().SetScreen(w, h, 400);
+    engine.RunFrame(1 / 60.0f);
+    const sky::Vec2 canvas = Car().buttonCanvasObj->GetComponent<sky::RectTransform>()->Size();
+    std::vector<std::pair<std::string, sky::Rect>> rects;
+    for (const sky::SceneObject* control : controls) {
+      const auto* rect = control->GetComponent<sky::RectTransform>();
+      ASSERT_TRUE(rect) << control->Name();
+      const sky::Rect r = rect->CanvasRect();
+      if (r.size.x >= canvas.x && r.size.y >= canvas.y) continue;  // a full-screen input surface
+      EXPECT_GE(r.min.x, 0) << control->Name();                    // on screen
+      EXPECT_GE(r.min.y, 0) << control->Name();
+      EXPECT_LE(r.Max().x, canvas.x + 0.01f) << control->Name();
+      EXPECT_LE(r.Max().y, canvas.y + 0.01f) << control->Name();
+      rects.emplace_back(control->Name(), r);
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const auto& [a, ra] = rects[i];
+        const auto& [b, rb] = rects[j];
+        if (sharedPlace.count(a) && sharedPlace.count(b)) continue;
+        const bool apart = ra.Max().x <= rb.min.x || rb.Max().x <= ra.min.x ||
+                           ra.Max().y <= rb.min.y || rb.Max().y <= ra.min.y;
+        EXPECT_TRUE(apart) << a << " overlaps " << b;
+      }
+
+    sky::Joystick* stick = Car().m_Joystick.Get();
+    ASSERT_TRUE(stick && stick->handle);
+    const sky::Rect base = stick->Object().GetComponent<sky::RectTransform>()->CanvasRect();
+    const sky::Vec2 centre =
+        stick->Object().GetComponent<sky::RectTransform>()->ScreenRect().Center();
+    for (int degrees = 0; degrees < 360; degrees += 45) {
+      const float a = glm::radians(static_cast<float>(degrees));
+      sky::PointerEvent finger;
+      finger.position = centre;
+      stick->OnPointerDown(finger);
+      finger.position = centre + sky::Vec2(std::cos(a), std::sin(a)) * 2000.0f;
+      stick->OnDrag(finger);
+      const sky::Rect knob = stick->handle->CanvasRect();
+      EXPECT_GE(knob.min.x, base.min.x - 0.01f) << degrees;
+      EXPECT_GE(knob.min.y, base.min.y - 0.01f) << degrees;
+      EXPECT_LE(knob.Max().x, base.Max().x + 0.01f) << degrees;
+      EXPECT_LE(knob.Max().y, base.Max().y + 0.01f) << degrees;
+      EXPECT_NEAR(glm::length(stick->Direction()), 1, 1e-3f) << degrees;
+      stick->OnPointerUp(finger);
+    }
+  }
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ using sky::Joystick;
 using sky::Vec2;
 using Kind = sky::PointerSample::Kind;
 
-// A 200 x 200 pad centred at (300, 300) with a knob child: full deflection is 100 units.
+// A 200 x 200 pad centred at (300, 300) with an 80 x 80 knob: the knob's centre travels 60 units
+// at full deflection, so its edge stays on the pad.
 struct JoystickTest : ::testing::Test {
   uitest::UiScene ui;
   sky::SceneObject& pad = ui.ImageElement("Joystick", {300, 300}, {200, 200});
@@ -29,18 +30,21 @@ void ExpectNear(Vec2 actual, Vec2 expected) {
 
 TEST_F(JoystickTest, AxesFollowTheKnobClampedToTheUnitCircle) {
   EXPECT_EQ(stick->handle.Get(), knob);
-  Press({350, 300});  // half-way right: no drag threshold for the knob
+  Press({330, 300});  // half-way right: no drag threshold for the knob
   ExpectNear(stick->Direction(), {0.5f, 0});
-  ExpectNear(knob->anchoredPosition, {50, 0});
+  ExpectNear(knob->anchoredPosition, {30, 0});
   DragTo({300, 200});  // full down
   ExpectNear(stick->Direction(), {0, -1});
   DragTo({600, 700});  // far outside: clamped along the direction (3, 4)
   ExpectNear(stick->Direction(), {0.6f, 0.8f});
-  ExpectNear(knob->anchoredPosition, {60, 80});
+  ExpectNear(knob->anchoredPosition, {36, 48});
   stick->handleRange = 0.5f;  // the knob travels half as far for full deflection
-  DragTo({325, 300});
+  DragTo({315, 300});
   ExpectNear(stick->Direction(), {0.5f, 0});
-  ExpectNear(knob->anchoredPosition, {25, 0});
+  ExpectNear(knob->anchoredPosition, {15, 0});
+  stick->handleRange = 3;  // never beyond the pad's edge
+  DragTo({600, 300});
+  ExpectNear(knob->anchoredPosition, {60, 0});
 }
 
 TEST_F(JoystickTest, ReleaseReturnsAxesAndKnobToZero) {
@@ -65,13 +69,13 @@ TEST_F(JoystickTest, DeadZoneAndPerAxisSnapping) {
     Vec2 expected;
   };
   const Case cases[] = {
-      {false, false, {315, 310}, {0, 0}},     // length 0.18: inside the dead zone
-      {false, false, {320, 300}, {0.2f, 0}},  // exactly on its edge counts
-      {true, false, {330, 340}, {1, 0.4f}},   // 53 degrees off vertical: x snaps to 1
-      {true, false, {310, 360}, {0, 0.6f}},   // 9.5 degrees off vertical: x snaps to 0
-      {false, true, {240, 280}, {-0.6f, 0}},  // 18 degrees off horizontal: y snaps to 0
-      {true, true, {230, 230}, {-1, -1}},     // diagonal: both snap
-      {true, true, {200, 290}, {-1, 0}},      // nearly horizontal
+      {false, false, {309, 306}, {0, 0}},     // length 0.18: inside the dead zone
+      {false, false, {312, 300}, {0.2f, 0}},  // exactly on its edge counts
+      {true, false, {318, 324}, {1, 0.4f}},   // 53 degrees off vertical: x snaps to 1
+      {true, false, {306, 336}, {0, 0.6f}},   // 9.5 degrees off vertical: x snaps to 0
+      {false, true, {264, 288}, {-0.6f, 0}},  // 18 degrees off horizontal: y snaps to 0
+      {true, true, {258, 258}, {-1, -1}},     // diagonal: both snap
+      {true, true, {240, 294}, {-1, 0}},      // nearly horizontal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
@@ -88,8 +92,10 @@ TEST_F(JoystickTest, KeysAndGamepadFeedTheSameAxesWhileTheKnobIsFree) {
   input.FeedKey(sky::Key::D, true);
   input.FeedKey(sky::Key::Up, true);
   ui.engine.RunFrame(0.016f);
+  // Two keys read full on both axes; the knob shows them on the rim between, as a finger would.
   EXPECT_EQ(stick->Direction(), Vec2(1, 1));
-  Press({300, 250});  // the knob wins while held
+  ExpectNear(knob->anchoredPosition, {42.426407f, 42.426407f});
+  Press({300, 270});  // the knob wins while held
   ExpectNear(stick->Direction(), {0, -0.5f});
   Lift();
   input.FeedKey(sky::Key::D, false);
@@ -101,6 +107,7 @@ TEST_F(JoystickTest, KeysAndGamepadFeedTheSameAxesWhileTheKnobIsFree) {
   input.FeedGamepadAxis(sky::GamepadAxis::LeftY, 0.2f);
   ui.engine.RunFrame(0.016f);
   ExpectNear(stick->Direction(), {-0.7f, 0.2f});
+  ExpectNear(knob->anchoredPosition, {-42, 12});
   stick->gamepadInput = false;
   EXPECT_EQ(stick->Direction(), Vec2(0, 0));
 }

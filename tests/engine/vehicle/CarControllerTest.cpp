@@ -143,3 +143,49 @@ TEST(CarControllerTest, FrozenCarHoldsStillAndDrivesOnWhenReleased) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+// A dashboard must not show the last driving figures of a car that stands or whose engine is off.
+TEST(CarControllerTest, FiguresOfAFrozenOrSwitchedOffCar) {
+  struct Case {
+    const char* name;
+    bool freeze;
+    bool engineOff;
+    float kmh;  // < 0: still moving
+    float rpm;
+  };
+  const Case cases[] = {
+      {"frozen, engine running", true, false, 0, 900},
+      {"frozen, engine off", true, true, 0, 0},
+      {"rolling, engine off", false, true, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_car::CarScene scene;
+    scene.Run(1);
+    scene.car->input.throttle = 1;
+    scene.Run(2);
+    ASSERT_GT(scene.car->figures.speedKmh, 20);
+    ASSERT_GT(scene.car->figures.engineRpm, 2000);
+    if (c.freeze) scene.body->SetKinematic(true);
+    if (c.engineOff) scene.car->engineRunning = false;
+    scene.Run(kTick);
+    const CarFigures& f = scene.car->figures;
+    if (c.kmh < 0)
+      EXPECT_GT(f.speedKmh, 20);
+    else
+      EXPECT_EQ(f.speedKmh, c.kmh);
+    EXPECT_EQ(f.engineRpm, c.rpm);
+  }
+  // A car standing on its springs, bouncing a little: no road speed.
+  testing_car::CarScene scene;
+  scene.Run(1);
+  scene.body->SetVelocity({0, 0.4f, 0});
+  scene.Run(kTick);
+  EXPECT_LT(scene.car->figures.speedKmh, 0.5f);
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/DashboardInputs.h"
@@ -82,6 +83,35 @@ TEST(ChaseCameraTest, OneInstanceFollowsTheActivePlayerAtItsDistance) {
   EXPECT_GT(glm::dot(camera.Object().Forward(), Math::kForward), 0.9f);  // looks at the car
 }
 
+// A wall between the car and where the camera wants to be: the camera stands in front of it,
+// sees the car, and goes back out once the wall is gone.
+TEST(ChaseCameraTest, PullsInBeforeAWallAndEasesBackOut) {
+  CarScene scene;
+  scene.car->playerVehicle = true;
+  scene.car->SetEnabled(false);
+  scene.car->SetEnabled(true);
+  ChaseCamera& camera = ChaseCamera::Instance();
+  camera.thirdPersonDistance = 10;
+  SceneObject& wall = scene.engine.CreateObject("wall");
+  wall.SetPosition({0, 2, -6});
+  auto* box = wall.AddComponent<BoxCollider>();
+  box->SetSize({20, 10, 1});
+  scene.Run(0.5f);
+  const Vec3 car = scene.car->Object().Position();
+  const Vec3 at = camera.Object().Position();
+  EXPECT_GT(at.z, -5.5f + 0.3f);  // on the car's side of the wall, clear of its face
+  EXPECT_FALSE(box->ContainsShapePoint(at - box->ShapePosition()));
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::Current().Raycast(at, car - at, 100, hit));
+  EXPECT_EQ(hit.object, &scene.car->Object());
+  scene.engine.DestroyImmediate(wall);
+  scene.Run(kTick);
+  const float justAfter = camera.Object().Position().z;
+  EXPECT_GT(justAfter, car.z - 10 + 1);  // no jump back
+  scene.Run(1);
+  EXPECT_NEAR(camera.Object().Position().z, car.z - 10, 0.2f);
+}
+
 TEST(ChaseCameraTest, OrbitStepTurnsWithInputAndReturnsWithout) {
   Engine engine;
   ChaseCamera& camera = ChaseCamera::Instance();
@@ -111,6 +141,23 @@ TEST(PathDriverTest, SteersOntoThePathAndHoldsTheTargetSpeed) {
   EXPECT_NEAR(scene.car->Object().Position().x, 4, 0.5f);
   EXPECT_NEAR(scene.car->figures.speedKmh, 60, 6);
   EXPECT_GT(driver->progress, 0.2);
+}
+
+TEST(PathDriverTest, AStoppedDriverHoldsItsCarUntilStarted) {
+  CarScene scene;
+  SceneObject& track = scene.engine.CreateObject("track");
+  auto* path = track.AddComponent<SplinePath>();
+  path->points = {{0, 0, 0}, {0, 0, 100}, {0, 0, 400}};
+  auto* driver = scene.car->Object().AddComponent<PathDriver>();
+  driver->path = path;
+  driver->driving = false;
+  scene.car->input.throttle = 1;  // whatever was there before
+  scene.Run(3);
+  EXPECT_NEAR(scene.car->Object().Position().z, 0, 0.2f);
+  EXPECT_EQ(scene.car->input.throttle, 0);
+  driver->StartDriving();
+  scene.Run(3);
+  EXPECT_GT(scene.car->Object().Position().z, 10);
 }
 
 }  // namespace
