@@ -183,7 +183,7 @@ def number_atlas():
         face = clamp(scale * 0.13 - d + 0.5)
         outline = clamp(scale * 0.13 + 5 - d + 0.5)
         # White numerals with a dark rim that reads on every tile colour.
-        return over((1, 1, 1, face), (0.1, 0.1, 0.16, 0.85 * outline))
+        return over((1, 1, 1, face), (0.1, 0.1, 0.16, outline))
     return width, height, image(width, height, shade)
 
 

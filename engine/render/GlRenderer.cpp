@@ -69,7 +69,9 @@ GLint U(GLuint program, const char* name) {
 constexpr std::uint64_t kSweepEvery = 120;  // frames between cache sweeps
 constexpr std::uint64_t kKeepUnused = 600;  // frames an unused upload is kept
 constexpr int kShadowSize = 2048;           // texels per side of the shadow map
-constexpr int kInstanceFloats = 16;         // a model matrix per instance
+// Per instance: the model matrix, the material's colour and its texture scale and offset, so
+// materials that differ only in those share one draw.
+constexpr int kInstanceFloats = 24;
 
 Vec3 Rgb(const Color& c) {
   return {c.r, c.g, c.b};
@@ -95,6 +97,7 @@ struct GlRenderer::Batch {
   GpuMesh* mesh;
   const Material* material;
   std::size_t firstInstance, instanceCount;
+  std::size_t firstItem;  // of the opaque items, while batching
 };
 
 struct GlRenderer::GpuTexture {
@@ -394,7 +397,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
                           reinterpret_cast<void*>(offset * sizeof(float)));
     offset += sizes[a];
   }
-  for (int a = 4; a < 8; ++a) {
+  for (int a = 4; a < 10; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -464,14 +467,16 @@ void GlRenderer::DrawScene(const Engine& engine) {
   }
   const bool shadows = light && light->shadows && light->shadowStrength > 0;
 
-  // Group the renderers: opaque ones by mesh and material (the shadow pass by mesh alone),
-  // transparent ones one by one, back to front.
+  // Group the renderers: opaque ones by mesh, texture and highlight (the shadow pass by mesh
+  // alone), transparent ones one by one, back to front.
   struct Item {
     GpuMesh* mesh;
     const Material* material;
     Mat4 model;
     float depth;
     bool castsShadow;
+    const Texture* texture;
+    float specular;
   };
   std::vector<Item> opaque, transparent;
   static const Material fallback;
@@ -482,29 +487,46 @@ void GlRenderer::DrawScene(const Engine& engine) {
     if (!gpu) continue;
     const Material* m = r->GetMaterial() ? r->GetMaterial().get() : &fallback;
     Mat4 model = glm::scale(r->Object().LocalToWorld(), scale);
+    Item item{
+        gpu, m, model, 0, r->castShadows, m->GetTexture().get(), m->GetFloat(Material::kSpecular)};
     if (m->GetColor().a < 1) {
-      const float depth = (view * Vec4(r->Object().Position(), 1)).z;
-      transparent.push_back({gpu, m, model, depth, false});
+      item.depth = (view * Vec4(r->Object().Position(), 1)).z;
+      item.castsShadow = false;
+      transparent.push_back(item);
     } else {
-      opaque.push_back({gpu, m, model, 0, r->castShadows});
+      opaque.push_back(item);
     }
   }
+  auto looksAlike = [](const Item& a, const Item& b) {
+    return a.texture == b.texture && a.specular == b.specular;
+  };
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-    return a.mesh != b.mesh ? a.mesh < b.mesh : a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.specular < b.specular;
   });
   std::sort(transparent.begin(), transparent.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
   instances_.clear();
-  auto batch = [&](std::vector<Batch>& out, const Item& item, bool byMaterial) {
-    const bool joins = instancing_ && !out.empty() && out.back().mesh == item.mesh &&
-                       (!byMaterial || out.back().material == item.material);
+  auto addInstance = [&](const Item& item) {
+    const float* m = glm::value_ptr(item.model);
+    instances_.insert(instances_.end(), m, m + 16);
+    const Color c = item.material->GetColor();
+    const Vec2 scale = item.material->GetTextureScale(Material::kMainTexture);
+    const Vec2 offset = item.material->GetTextureOffset(Material::kMainTexture);
+    instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a, scale.x, scale.y, offset.x, offset.y});
+  };
+  auto batch = [&](std::vector<Batch>& out, const Item& item, bool byLook) {
+    const Batch* last = out.empty() ? nullptr : &out.back();
+    const bool joins = instancing_ && last && last->mesh == item.mesh &&
+                       (!byLook || looksAlike(opaque[last->firstItem], item));
     if (joins)
       ++out.back().instanceCount;
     else
-      out.push_back({item.mesh, item.material, instances_.size() / kInstanceFloats, 1});
-    const float* m = glm::value_ptr(item.model);
-    instances_.insert(instances_.end(), m, m + kInstanceFloats);
+      out.push_back({item.mesh, item.material, instances_.size() / kInstanceFloats, 1,
+                     std::size_t(&item - opaque.data())});
+    addInstance(item);
   };
   std::vector<Batch> shadowBatches, opaqueBatches, transparentBatches;
   if (shadows)
@@ -513,9 +535,8 @@ void GlRenderer::DrawScene(const Engine& engine) {
   for (const Item& item : opaque) batch(opaqueBatches, item, true);
   for (const Item& item : transparent) {
     transparentBatches.push_back(
-        {item.mesh, item.material, instances_.size() / kInstanceFloats, 1});
-    const float* m = glm::value_ptr(item.model);
-    instances_.insert(instances_.end(), m, m + kInstanceFloats);
+        {item.mesh, item.material, instances_.size() / kInstanceFloats, 1, 0});
+    addInstance(item);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(float), instances_.data(),
@@ -587,7 +608,13 @@ void GlRenderer::DrawScene(const Engine& engine) {
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
 
+  // Decals cut their holes; multisampled, their edges turn into partial coverage.
+  const GLint alphaCutAt = U(sceneProgram_, "uAlphaCut");
+  glUniform1f(alphaCutAt, samples_ > 0 ? 0.02f : 0.5f);
+  if (samples_ > 0) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
   DrawBatches(opaqueBatches, false);
+  if (samples_ > 0) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  glUniform1f(alphaCutAt, 0.0f);
   SetBlend(true);
   SetDepthWrite(false);
   DrawBatches(transparentBatches, false);
@@ -598,7 +625,8 @@ void GlRenderer::DrawScene(const Engine& engine) {
 void GlRenderer::DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& eye) {
   const Sky* sky = Sky::Main(engine);
   const DirectionalLight* light = DirectionalLight::Main(engine);
-  const Vec3 toSun = light ? -glm::normalize(light->Direction()) : Vec3(0, 1, 0);
+  const Vec3 toSun =
+      glm::normalize(sky->ToSun(light ? glm::normalize(light->Direction()) : Vec3(0, -1, 0)));
   UseProgram(skyProgram_);
   glUniformMatrix4fv(U(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(glm::inverse(viewProjection)));
@@ -619,27 +647,17 @@ void GlRenderer::DrawSky(const Engine& engine, const Mat4& viewProjection, const
 }
 
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass) {
-  GLint uvAt = -1, colorAt = -1, specularAt = -1;
-  if (!shadowPass) {
-    uvAt = U(sceneProgram_, "uUvScaleOffset");
-    colorAt = U(sceneProgram_, "uColor");
-    specularAt = U(sceneProgram_, "uSpecular");
-  }
+  const GLint specularAt = shadowPass ? -1 : U(sceneProgram_, "uSpecular");
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   for (const Batch& b : batches) {
     if (!shadowPass) {
       const Material& m = *b.material;
-      const Color c = m.GetColor();
-      const Vec2 scale = m.GetTextureScale(Material::kMainTexture);
-      const Vec2 offset = m.GetTextureOffset(Material::kMainTexture);
-      glUniform4f(uvAt, scale.x, scale.y, offset.x, offset.y);
-      glUniform4f(colorAt, c.r, c.g, c.b, c.a);
       glUniform1f(specularAt, m.GetFloat(Material::kSpecular));
       BindTexture(TextureHandle(m.GetTexture()));
     }
     BindVertexArray(b.mesh->vao);
     const std::size_t start = b.firstInstance * kInstanceFloats * sizeof(float);
-    for (int column = 0; column < 4; ++column)
+    for (int column = 0; column < 6; ++column)
       glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
                             reinterpret_cast<void*>(start + column * 4 * sizeof(float)));
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,

@@ -1,6 +1,7 @@
 #pragma once
 // GLSL ES 3.00 sources of the GL renderer's programs. Scene meshes are drawn instanced: each
-// instance brings its model matrix in attributes 4..7.
+// instance brings its model matrix in attributes 4..7, its material's colour in 8 and texture
+// scale and offset in 9.
 namespace sky::shaders {
 
 inline const char* kSceneVertex = R"(#version 300 es
@@ -12,9 +13,10 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;           // the material's colour
+layout(location = 9) in vec4 aUvScaleOffset;  // its texture scale and offset
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
-uniform vec4 uUvScaleOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -26,8 +28,8 @@ void main() {
   gl_Position = uViewProjection * world;
   vWorld = world.xyz;
   vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
-  vColor = aColor;
+  vUv = aUv * aUvScaleOffset.xy + aUvScaleOffset.zw;
+  vColor = aColor * aTint;
   // Pushed off the surface a little, so a face does not shadow itself.
   vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.06, 1.0);
 })";
@@ -40,8 +42,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform float uAlphaCut;  // texels below this alpha are holes (decals)
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uShadowStrength;
@@ -67,7 +69,8 @@ float Lit() {
 }
 
 void main() {
-  vec4 base = uColor * vColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 base = vColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+  if (base.a < uAlphaCut) discard;
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uCamera - vWorld);
   if (dot(n, toEye) < 0.0) n = -n;  // the inside of a dome or the back of a plane

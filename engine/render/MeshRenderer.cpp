@@ -55,12 +55,17 @@ void MeshRenderer::ApplyDesign() {
   } else if (primitive == "Cylinder") {
     mesh_ = Primitives::Cylinder(s.x * 0.5f, s.y);
     unitScale_ = {s.x, s.y, s.x};
-  } else if (primitive == "Sphere") {
-    mesh_ = Primitives::Sphere(s.x * 0.5f);
-    unitScale_ = {s.x, s.x, s.x};
-  } else if (primitive == "Dome") {
-    mesh_ = Primitives::Dome(s.x * 0.5f);
-    unitScale_ = {s.x, s.x, s.x};
+  } else if (primitive == "Sphere" || primitive == "Dome") {
+    // Diameter across; the height is the diameter unless given.
+    const float height = s.y > 0 ? s.y : s.x;
+    mesh_ = primitive == "Sphere" ? Primitives::Sphere(s.x * 0.5f) : Primitives::Dome(s.x * 0.5f);
+    if (height != s.x) {
+      std::vector<Vec3> squashed = mesh_->Positions();
+      for (Vec3& p : squashed) p.y *= height / s.x;
+      mesh_->SetPositions(std::move(squashed));
+      mesh_->RecalculateNormals();
+    }
+    unitScale_ = {s.x, height, s.x};
   } else if (!primitive.empty()) {
     Log::Error("MeshRenderer on '" + Object().Name() + "': unknown primitive '" + primitive +
                "' (Box, Plane, Cylinder, Sphere, Dome)");

@@ -2,7 +2,8 @@
 // Draws a mesh with a material at its scene object's placement. The mesh and materials are
 // shared: replace the mesh with a Clone() before editing it when other objects use it too.
 // Scene files describe the mesh as a primitive ("Box", "Plane", "Cylinder", "Sphere", "Dome")
-// with a size, and the materials as MaterialAsset resources (else a plain colour).
+// with a size (a sphere's or dome's is its diameter and, when not 0, its height), and the materials
+// as MaterialAsset resources (else a plain colour).
 #include <memory>
 #include <string>
 #include <vector>

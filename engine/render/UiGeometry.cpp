@@ -45,8 +45,8 @@ void NineSlice(const UiImageDraw& image, std::vector<UiVertex>& out) {
                           {ut[col + 1], vt[row + 1]},
                           {ut[col], vt[row + 1]}};
       for (int i : {0, 1, 2, 0, 2, 3})
-        out.push_back({p[i], {lerp(image.uv.x, image.uv.z, uv[i].x),
-                              lerp(image.uv.y, image.uv.w, uv[i].y)}});
+        out.push_back(
+            {p[i], {lerp(image.uv.x, image.uv.z, uv[i].x), lerp(image.uv.y, image.uv.w, uv[i].y)}});
     }
 }
 
