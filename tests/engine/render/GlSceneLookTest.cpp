@@ -107,8 +107,9 @@ TEST(GlSceneLookTest, InstancedDrawsGiveTheSinglePictureInFewerCalls) {
   ASSERT_TRUE(renderer->ReadPixels(single));
   const RenderStats apart = renderer->Stats();
 
-  // Floor and boxes: two colour draws and one shadow draw instead of 26 + 26.
-  EXPECT_EQ(together.drawCalls, 3);
+  // Floor and boxes share the unit box and differ only in colour: one colour draw and one
+  // shadow draw instead of 26 + 26.
+  EXPECT_EQ(together.drawCalls, 2);
   EXPECT_EQ(apart.drawCalls, 52);
   EXPECT_EQ(together.triangles, apart.triangles);
   int worst = 0, differing = 0;
