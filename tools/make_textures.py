@@ -214,7 +214,7 @@ def grass():
     def shade(x, y):
         stripe = 0.5 + 0.5 * math.cos(2 * math.pi * x / w)
         t = smoothstep(0.3, 0.7, stripe)
-        g = 0.93 + 0.07 * t + 0.03 * (noise(x, y) - 0.5)
+        g = 0.95 + 0.05 * t + 0.03 * (noise(x, y) - 0.5)
         return (g, g, g, 1)
     return w, h, image(w, h, shade)
 

@@ -26,8 +26,8 @@ def _atlas_cell(number):
 
 # Material fields by name: bright, saturated, a little gloss on the paint.
 MATERIALS = {
-    "Ground": {"color": [0.45, 0.76, 0.36, 1], "texture": "grass", "textureScale": [90, 90]},
-    "Ramp": {"color": [0.93, 0.94, 0.97, 1]},
+    "Ground": {"color": [0.4, 0.7, 0.3, 1], "texture": "grass", "textureScale": [90, 90]},
+    "Ramp": {"color": [0.74, 0.8, 0.9, 1]},
     "RampStripe": {"color": [1.0, 0.78, 0.12, 1]},
     "Support": {"color": [0.99, 0.45, 0.28, 1]},
     "CarBody": {"color": [0.96, 0.16, 0.2, 1], "specular": 0.55},
@@ -45,7 +45,7 @@ MATERIALS = {
     "Water": {"color": [0.32, 0.7, 1.0, 1], "texture": "checker", "textureScale": [6, 6],
               "specular": 0.6},
     "Windmill": {"color": [0.98, 0.96, 0.9, 1]},
-    "TileRim": {"color": [0.97, 0.97, 1.0, 1]},
+    "TileRim": {"color": [0.9, 0.92, 0.96, 1]},
     "Tile5": {"color": [0.62, 0.66, 0.78, 1]},
     "Tile10": {"color": [0.24, 0.7, 0.98, 1]},
     "Tile20": {"color": [0.3, 0.85, 0.5, 1]},
@@ -103,8 +103,8 @@ def _light_and_sky(scene):
         # falling forward and to the right.
         sun["rotation"] = [48, 28, 0]
         light = _component(sun, "DirectionalLight")
-        light["fields"].update(color=[1.0, 0.96, 0.88, 1], intensity=0.85,
-                               ambient=[0.62, 0.7, 0.86, 1], groundAmbient=[0.5, 0.5, 0.42, 1],
+        light["fields"].update(color=[1.0, 0.96, 0.88, 1], intensity=0.72,
+                               ambient=[0.5, 0.56, 0.7, 1], groundAmbient=[0.42, 0.4, 0.34, 1],
                                shadows=True, shadowStrength=0.62, shadowRange=70)
     scene.add("SkyLook", components=[_comp(
         "Sky", zenithColor=[0.2, 0.5, 0.96, 1], horizonColor=[0.8, 0.9, 1.0, 1],
@@ -199,13 +199,13 @@ def _scenery(scene):
     """Trees round the field and a few clouds: shapes that show depth and carry the fog."""
     root = scene.add("Scenery")
     spots = []
-    for k in range(26):
+    for k in range(30):
         a = k * 2.3999632  # golden angle: an even scatter without a grid
-        r = 70 + 7 * math.sqrt(k) * 7
-        x, z = r * math.cos(a), 54 + r * math.sin(a) * 1.25
-        if abs(x) < 30 and z < 60:  # keep the ramps' corridor clear
+        r = 40 + 24 * math.sqrt(k)
+        x, z = r * math.cos(a), 54 + r * math.sin(a) * 1.2
+        if abs(x) < 32 and z < 40:  # keep the ramps' corridor clear
             continue
-        spots.append((x, z, 0.8 + 0.5 * ((k * 37) % 10) / 10))
+        spots.append((x, z, 1.4 + 1.0 * ((k * 37) % 10) / 10))
     for k, (x, z, s) in enumerate(spots):
         tree = scene.add("Tree%d" % k, parent=root, position=(x, 0, z))
         scene.add("Trunk", parent=tree, position=(0, 1.5 * s, 0),
