@@ -61,11 +61,13 @@ float Lit() {
   if (uShadowStrength <= 0.0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Four filtered taps half a texel and a half apart: each compares and blends four texels,
+  // so the edge is soft over about three texels.
   float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-  return sum / 9.0;
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y)
+      sum += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * 1.5 * uShadowTexel, p.z));
+  return sum * 0.25;
 }
 
 void main() {
