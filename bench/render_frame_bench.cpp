@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/FastestReporter.h"
+#include <chrono>
+
+#include "bench/RatioReport.h"
 #include "engine/assets/JsonAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -318,23 +320,29 @@ struct RawFrame {
 
 std::unique_ptr<RawFrame> g_raw;
 
-void BM_RendererDrawsMain(benchmark::State& state) {
-  const sky::UiDrawList none;
+// Wall time to the finished frame: the driver rasterises on threads of its own.
+template <typename Draw>
+void TimeFrames(benchmark::State& state, Draw draw) {
   for (auto _ : state) {
-    g_scene->renderer->Render(g_scene->engine, none);
+    const auto start = std::chrono::steady_clock::now();
+    draw();
     glFinish();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
-BENCHMARK(BM_RendererDrawsMain)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
+
+void BM_RendererDrawsMain(benchmark::State& state) {
+  const sky::UiDrawList none;
+  TimeFrames(state, [&] { g_scene->renderer->Render(g_scene->engine, none); });
+}
+BENCHMARK(BM_RendererDrawsMain)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_RawGlDrawsMain(benchmark::State& state) {
   g_scene->renderer->Window().MakeCurrent();
-  for (auto _ : state) {
-    g_raw->Draw();
-    glFinish();
-  }
+  TimeFrames(state, [] { g_raw->Draw(); });
 }
-BENCHMARK(BM_RawGlDrawsMain)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_RawGlDrawsMain)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
@@ -350,8 +358,9 @@ int main(int argc, char** argv) {
   std::printf("INFO main_draw_calls %d (shadow pass %d) ui_draw_calls %d triangles %d\n",
               stats.drawCalls, stats.shadowDrawCalls, stats.uiDrawCalls, stats.triangles);
   g_raw = std::make_unique<RawFrame>(g_scene->engine);
-  const int status = bench::RunFastest(
-      argc, argv, {{"render_frame", "BM_RendererDrawsMain", "BM_RawGlDrawsMain", 1.3}});
+  const int status = bench::RunWithRatios(
+      argc, argv,
+      {{"render_frame", "BM_RendererDrawsMain/manual_time", "BM_RawGlDrawsMain/manual_time", 1.3}});
   g_raw.reset();
   g_scene.reset();
   return status;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/FastestReporter.h"
+#include "bench/RatioReport.h"
 
 extern char** environ;
 
@@ -44,18 +45,28 @@ bool Run(const std::vector<std::string>& command, long* peakKb = nullptr) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_SkyrampFirstFrame(benchmark::State& state) {
-  for (auto _ : state)
-    if (!Run({g_skyramp, "--frames", "1", "--data-dir", g_data, "--log-level", "error"}))
-      state.SkipWithError("skyramp --frames 1 failed");
+// Wall time of a whole started program: this process only waits for it.
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& command) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!Run(command)) {
+      state.SkipWithError((command[0] + " failed").c_str());
+      return;
+    }
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
 }
-BENCHMARK(BM_SkyrampFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
+
+void BM_SkyrampFirstFrame(benchmark::State& state) {
+  TimeRuns(state, {g_skyramp, "--frames", "1", "--data-dir", g_data, "--log-level", "error"});
+}
+BENCHMARK(BM_SkyrampFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_BareWindowClear(benchmark::State& state) {
-  for (auto _ : state)
-    if (!Run({g_self, "--bare-window"})) state.SkipWithError("the bare window failed");
+  TimeRuns(state, {g_self, "--bare-window"});
 }
-BENCHMARK(BM_BareWindowClear)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_BareWindowClear)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The baseline program: a GL ES 3 window, one clear, one swap.
 int BareWindow() {
@@ -99,8 +110,10 @@ int main(int argc, char** argv) {
     else
       std::printf("INFO peak_memory_%s_mb unavailable\n", mode);
   }
-  const int status = bench::RunFastest(
-      argc, argv, {{"startup_first_frame", "BM_SkyrampFirstFrame", "BM_BareWindowClear", 3.0}});
+  const int status =
+      bench::RunWithRatios(argc, argv,
+                           {{"startup_first_frame", "BM_SkyrampFirstFrame/manual_time",
+                             "BM_BareWindowClear/manual_time", 3.0}});
   std::error_code ec;
   std::filesystem::remove_all(g_data, ec);
   return status;
