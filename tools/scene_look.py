@@ -141,11 +141,15 @@ def _car(scene, car):
     for cabin in _named(scene, "Cabin", car):
         cabin["position"] = [0, 0.52, -0.35]
         _component(cabin, "MeshRenderer")["fields"]["size"] = [1.5, 0.48, 1.7]
-    # Glass leaning back from the bonnet to the roof, and at the back; lamps front and rear.
-    scene.add("Windscreen", parent=car, position=(0, 0.52, 0.74), rotation=(-42, 0, 0),
-              components=[_renderer("Box", (1.4, 0.04, 0.66), "Glass")])
-    scene.add("RearWindow", parent=car, position=(0, 0.52, -1.42), rotation=(50, 0, 0),
-              components=[_renderer("Box", (1.4, 0.04, 0.56), "Glass")])
+    # Glass on the cabin's faces, leaning back a little at the front and rear; lamps front and
+    # rear.
+    scene.add("Windscreen", parent=car, position=(0, 0.52, 0.52), rotation=(70, 0, 0),
+              components=[_renderer("Box", (1.36, 0.06, 0.46), "Glass")])
+    scene.add("RearWindow", parent=car, position=(0, 0.52, -1.22), rotation=(-70, 0, 0),
+              components=[_renderer("Box", (1.36, 0.06, 0.44), "Glass")])
+    for side in (-1, 1):
+        scene.add("SideWindow", parent=car, position=(side * 0.755, 0.55, -0.35),
+                  components=[_renderer("Box", (0.02, 0.28, 1.36), "Glass")])
     for side in (-1, 1):
         scene.add("Headlight", parent=car, position=(side * 0.58, 0.08, 2.0),
                   components=[_renderer("Box", (0.42, 0.16, 0.04), "Lamp", shadows=False)])
