@@ -73,11 +73,13 @@ TEST(StandardPicturesTest, AutoplayedRunFromLaunchToCompletion) {
     ASSERT_FALSE(engine.QuitRequested()) << "the run ended before the " << name << " picture";
     picture(name);
   }
-  // The built-in player asks to stop once the car rests; then the level is won.
+  // The built-in player asks to stop once the car rests; the level is won then (by the run's
+  // own referee, else here).
   runTo(3000);
   ASSERT_TRUE(engine.QuitRequested()) << "the car never came to rest";
   ASSERT_TRUE(GameManager::Instance());
-  GameManager::Instance()->LevelCompleted();
+  if (GameManager::Instance()->GameState == eGameState::Playing)
+    GameManager::Instance()->LevelCompleted();
   for (int i = 0; i < 150; ++i) engine.RunFrame(1.0f / 60);
   picture("completion");
   EXPECT_EQ(written.size(), 5u);
