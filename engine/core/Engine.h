@@ -118,7 +118,7 @@ class Engine {
   void Disable(Component& component);
   void ActivationChanged(SceneObject& object, bool nowActive);
   template <void (Component::*hook)()>
-  void Dispatch(Moment moment);
+  void Dispatch(Moment moment, const char* name);
   void RunFirstTicks();
   void ProcessDeferredDestroys();
   void DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
