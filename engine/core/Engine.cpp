@@ -31,16 +31,27 @@ constexpr Moment kListed[] = {Moment::Tick, Moment::PhysicsTick, Moment::AfterTi
                               Moment::Overlay};
 
 // A component's hook that throws ends that moment for that component only: one error line
-// naming the component, its object and the message, and the frame goes on.
+// naming the component, its object and the message, and the frame goes on. Called while the
+// exception is handled; a component destroyed by its own failing hook is named by moment only.
+void ReportFailure(const Component* c, const char* moment) {
+  std::string what = "unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  const std::string who = c ? c->TypeName() + "." + moment + " on '" + c->Object().Name() + "'"
+                            : std::string("A component's ") + moment;
+  Log::Error(who + " failed: " + what);
+}
+
 template <class Fn>
 void Guarded(Component& c, const char* moment, Fn&& fn) {
   try {
     fn();
-  } catch (const std::exception& e) {
-    Log::Error(c.TypeName() + "." + moment + " on '" + c.Object().Name() + "' failed: " + e.what());
   } catch (...) {
-    Log::Error(c.TypeName() + "." + moment + " on '" + c.Object().Name() +
-               "' failed: unknown exception");
+    ReportFailure(&c, moment);
   }
 }
 
@@ -292,9 +303,19 @@ void Engine::Dispatch(Moment moment, const char* name) {
   const std::uint32_t bit = Bit(moment);
   ++dispatchDepth_;
   const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (c && (c->live_ & bit)) Guarded(*c, name, [&] { (c->*hook)(); });
+  // One try around the loop rather than one per call keeps the loop tight; a failed hook
+  // resumes it at the next component.
+  std::size_t i = 0;
+  while (i < count) {
+    try {
+      for (; i < count; ++i) {
+        Component* c = list[i];
+        if (c && (c->live_ & bit)) (c->*hook)();
+      }
+    } catch (...) {
+      ReportFailure(list[i], name);
+      ++i;
+    }
   }
   --dispatchDepth_;
 }
