@@ -97,7 +97,7 @@ GLint U(GLuint program, const char* name) {
 
 constexpr std::uint64_t kSweepEvery = 120;  // frames between cache sweeps
 constexpr std::uint64_t kKeepUnused = 600;  // frames an unused upload is kept
-constexpr int kShadowSize = 2048;           // texels per side of the shadow map
+constexpr int kShadowSize = 1024;           // texels per side of the shadow map
 // Per instance: the model matrix, the material's colour and its texture scale and offset, so
 // materials that differ only in those share one draw.
 constexpr int kInstanceFloats = 24;
