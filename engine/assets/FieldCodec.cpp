@@ -50,23 +50,6 @@ OrderedJson WriteFloats(const float* values, std::size_t count) {
 
 namespace {
 
-// Euler degrees (x pitch, y yaw, z roll; R = Ry * Rx * Rz) of a rotation, in double and with an
-// atan2 pitch, so that rotations near straight up or down keep their precision.
-glm::dvec3 PreciseEuler(const Quat& rotation) {
-  const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
-  const double cosPitch = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
-  const double pitch = std::atan2(-m[2][1], cosPitch);
-  double yaw, roll;
-  if (cosPitch > 1e-9) {
-    yaw = std::atan2(m[2][0], m[2][2]);
-    roll = std::atan2(m[0][1], m[1][1]);
-  } else {
-    yaw = std::atan2(-m[0][2], m[0][0]);
-    roll = 0;
-  }
-  return glm::degrees(glm::dvec3(pitch, yaw, roll));
-}
-
 Vec3 Rounded(const glm::dvec3& degrees) {
   return Vec3(static_cast<float>(json::RoundDegrees(degrees.x)),
               static_cast<float>(json::RoundDegrees(degrees.y)),
@@ -114,12 +97,12 @@ OrderedJson WriteRotation(const Quat& rotation) {
   if (auto it = ReadRotations().find(QuatKey(rotation)); it != ReadRotations().end()) {
     degrees = it->second;
   } else {
-    degrees = Rounded(PreciseEuler(rotation));
+    degrees = Rounded(Math::ToEulerPrecise(rotation));
     // Away from the poles, settle on degrees that read back to themselves, so that the text is
     // stable even when the remembered form is gone.
     if (std::abs(degrees.x - 90.0f) > 5.0f && std::abs(degrees.x - 270.0f) > 5.0f) {
       for (int i = 0; i < 3; ++i) {
-        const Vec3 next = Rounded(PreciseEuler(Math::FromEuler(degrees)));
+        const Vec3 next = Rounded(Math::ToEulerPrecise(Math::FromEuler(degrees)));
         if (next == degrees) break;
         degrees = next;
       }
