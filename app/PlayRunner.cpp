@@ -77,14 +77,9 @@ void RunWindow(sky::Engine& engine, SdlPlatform& platform, const Limits& limits)
   }
 }
 
-}  // namespace
-
-bool RegisterAutoplay(Autoplay autoplay) {
-  RegisteredAutoplay() = std::move(autoplay);
-  return true;
-}
-
-int RunPlay(const PlayOptions& options) {
+// The options that need no engine: log level, seed, folders, output paths. 0, or the exit code
+// of the line printed.
+int ApplyOptions(const PlayOptions& options) {
   sky::LogLevel level;
   if (!sky::Log::ParseLevel(options.logLevel, level))
     return Fail(2, "unknown log level '" + options.logLevel + "' (debug, info, warning, error)");
@@ -104,17 +99,86 @@ int RunPlay(const PlayOptions& options) {
   }
   // One data folder for the store and for whoever asks the platform where it is.
   sky::SetDataPathOverride(options.dataDir);
-  const std::string dataDir = sky::DataPath();
 
   for (const auto& [option, path] :
        {std::pair{"--screenshot", &options.screenshot}, {"--dump-state", &options.dumpState}})
     if (!path->empty() && std::filesystem::is_directory(*path, ec))
       return Fail(2, *path + ": " + option + " is a folder, not a file");
-
-  const Autoplay& autoplay = RegisteredAutoplay();
-  if (options.autoplay && !autoplay.install)
+  if (options.autoplay && !RegisteredAutoplay().install)
     return Fail(2, "--autoplay: this build has no built-in player");
+  return 0;
+}
 
+// Headless draws nothing, unless a screenshot is asked for: then the same GL renderer draws
+// into a hidden offscreen window. 0, or the exit code of the line printed.
+int OpenWindow(const PlayOptions& options, std::unique_ptr<sky::GlRenderer>& gl) {
+  if (options.headless && options.screenshot.empty()) return 0;
+  if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  sky::WindowOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.hidden = options.headless;
+  std::string error;
+  gl = sky::GlRenderer::Create(window, &error);
+  if (!gl)
+    return Fail(1, "cannot open a window (" + error +
+                       "); use --headless, or SDL_VIDEODRIVER=offscreen for screenshots");
+  return 0;
+}
+
+// Gives the engine its renderer (the window's, else the null one) and the screen to input; a
+// window run gets the SDL platform too.
+std::unique_ptr<SdlPlatform> AttachScreen(sky::Engine& engine, const PlayOptions& options,
+                                          std::unique_ptr<sky::GlRenderer> gl, ControlKeys& keys) {
+  sky::Input& input = engine.System<sky::Input>();
+  auto& render = engine.System<sky::RenderSystem>();
+  std::unique_ptr<SdlPlatform> platform;
+  if (gl) {
+    sky::GlWindow& window = gl->Window();
+    render.SetRenderer(std::move(gl));
+    if (!options.headless) platform = std::make_unique<SdlPlatform>(engine, window, keys);
+    input.SetScreen(render.Width(), render.Height(), platform ? input.ScreenDpi() : kHeadlessDpi);
+  } else {
+    render.SetRenderer(std::make_unique<sky::NullRenderer>(options.width, options.height));
+    input.SetScreen(options.width, options.height, kHeadlessDpi);
+  }
+  return platform;
+}
+
+// What the run leaves behind: screenshot, state dump, autoplay line, script failure. The exit
+// code.
+int FinishRun(sky::Engine& engine, const PlayOptions& options) {
+  int exitCode = 0;
+  std::string error;
+  if (!options.screenshot.empty() &&
+      !engine.System<sky::RenderSystem>().SaveScreenshot(options.screenshot, &error)) {
+    sky::Log::Error("Screenshot: " + error);
+    exitCode = 1;
+  }
+  if (!options.dumpState.empty() && !StateDump::Write(options.dumpState, engine, error)) {
+    sky::Log::Error("State dump: " + error);
+    exitCode = 1;
+  }
+  const Autoplay& autoplay = RegisteredAutoplay();
+  if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
+  if (const auto* player = engine.FindSystem<InputScriptPlayer>();
+      player && !player->Failure().empty()) {
+    std::cerr << "skyramp: " << player->Failure() << "\n";
+    exitCode = 2;
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+bool RegisterAutoplay(Autoplay autoplay) {
+  RegisteredAutoplay() = std::move(autoplay);
+  return true;
+}
+
+int RunPlay(const PlayOptions& options) {
+  if (const int failed = ApplyOptions(options)) return failed;
+  const std::string dataDir = sky::DataPath();
   // The whole script is checked before anything runs.
   std::optional<InputScript> script;
   if (!options.inputScript.empty()) {
@@ -122,78 +186,33 @@ int RunPlay(const PlayOptions& options) {
     script = InputScript::Load(options.inputScript, error);
     if (!script) return Fail(2, error);
   }
-
-  // Headless draws nothing, unless a screenshot is asked for: then the same GL renderer draws
-  // into a hidden offscreen window.
   std::unique_ptr<sky::GlRenderer> gl;
-  if (!options.headless || !options.screenshot.empty()) {
-    if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    sky::WindowOptions window;
-    window.width = options.width;
-    window.height = options.height;
-    window.hidden = options.headless;
+  if (const int failed = OpenWindow(options, gl)) return failed;
+
+  sky::Engine engine;
+  InstallFramework(engine, dataDir);
+  sky::InstallJsonAssets(engine);
+  ControlKeys keys;
+  const std::unique_ptr<SdlPlatform> platform = AttachScreen(engine, options, std::move(gl), keys);
+  if (!engine.LoadSceneNow(options.scene))
+    return Fail(1, "cannot load the scene '" + options.scene + "'");
+  if (script) {
     std::string error;
-    gl = sky::GlRenderer::Create(window, &error);
-    if (!gl)
-      return Fail(1, "cannot open a window (" + error +
-                         "); use --headless, or SDL_VIDEODRIVER=offscreen for screenshots");
+    if (!script->CheckTargets(engine, error)) return Fail(2, error);
+    engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
   }
+  if (options.autoplay) RegisteredAutoplay().install(engine);
 
-  int exitCode = 0;
-  {
-    sky::Engine engine;
-    InstallFramework(engine, dataDir);
-    sky::InstallJsonAssets(engine);
-    sky::Input& input = engine.System<sky::Input>();
-    ControlKeys keys;
-    std::unique_ptr<SdlPlatform> platform;
-    auto& render = engine.System<sky::RenderSystem>();
-    if (gl) {
-      sky::GlWindow& window = gl->Window();
-      render.SetRenderer(std::move(gl));
-      if (!options.headless) platform = std::make_unique<SdlPlatform>(engine, window, keys);
-      input.SetScreen(render.Width(), render.Height(), platform ? input.ScreenDpi() : kHeadlessDpi);
-    } else {
-      render.SetRenderer(std::make_unique<sky::NullRenderer>(options.width, options.height));
-      input.SetScreen(options.width, options.height, kHeadlessDpi);
-    }
-
-    if (!engine.LoadSceneNow(options.scene))
-      return Fail(1, "cannot load the scene '" + options.scene + "'");
-    if (script) {
-      std::string error;
-      if (!script->CheckTargets(engine, error)) return Fail(2, error);
-      engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
-    }
-
-    if (options.autoplay) autoplay.install(engine);
-
-    Limits limits{options.frames, options.seconds};
-    // An autoplayed run ends itself once the car has come to rest.
-    if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
-      limits.frames = kDefaultHeadlessFrames;
-    if (platform)
-      RunWindow(engine, *platform, limits);
-    else
-      RunHeadless(engine, limits);
-
-    std::string error;
-    if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot, &error)) {
-      sky::Log::Error("Screenshot: " + error);
-      exitCode = 1;
-    }
-    if (!options.dumpState.empty() && !StateDump::Write(options.dumpState, engine, error)) {
-      sky::Log::Error("State dump: " + error);
-      exitCode = 1;
-    }
-    if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
-    if (const auto* player = engine.FindSystem<InputScriptPlayer>();
-        player && !player->Failure().empty()) {
-      std::cerr << "skyramp: " << player->Failure() << "\n";
-      exitCode = 2;
-    }
-    engine.Quit();
-  }
+  Limits limits{options.frames, options.seconds};
+  // An autoplayed run ends itself once the car has come to rest.
+  if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
+    limits.frames = kDefaultHeadlessFrames;
+  if (platform)
+    RunWindow(engine, *platform, limits);
+  else
+    RunHeadless(engine, limits);
+  const int exitCode = FinishRun(engine, options);
+  engine.Quit();
   return exitCode;
 }
 
