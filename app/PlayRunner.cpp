@@ -52,7 +52,7 @@ void RunHeadless(sky::Engine& engine, const Limits& limits) {
   }
 }
 
-void RunWindow(sky::Engine& engine, SdlPlatform& platform, const Limits& limits) {
+void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limits) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!limits.Reached(engine) && !engine.QuitRequested()) {
