@@ -182,9 +182,9 @@ int RunPlay(const PlayOptions& options) {
   // The whole script is checked before anything runs.
   std::optional<InputScript> script;
   if (!options.inputScript.empty()) {
-    std::string error;
-    script = InputScript::Load(options.inputScript, error);
-    if (!script) return Fail(2, error);
+    auto loaded = InputScript::Load(options.inputScript);
+    if (!loaded) return Fail(2, loaded.Error().message);
+    script = std::move(*loaded);
   }
   std::unique_ptr<sky::GlRenderer> gl;
   if (const int failed = OpenWindow(options, gl)) return failed;
@@ -197,8 +197,8 @@ int RunPlay(const PlayOptions& options) {
   if (!engine.LoadSceneNow(options.scene))
     return Fail(1, "cannot load the scene '" + options.scene + "'");
   if (script) {
-    std::string error;
-    if (!script->CheckTargets(engine, error)) return Fail(2, error);
+    if (auto checked = script->CheckTargets(engine); !checked)
+      return Fail(2, checked.Error().message);
     engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
   }
   if (options.autoplay) RegisteredAutoplay().install(engine);
