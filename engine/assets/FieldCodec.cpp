@@ -224,6 +224,70 @@ bool ReadEnumText(const Json& value, ReadContext& ctx, const std::string& enumNa
 
 }  // namespace detail
 
+bool ReadValue(const Json& j, bool& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_boolean(), "a boolean", j, ctx)) return false;
+  out = j.get<bool>();
+  return true;
+}
+
+bool ReadValue(const Json& j, float& out, ReadContext& ctx) {
+  return detail::ReadFloat(j, out, ctx);
+}
+
+bool ReadValue(const Json& j, double& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_number(), "a number", j, ctx)) return false;
+  out = j.get<double>();  // the parser rejects numbers beyond a double
+  return true;
+}
+
+bool ReadValue(const Json& j, std::string& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_string(), "a string", j, ctx)) return false;
+  out = j.get_ref<const std::string&>();
+  return true;
+}
+
+namespace {
+
+template <class V>
+bool ReadVector(const Json& j, V& out, ReadContext& ctx) {
+  float values[4];
+  if (!detail::ReadFloats(j, values, V::length(), ctx)) return false;
+  for (int i = 0; i < V::length(); ++i) out[i] = values[i];
+  return true;
+}
+
+}  // namespace
+
+bool ReadValue(const Json& j, Vec2& out, ReadContext& ctx) {
+  return ReadVector(j, out, ctx);
+}
+bool ReadValue(const Json& j, Vec3& out, ReadContext& ctx) {
+  return ReadVector(j, out, ctx);
+}
+bool ReadValue(const Json& j, Vec4& out, ReadContext& ctx) {
+  return ReadVector(j, out, ctx);
+}
+
+bool ReadValue(const Json& j, Quat& out, ReadContext& ctx) {
+  float degrees[3];
+  if (!detail::ReadFloats(j, degrees, 3, ctx)) return false;
+  const Vec3 read{degrees[0], degrees[1], degrees[2]};
+  out = Math::FromEuler(read);
+  detail::RememberRotation(out, read);
+  return true;
+}
+
+bool ReadValue(const Json& j, Color& out, ReadContext& ctx) {
+  float values[4];
+  if (!detail::ReadFloats(j, values, 4, ctx)) return false;
+  out = Color{values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+bool ReadValue(const Json& j, TemplateRef& out, ReadContext& ctx) {
+  return detail::ReadTemplatePath(j, out, ctx);
+}
+
 void ForgetReadRotations() {
   detail::ClearReadRotations();
 }
