@@ -11,6 +11,7 @@
 #include "app/StateDump.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -192,6 +193,8 @@ int RunPlay(const PlayOptions& options) {
   sky::Engine engine;
   InstallFramework(engine, dataDir);
   sky::InstallJsonAssets(engine);
+  // Headless runs open no sound device; a window run falls back to silence without one.
+  if (!options.headless) engine.System<sky::AudioSystem>().SetDevice(sky::OpenAudioDevice());
   ControlKeys keys;
   const std::unique_ptr<SdlPlatform> platform = AttachScreen(engine, options, std::move(gl), keys);
   if (!engine.LoadSceneNow(options.scene))

@@ -21,7 +21,7 @@ void GameManager::LevelCompleted() {
   GameManagerBase::LevelCompleted();
   StorageManager* storage = StorageManager::Instance();
   storage->SetCurrentLevel(storage->GetCurrentLevel() + 1);
-  storage->SetVertualCurentLevel(storage->GetVertualCurentLevel() + 1);
+  storage->StepVertualCurentLevel();
   MenuManagerBase::Instance()->OpenMenuScreen("Screen_LevelComplete");
 }
 

@@ -5,26 +5,32 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ResourceStore.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 
 class SFXData {
  public:
-  // An audio clip of the resource store.
-  sky::Ref<sky::Asset> Clip;
+  sky::Ref<sky::AudioClip> Clip;
   // One-shot volume scale.
   float Volume = 0.5f;
   // Playback pitch multiplier; 1 leaves it unchanged.
   float Pitch = 1.0f;
+
+ private:
+  // Plays this variant through the shared sound manager; nothing calls it.
+  void Play();
 };
 
 class SFXCheerData {
  public:
-  sky::Ref<sky::Asset> Clip;
+  sky::Ref<sky::AudioClip> Clip;
   float Volume = 0.5f;
   float Pitch = 1.0f;
   // The words that go with this cheer.
   std::string Text;
+
+ private:
+  void Play();
 };
 
 class SFXDataCategory {

@@ -21,3 +21,7 @@ int StorageManager::GetVertualCurentLevel() const {
 void StorageManager::SetVertualCurentLevel(int value) {
   SetStoredInt("VertualCurentLevel", value);
 }
+
+void StorageManager::StepVertualCurentLevel() {
+  StepStoredInt("VertualCurentLevel", 0);
+}

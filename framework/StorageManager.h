@@ -12,4 +12,6 @@ class StorageManager : public StorageManagerBase {
   // Levels completed in a row; cleared by a final failure.
   int GetVertualCurentLevel() const;
   void SetVertualCurentLevel(int value);
+  // The level-completed +1, as one update of the store (held at the largest int).
+  void StepVertualCurentLevel();
 };

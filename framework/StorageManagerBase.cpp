@@ -22,12 +22,23 @@ void StorageManagerBase::SetStoredInt(const std::string& key, int value) {
   sky::SettingsStore::Current().SetInt(key, value);
 }
 
+int StorageManagerBase::StepStoredInt(const std::string& key, int defaultValue) {
+  return sky::SettingsStore::Current().IncrementInt(key, defaultValue);
+}
+
 void StorageManagerBase::OnAwakeEvent() {
   Singleton::OnAwakeEvent();
-  SetGameLaunchCount(GetGameLaunchCount() + 1);
+  StepStoredInt("GameLaunchCount", 0);
+}
+
+void StorageManagerBase::OnDestroy() {
+  Singleton::OnDestroy();
+  // Changes kept while another program held the store get their last chance here.
+  sky::SettingsStore::Current().Flush();
 }
 
 void StorageManagerBase::OnTick() {
+  sky::SettingsStore::Current().RetryPendingWrites();
   if (InterstitialCoolDownCounter < 1) return;
   m_Timer += sky::Time::Delta();
   if (m_Timer > 1.0f) {
@@ -139,8 +150,8 @@ void StorageManagerBase::SetCurrentScore(int value) {
 void StorageManagerBase::SetGameOverSessionAttempts(int value) {
   // One persistent step per call, whatever the size of the increase.
   if (value > m_GameOverSessionAttempts) {
-    SetCurrentLevelAttempts(GetCurrentLevelAttempts() + 1);
-    SetTotalAttempts(GetTotalAttempts() + 1);
+    StepStoredInt("CurrentLevelAttempts", 0);
+    StepStoredInt("TotalAttempts", 0);
     m_IsFirstAttempt = false;
   }
   m_GameOverSessionAttempts = value;
@@ -149,7 +160,7 @@ void StorageManagerBase::SetGameOverSessionAttempts(int value) {
 void StorageManagerBase::SetGameWonSessionAttempts(int value) {
   if (value > m_GameWonSessionAttempts) {
     m_IsFirstAttempt = false;
-    SetTotalGameWins(GetTotalGameWins() + 1);
+    StepStoredInt("TotalGameWins", 0);
   }
   m_GameWonSessionAttempts = value;
 }

@@ -24,6 +24,7 @@ class StorageManagerBase : public Singleton<StorageManager> {
 
   void OnAwakeEvent() override;
   void OnTick() override;
+  void OnDestroy() override;
 
   // Persistent values.
   int GetGameLaunchCount() const;
@@ -71,6 +72,8 @@ class StorageManagerBase : public Singleton<StorageManager> {
  protected:
   static int GetStoredInt(const std::string& key, int defaultValue);
   static void SetStoredInt(const std::string& key, int value);
+  // A counter's +1 as one update of the store (held at the largest int); returns the new value.
+  static int StepStoredInt(const std::string& key, int defaultValue);
 
  private:
   int m_CurrentLevel = 0;

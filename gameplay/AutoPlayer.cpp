@@ -160,8 +160,8 @@ void AutoPlayer::OnFrameStart() {
   switch (phase_) {
     case Phase::Start:
       // Give the scene a moment to settle, as a person reads the start screen.
-      if (inPhase > 0.5 && CentreOf("StartButton")) {
-        Tap("StartButton", kTapFinger);
+      if (inPhase > 0.5 && CentreOf("Tap To Start")) {
+        Tap("Tap To Start", kTapFinger);
         playStart_ = now;
         Enter(Phase::WaitRamp);
       }

@@ -10,6 +10,9 @@ import math
 import sys
 from pathlib import Path
 
+import scene_screens
+import scene_sound
+
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scenes" / "Main.json"
 
@@ -271,7 +274,7 @@ def button_with_text(scene, name, parent, placement, color, text, kind="Button",
     return oid
 
 
-def build_canvas(scene, player, game_manager, rivals=()):
+def build_canvas(scene, player):
     canvas = scene.add("Canvas", components=[comp("Canvas"), stretch()])
 
     # In-play layout: nothing overlaps from 9:16 to 9:19.5 (the canvas is 1080 units wide at
@@ -328,22 +331,8 @@ def build_canvas(scene, player, game_manager, rivals=()):
                       components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (440, 140)),
                                   label("Score", 96)])
 
-    start = scene.add("StartScreen", parent=canvas, components=[stretch(), image((0, 0, 0, 0.45))])
-    scene.add("Title", parent=start, components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 420),
-                                                      (900, 200)), label("SKYRAMP", 140)])
-    scene.add("Hint", parent=start,
-              components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 120)),
-                          label("Hold gas, fly, open the parachute, land on the best tile", 36)])
-    # Until the game screens take over, the start button also starts the level.
-    start_clicks = [call(player, pc, "StartButtonClick")]
-    if game_manager is not None:
-        start_clicks.append(call(game_manager, "GameManager", "StartGame"))
-    start_clicks += [call(rival, "PathDriver", "StartDriving") for rival in rivals]
-    button_with_text(scene, "StartButton", start,
-                     rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (560, 200)),
-                     (0.95, 0.55, 0.15, 1), "START", on_click=start_clicks, text_size=80)
     return {"canvas": canvas, "buttons": buttons, "gas": gas, "open": open_pr, "close": close_pr,
-            "joystick": joystick, "score": score, "start": start}
+            "joystick": joystick, "score": score}
 
 
 def build_decorations(scene):
@@ -434,7 +423,8 @@ def build_cameras(scene, player, camera_point):
 
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
-            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"}
+            "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
+    | scene_sound.ROOTS
 
 
 def foreign_objects(existing):
@@ -455,9 +445,6 @@ def foreign_objects(existing):
 def build(existing):
     kept = foreign_objects(existing)
     offset = max([o["id"] for o in kept], default=0)
-    game_manager = next((o["id"] for o in kept
-                         if any(c.get("type") == "GameManager" for c in o.get("components", []))),
-                        None)
 
     # Built with ids from 1, then moved past the kept objects' ids. A reference to a kept object
     # is written negative so the move leaves it alone.
@@ -475,9 +462,11 @@ def build(existing):
                rotation=(-z * 12, 0, x * 12), components=[renderer("Box", (0.04, 3.9, 0.04), "Flag")])
     camera_point = my.add("CameraPoint", parent=player, position=(0, 3, -9))
     rivals = build_rivals(my)
-    build_cameras(my, player, camera_point)
-    ui = build_canvas(my, player, -game_manager if game_manager else None, rivals)
+    chase, _ = build_cameras(my, player, camera_point)
+    ui = build_canvas(my, player)
+    scene_screens.build_screens(my, player, rivals)
     build_decorations(my)
+    scene_sound.build(my, player, rivals, chase, ui["score"])
 
     controller = comp(
         "PlayerController",
@@ -488,7 +477,7 @@ def build(existing):
         groundContainer=container, minDistanceBetweenTarget=6, changeVelocityMulti=46,
         allPerasuitMat=[material("ParachuteRed"), material("ParachuteYellow"),
                         material("ParachuteBlue")],
-        allCameraAngles=[14, 22, 9], buttonCanvasObj=ui["buttons"], startScreen=ui["start"])
+        allCameraAngles=[14, 22, 9], buttonCanvasObj=ui["buttons"])
     my.objects[player - 1]["components"].append(controller)
 
     for o in my.objects:
@@ -506,7 +495,7 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
               "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
-              "MeshHolder"}
+              "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS
 
 
 def shift_ref(v, offset):
@@ -521,6 +510,8 @@ def shift_refs(value, offset):
         for k, v in list(value.items()):
             if k in REF_FIELDS and isinstance(v, int) and not isinstance(v, bool):
                 value[k] = shift_ref(v, offset)
+            elif k in REF_FIELDS and isinstance(v, list) and all(type(i) is int for i in v):
+                value[k] = [shift_ref(i, offset) for i in v]
             else:
                 shift_refs(v, offset)
     elif isinstance(value, list):
@@ -560,6 +551,7 @@ def main(argv):
     resources = ROOT / "assets" / "Resources"
     write_materials(resources)
     write_textures(resources)
+    scene_screens.write_textures(resources.parent / "textures")
     document = build(existing)
     OUT.write_text(json.dumps(document, indent=2) + "\n")
     # The bake writes the file back in its saved form (every field, ids in order).

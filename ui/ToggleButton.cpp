@@ -36,7 +36,9 @@ void ToggleButton::OnDisable() {
 void ToggleButton::Set(const std::string& i_Title, bool i_State, ToggleCallback i_Callback) {
   if (m_Title) m_Title->text = i_Title;
   SetState(i_State, false);
+  // Every listener goes, those bound in the scene file too.
   OnToggle.RemoveAllListeners();
+  OnToggle.RemovePersistentListeners();
   if (i_Callback) OnToggle.Add(std::move(i_Callback));
 }
 

@@ -1,12 +1,17 @@
 #include "engine/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
-#include <chrono>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -14,6 +19,7 @@ namespace sky {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<SettingsStore> g_current;
 
@@ -23,11 +29,25 @@ constexpr const char* kSelect = "SELECT value FROM settings WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// CounterStep's rule in one statement, so that reading and writing the counter are one update;
+// ?2 is what an absent or unusable value steps to.
+constexpr const char* kStep =
+    "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+    "CASE WHEN typeof(value) <> 'integer' OR value NOT BETWEEN -2147483648 AND 2147483647 "
+    "THEN excluded.value WHEN value < 2147483647 THEN value + 1 ELSE value END "
+    "RETURNING value";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
 
+// How often a store that another program holds is tried again between changes.
+constexpr auto kRetryInterval = std::chrono::seconds(1);
+
 std::string Message(sqlite3* db, int code) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
+
+int Primary(int code) {
+  return code & 0xff;
 }
 
 // Runs a statement that returns at most one text row; `row` receives it.
@@ -53,8 +73,68 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                     static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-void BindKey(sqlite3_stmt* statement, std::string_view key) {
-  BindText(statement, 1, key);
+void BindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
+  if (const auto* whole = std::get_if<std::int64_t>(&value))
+    sqlite3_bind_int64(statement, index, *whole);
+  else if (const auto* real = std::get_if<double>(&value))
+    sqlite3_bind_double(statement, index, *real);
+  else if (const auto* text = std::get_if<std::string>(&value))
+    BindText(statement, index, *text);
+  else
+    sqlite3_bind_null(statement, index);
+}
+
+StoredValue Column(sqlite3_stmt* statement, int index) {
+  switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+      return std::int64_t{sqlite3_column_int64(statement, index)};
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(statement, index);
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+      return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+    }
+    default:
+      return std::monostate{};
+  }
+}
+
+std::string DecimalText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+std::string Describe(const StoredValue& value) {
+  if (const auto* whole = std::get_if<std::int64_t>(&value))
+    return "the whole number " + std::to_string(*whole);
+  if (const auto* real = std::get_if<double>(&value))
+    return "the decimal number " + DecimalText(*real);
+  if (std::holds_alternative<std::string>(value)) return "text";
+  return "no usable value";
+}
+
+// "file:" URI of a path, for the read-only ways of opening.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// Which file a path names now (another program may have replaced it).
+std::pair<dev_t, ino_t> FileIdentity(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {0, 0};
+  return {info.st_dev, info.st_ino};
 }
 
 // "<file>.corrupt-YYYYMMDD-HHMMSS", with a counter when that name is taken.
@@ -92,17 +172,21 @@ bool MoveAside(const std::string& path, const std::string& aside, std::string& e
 struct SettingsStore::Statements {
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* step = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
 
   ~Statements() {
-    for (sqlite3_stmt* s : {select, upsert, remove, removeAll}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {select, upsert, step, remove, removeAll}) sqlite3_finalize(s);
   }
 };
 
-SettingsStore::SettingsStore() = default;
+SettingsStore::SettingsStore(std::chrono::milliseconds busyTimeout) : busyTimeout_(busyTimeout) {}
 
 SettingsStore::~SettingsStore() {
+  if (!pending_.Empty() && !readOnly_ && !TryFlush(true))
+    Log::Error("Settings store '" + DisplayName() + "': " + std::to_string(pending_.Size()) +
+               " changes of this run couldn't be saved (" + lastTrouble_ + ").");
   Close();
 }
 
@@ -112,71 +196,155 @@ void SettingsStore::Close() {
   db_ = nullptr;
 }
 
-bool SettingsStore::Open(const std::string& path, std::string& error) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(path.empty() ? ":memory:" : path.c_str(), &db_, flags, nullptr);
-  std::string check;
+std::string SettingsStore::DisplayName() const {
+  return path_.empty() ? std::string(":memory:") : path_;
+}
+
+std::string SettingsStore::ErrorText(int code) const {
+  return Message(db_, code);
+}
+
+SettingsStore::Outcome SettingsStore::Connect(const std::string& path, const char* uriQuery,
+                                              std::string& error) {
+  Close();
+  readOnly_ = uriQuery != nullptr;
+  const std::string name =
+      path.empty() ? ":memory:" : (readOnly_ ? FileUri(path) + "?" + uriQuery : path);
+  const int flags = (readOnly_ ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                    SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    error = Message(db_, rc);
+    Close();
+    return Outcome::Failed;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+  path_ = path;
+  // SQLite's busy handler waits inside most accesses; a few (changing the journal of a file
+  // another program is creating) answer busy at once, so those are tried again here.
+  const auto deadline = Clock::now() + busyTimeout_;
+  Outcome outcome;
+  while ((outcome = SetUp(error)) == Outcome::Busy && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (outcome != Outcome::Ready && outcome != Outcome::Busy) Close();
+  return outcome;
+}
+
+SettingsStore::Outcome SettingsStore::SetUp(std::string& error) {
+  statements_.reset();
+  int rc = SQLITE_OK;
   auto fail = [&](int code) {
     error = Message(db_, code);
-    Close();
-    return false;
+    switch (Primary(code)) {
+      case SQLITE_NOTADB:
+      case SQLITE_CORRUPT:
+        return Outcome::Damaged;
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED:
+        return Outcome::Busy;
+      case SQLITE_READONLY:
+        return Outcome::ReadOnly;
+      default:
+        return Outcome::Failed;
+    }
   };
-  if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_extended_result_codes(db_, 1);
-  // Reading the journal mode is the first real read of the file: a file that is no database
-  // fails here.
-  if ((rc = ExecOne(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
-  if ((rc = ExecOne(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
-  if ((rc = ExecOne(db_, kSchema)) != SQLITE_OK) return fail(rc);
+  if (!readOnly_) {
+    // Reading the journal mode is the first real read of the file: a file that is no database
+    // fails here.
+    if ((rc = ExecOne(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
+    if ((rc = ExecOne(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
+    if ((rc = ExecOne(db_, kSchema)) != SQLITE_OK) return fail(rc);
+  }
   // A truncated or damaged file can still have a readable first page.
+  std::string check;
   if ((rc = ExecOne(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
   if (check != "ok") {
-    Close();
     error = "integrity check failed: " + check;
+    return Outcome::Damaged;
+  }
+  // A write-protected file opens read-write but takes no change.
+  if (sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
+  auto statements = std::make_unique<Statements>();
+  for (auto [sql, out] :
+       {std::pair{kSelect, &statements->select}, std::pair{kUpsert, &statements->upsert},
+        std::pair{kStep, &statements->step}, std::pair{kDelete, &statements->remove},
+        std::pair{kDeleteAll, &statements->removeAll}}) {
+    rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+    // A read-only file without the table reads as an empty store.
+    if (rc != SQLITE_OK && !(readOnly_ && Primary(rc) == SQLITE_ERROR)) return fail(rc);
+  }
+  statements_ = std::move(statements);
+  return Outcome::Ready;
+}
+
+bool SettingsStore::EnsureSetUp() {
+  if (statements_) return true;
+  if (!db_) return false;
+  std::string error;
+  if (SetUp(error) != Outcome::Ready) {
+    // A file found damaged now stays where it is: another program may be using it.
+    ReportTrouble(error);
     return false;
   }
-  statements_ = std::make_unique<Statements>();
-  for (auto [sql, out] :
-       {std::pair{kSelect, &statements_->select}, std::pair{kUpsert, &statements_->upsert},
-        std::pair{kDelete, &statements_->remove}, std::pair{kDeleteAll, &statements_->removeAll}}) {
-    if ((rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr)) !=
-        SQLITE_OK)
-      return fail(rc);
-  }
-  path_ = path;
+  if (readOnly_)
+    Log::Error("Settings store '" + path_ +
+               "' is read-only: its values are used, but changes will not be kept.");
   return true;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
-  std::unique_ptr<SettingsStore> store(new SettingsStore());
+  std::unique_ptr<SettingsStore> store(new SettingsStore(kBusyTimeout));
   std::string error;
-  if (!store->Open("", error)) Log::Error("Settings store in memory couldn't be created: " + error);
+  if (store->Connect("", nullptr, error) != Outcome::Ready)
+    Log::Error("Settings store in memory couldn't be created: " + error);
   return store;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenFolder(const std::string& folder) {
+std::unique_ptr<SettingsStore> SettingsStore::OpenFolder(const std::string& folder,
+                                                         std::chrono::milliseconds busyTimeout) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::unique_ptr<SettingsStore> store = OpenFile((fs::path(folder) / kFileName).string());
-  return store;
+  return OpenFile((fs::path(folder) / kFileName).string(), busyTimeout);
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path) {
-  std::unique_ptr<SettingsStore> store(new SettingsStore());
+std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path,
+                                                       std::chrono::milliseconds busyTimeout) {
+  std::unique_ptr<SettingsStore> store(new SettingsStore(busyTimeout));
   store->folder_ = fs::path(path).parent_path().string();
+  const auto identity = FileIdentity(path);
   std::string error;
-  if (store->Open(path, error)) return store;
+  Outcome outcome = store->Connect(path, nullptr, error);
+  // A file or folder without write access: read it without journal files of our own.
+  for (const char* query : {"mode=ro", "immutable=1"})
+    if (outcome == Outcome::ReadOnly) outcome = store->Connect(path, query, error);
+  // Another copy of the game may have replaced a damaged file already.
+  if (outcome == Outcome::Damaged && FileIdentity(path) != identity)
+    outcome = store->Connect(path, nullptr, error);
+
+  if (outcome == Outcome::Ready) {
+    if (store->readOnly_)
+      Log::Error("Settings store '" + path +
+                 "' is read-only: its values are used, but changes will not be kept.");
+    return store;
+  }
+  if (outcome == Outcome::Busy) {
+    store->ReportTrouble(error,
+                         "until it is free, its values read as defaults and changes are "
+                         "kept in memory");
+    return store;
+  }
 
   // One error line whatever happens next; the game goes on with defaults either way.
-  std::string line =
-      "Settings store '" + path + "' couldn't be opened or is corrupt (" + error + ")";
-  std::error_code ec;
-  if (fs::exists(path, ec)) {
+  std::string line;
+  if (outcome == Outcome::Damaged) {
+    line = "Settings store '" + path + "' is corrupt (" + error + ")";
     const std::string aside = AsideName(path);
     std::string moveError;
     if (MoveAside(path, aside, moveError)) {
       std::string freshError;
-      if (store->Open(path, freshError)) {
+      if (store->Connect(path, nullptr, freshError) == Outcome::Ready) {
         Log::Error(line + "; moved aside to '" + aside + "', starting a fresh store.");
         return store;
       }
@@ -185,6 +353,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path) 
     } else {
       line += "; it couldn't be moved aside (" + moveError + ")";
     }
+  } else {
+    line = "Settings store '" + path + "' couldn't be opened (" + error + ")";
   }
   Log::Error(line + "; settings are kept in memory for this run only.");
   std::unique_ptr<SettingsStore> memory = InMemory();
@@ -210,98 +380,196 @@ void SettingsStore::ResetCurrent() {
   g_current = InMemory();
 }
 
-sqlite3_stmt* SettingsStore::Lookup(std::string_view key) const {
-  if (!statements_) return nullptr;
+void SettingsStore::ReportTrouble(const std::string& reason, std::string_view effect) const {
+  lastTrouble_ = reason;
+  // While it lasts, nothing waits for the file: the run goes on and tries again later.
+  if (db_) sqlite3_busy_timeout(db_, 0);
+  if (troubleReported_) return;
+  troubleReported_ = true;
+  Log::Error("Settings store '" + DisplayName() + "' is not available (" + reason + "); " +
+             std::string(effect) + ".");
+}
+
+bool SettingsStore::CanReadFile() const {
+  return statements_ && statements_->select;
+}
+
+std::optional<StoredValue> SettingsStore::ReadFile(std::string_view key) const {
+  if (!CanReadFile()) return std::nullopt;
   sqlite3_stmt* statement = statements_->select;
+  BindText(statement, 1, key);
+  std::optional<StoredValue> value;
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW)
+    value = Column(statement, 0);
+  else if (rc != SQLITE_DONE)
+    ReportTrouble(ErrorText(rc));
   sqlite3_reset(statement);
-  BindKey(statement, key);
-  if (sqlite3_step(statement) == SQLITE_ROW) return statement;
-  sqlite3_reset(statement);
-  return nullptr;
+  return value;
+}
+
+std::optional<StoredValue> SettingsStore::Read(std::string_view key) const {
+  return pending_.Apply(key, ReadFile(key));
+}
+
+void SettingsStore::WarnUnusable(std::string_view key, const StoredValue& value, const char* wanted,
+                                 const std::string& defaultText) const {
+  if (warnedKeys_.contains(key)) return;
+  warnedKeys_.emplace(key);
+  Log::Warning("Settings store '" + DisplayName() + "': '" + std::string(key) + "' holds " +
+               Describe(value) + ", which is not a valid " + wanted + "; using the default " +
+               defaultText + ".");
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
-  sqlite3_stmt* row = Lookup(key);
-  if (!row) return defaultValue;
-  int result = defaultValue;
-  if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) {
-    const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-      result = static_cast<int>(value);
-  }
-  sqlite3_reset(row);
-  return result;
+  const std::optional<StoredValue> value = Read(key);
+  if (!value) return defaultValue;
+  const auto* whole = std::get_if<std::int64_t>(&*value);
+  if (whole && *whole >= std::numeric_limits<int>::min() &&
+      *whole <= std::numeric_limits<int>::max())
+    return static_cast<int>(*whole);
+  WarnUnusable(key, *value, "int", std::to_string(defaultValue));
+  return defaultValue;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
-  sqlite3_stmt* row = Lookup(key);
-  if (!row) return defaultValue;
-  float result = defaultValue;
-  if (sqlite3_column_type(row, 0) == SQLITE_FLOAT)
-    result = static_cast<float>(sqlite3_column_double(row, 0));
-  sqlite3_reset(row);
-  return result;
+  const std::optional<StoredValue> value = Read(key);
+  if (!value) return defaultValue;
+  const auto* real = std::get_if<double>(&*value);
+  if (real && std::isfinite(*real) && std::fabs(*real) <= FLT_MAX) return static_cast<float>(*real);
+  WarnUnusable(key, *value, "float", DecimalText(defaultValue));
+  return defaultValue;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  sqlite3_stmt* row = Lookup(key);
-  if (!row) return std::string(defaultValue);
-  std::string result(defaultValue);
-  if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    result.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-  }
-  sqlite3_reset(row);
-  return result;
+  const std::optional<StoredValue> value = Read(key);
+  if (!value) return std::string(defaultValue);
+  if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+  WarnUnusable(key, *value, "string", "'" + std::string(defaultValue) + "'");
+  return std::string(defaultValue);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
-  sqlite3_stmt* row = Lookup(key);
-  if (row) sqlite3_reset(row);
-  return row != nullptr;
+  return Read(key).has_value();
 }
 
-void SettingsStore::Write(sqlite3_stmt* statement, std::string_view key, const char* what) {
-  const int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE)
-    Log::Error("Settings store '" + (path_.empty() ? std::string(":memory:") : path_) +
-               "': couldn't " + what + " '" + std::string(key) + "': " + sqlite3_errmsg(db_));
+int SettingsStore::RunWrite(const Write& write, int* stepped) {
+  sqlite3_stmt* statement = nullptr;
+  switch (write.kind) {
+    case Write::Kind::Set:
+      statement = statements_->upsert;
+      BindValue(statement, 2, write.value);
+      break;
+    case Write::Kind::Step:
+      statement = statements_->step;
+      sqlite3_bind_int64(statement, 2, CounterStep(std::nullopt, write.stepDefault));
+      break;
+    case Write::Kind::Delete:
+      statement = statements_->remove;
+      break;
+    case Write::Kind::DeleteAll:
+      statement = statements_->removeAll;
+      break;
+  }
+  if (write.kind != Write::Kind::DeleteAll) BindText(statement, 1, write.key);
+  int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    if (stepped) *stepped = sqlite3_column_int(statement, 0);
+    rc = sqlite3_step(statement);
+  }
   sqlite3_reset(statement);
+  return rc;
+}
+
+bool SettingsStore::Change(Write write, int* stepped) {
+  if (write.kind == Write::Kind::DeleteAll)
+    warnedKeys_.clear();
+  else
+    warnedKeys_.erase(write.key);
+  if (pending_.Empty() && statements_ && !readOnly_) {
+    const int rc = RunWrite(write, stepped);
+    if (rc == SQLITE_DONE) {
+      if (troubleReported_) {
+        troubleReported_ = false;
+        sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+      }
+      return true;
+    }
+    ReportTrouble(ErrorText(rc));
+    pending_.Add(std::move(write));
+    return false;
+  }
+  pending_.Add(std::move(write));
+  if (!readOnly_) TryFlush(false);
+  return false;
+}
+
+bool SettingsStore::TryFlush(bool wait) {
+  if (!db_ || readOnly_) return pending_.Empty();
+  if (statements_ && pending_.Empty()) return true;
+  if (wait) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+  if (!EnsureSetUp() || readOnly_) return pending_.Empty();
+  const std::size_t kept = pending_.Size();
+  if (kept > 0) {
+    // All or nothing, so that a failure part way leaves every change to try again.
+    int rc = ExecOne(db_, "BEGIN IMMEDIATE");
+    for (auto it = pending_.All().begin(); rc == SQLITE_OK && it != pending_.All().end(); ++it)
+      if ((rc = RunWrite(*it)) == SQLITE_DONE) rc = SQLITE_OK;
+    if (rc == SQLITE_OK) rc = ExecOne(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+      if (!sqlite3_get_autocommit(db_)) ExecOne(db_, "ROLLBACK");
+      ReportTrouble(ErrorText(rc));
+      return false;
+    }
+    pending_.Clear();
+  }
+  if (troubleReported_)
+    Log::Info("Settings store '" + path_ + "' is available again" +
+              (kept ? "; " + std::to_string(kept) + " changes kept in memory are saved." : "."));
+  troubleReported_ = false;
+  sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+  return true;
+}
+
+bool SettingsStore::Flush() {
+  // Waiting is only worth it for changes; otherwise one try at reading the file again.
+  return TryFlush(!pending_.Empty());
+}
+
+void SettingsStore::RetryPendingWrites() {
+  if (readOnly_ || !db_ || (pending_.Empty() && statements_)) return;
+  const auto now = Clock::now();
+  if (now - lastRetry_ < kRetryInterval) return;
+  lastRetry_ = now;
+  TryFlush(false);
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
-  if (!statements_) return;
-  sqlite3_stmt* s = statements_->upsert;
-  BindKey(s, key);
-  sqlite3_bind_int64(s, 2, value);
-  Write(s, key, "save");
+  Change({Write::Kind::Set, std::string(key), std::int64_t{value}, 0});
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
-  if (!statements_) return;
-  sqlite3_stmt* s = statements_->upsert;
-  BindKey(s, key);
-  sqlite3_bind_double(s, 2, value);
-  Write(s, key, "save");
+  Change({Write::Kind::Set, std::string(key), double{value}, 0});
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  if (!statements_) return;
-  sqlite3_stmt* s = statements_->upsert;
-  BindKey(s, key);
-  BindText(s, 2, value);
-  Write(s, key, "save");
+  Change({Write::Kind::Set, std::string(key), std::string(value), 0});
+}
+
+int SettingsStore::IncrementInt(std::string_view key, int defaultValue) {
+  GetInt(key, defaultValue);  // an unusable value is reported as a read would report it
+  int stepped = 0;
+  if (!Change({Write::Kind::Step, std::string(key), {}, defaultValue}, &stepped))
+    stepped = GetInt(key, defaultValue);  // the file's value with this run's kept changes
+  return stepped;
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-  if (!statements_) return;
-  BindKey(statements_->remove, key);
-  Write(statements_->remove, key, "delete");
+  Change({Write::Kind::Delete, std::string(key), {}, 0});
 }
 
 void SettingsStore::DeleteAll() {
-  if (!statements_) return;
-  Write(statements_->removeAll, "*", "delete");
+  Change({Write::Kind::DeleteAll, {}, {}, 0});
 }
 
 }  // namespace sky

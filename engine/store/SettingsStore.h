@@ -1,12 +1,18 @@
 #pragma once
 // The persistent key-value settings store (ints, floats, strings) on SQLite. Every set is
-// committed at once; a store file that cannot be opened or is corrupt is moved aside and
-// replaced by a fresh one, so the game always has a working store.
+// committed at once. Only a file that is damaged is moved aside (and replaced by a fresh one);
+// a file that another program holds is waited for, and while it stays held, or when it is
+// read-only, the run keeps its changes in memory, so the game always has a working store.
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/store/PendingWrites.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,14 +22,19 @@ namespace sky {
 class SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.sqlite";
+  // How long an access waits for another program that holds the file.
+  static constexpr std::chrono::milliseconds kBusyTimeout{3000};
 
   // Opens (creating when needed) `folder`/settings.sqlite.
-  static std::unique_ptr<SettingsStore> OpenFolder(const std::string& folder);
-  // Opens the store file at `path`; a bad file is moved aside (one error line names it).
-  static std::unique_ptr<SettingsStore> OpenFile(const std::string& path);
+  static std::unique_ptr<SettingsStore> OpenFolder(
+      const std::string& folder, std::chrono::milliseconds busyTimeout = kBusyTimeout);
+  // Opens the store file at `path`; a damaged file is moved aside (one error line names it).
+  static std::unique_ptr<SettingsStore> OpenFile(
+      const std::string& path, std::chrono::milliseconds busyTimeout = kBusyTimeout);
   // A store that lives in memory only (tests, or when no file can be written at all).
   static std::unique_ptr<SettingsStore> InMemory();
 
+  // Writes what is still kept in memory (waiting for the file) and closes.
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -37,21 +48,36 @@ class SettingsStore {
   // Back to a fresh in-memory store (tests).
   static void ResetCurrent();
 
-  // A value of another type than asked for reads as the default.
+  // A value of another type than asked for, or out of the type's range, reads as the default
+  // (with one warning line naming the key).
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
+  // One step of a counter, as a single update of the file (so that programs sharing the store
+  // never lose a step): the stored int plus one, held at the largest int; a value that reads
+  // as the default counts from the default. Returns the new value.
+  int IncrementInt(std::string_view key, int defaultValue = 0);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  // Changes the file could not take yet (held by another program, or read-only).
+  std::size_t PendingWriteCount() const { return pending_.Size(); }
+  // Writes them now (and reads the file from now on, if it was held when opened), waiting for it
+  // as long as an access does; true when nothing is left to write.
+  bool Flush();
+  // Cheap to call every frame: at most once a second, one try that does not wait.
+  void RetryPendingWrites();
 
   // The store file ("" for an in-memory store) and the folder it lives in.
   const std::string& Path() const { return path_; }
   const std::string& Folder() const { return folder_; }
   bool IsInMemory() const { return path_.empty(); }
+  // Read-only file or folder: values are read, changes are kept for this run only.
+  bool IsReadOnly() const { return readOnly_; }
 
   // Every stored key with its value, in key order (state dumps, debugging).
   struct Entry {
@@ -65,18 +91,51 @@ class SettingsStore {
 
  private:
   struct Statements;
-  SettingsStore();
-  // Opens the connection and prepares everything; on failure returns SQLite's message.
-  bool Open(const std::string& path, std::string& error);
+  enum class Outcome { Ready, Busy, ReadOnly, Damaged, Failed };
+  using Write = PendingWrites::Write;
+
+  explicit SettingsStore(std::chrono::milliseconds busyTimeout);
+  // Opens the connection (read-write, or read-only through `uriQuery`) and sets it up, trying
+  // again while another program holds the file, up to the busy timeout.
+  Outcome Connect(const std::string& path, const char* uriQuery, std::string& error);
+  // Journal, table, quick check and statements; on failure `error` holds SQLite's message.
+  Outcome SetUp(std::string& error);
+  bool EnsureSetUp();
   void Close();
-  // Runs a prepared write; a failure is an error line, never an exception.
-  void Write(sqlite3_stmt* statement, std::string_view key, const char* what);
-  sqlite3_stmt* Lookup(std::string_view key) const;
+
+  // The file's value of `key` (nothing when absent or unreadable), then this run's kept writes.
+  std::optional<StoredValue> Read(std::string_view key) const;
+  std::optional<StoredValue> ReadFile(std::string_view key) const;
+  // Set up, with a table to read (a read-only file may have none).
+  bool CanReadFile() const;
+  // A value that cannot be read as `wanted`: the default, and one warning per key.
+  void WarnUnusable(std::string_view key, const StoredValue& value, const char* wanted,
+                    const std::string& defaultText) const;
+
+  // Every change goes through here: straight to the file (true), or kept when it cannot take it.
+  bool Change(Write write, int* stepped = nullptr);
+  // One change as one statement; SQLITE_DONE when done. A step's new value goes to `stepped`.
+  int RunWrite(const Write& write, int* stepped = nullptr);
+  // Writes every kept change in one transaction.
+  bool TryFlush(bool wait);
+  // The file cannot take changes now: one error line until it can again.
+  void ReportTrouble(
+      const std::string& reason,
+      std::string_view effect = "changes are kept in memory and written once it is free") const;
+  std::string ErrorText(int code) const;
+  std::string DisplayName() const;
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> statements_;
   std::string path_;
   std::string folder_;
+  std::chrono::milliseconds busyTimeout_;
+  bool readOnly_ = false;
+  PendingWrites pending_;
+  mutable bool troubleReported_ = false;
+  mutable std::string lastTrouble_;
+  std::chrono::steady_clock::time_point lastRetry_{};
+  mutable std::set<std::string, std::less<>> warnedKeys_;
 };
 
 }  // namespace sky

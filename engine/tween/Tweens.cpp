@@ -91,6 +91,15 @@ int KillByTarget(const RefTarget& target, bool complete) {
 int Count() {
   return System().Count();
 }
+int CountById(int id) {
+  return System().CountById(id);
+}
+int CountById(const void* objectId) {
+  return System().CountById(objectId);
+}
+int CountByTarget(const RefTarget& target) {
+  return System().CountByTarget(target);
+}
 void AdvanceManual(float seconds) {
   System().AdvanceManual(seconds);
 }

@@ -163,7 +163,7 @@ TEST_F(CommandLineRunTest, StateDumpReplacesSettingsTextThatIsNotUtf8) {
 TEST_F(CommandLineRunTest, AnActionTheSceneCannotTakeEndsTheRunWithExitCode2) {
   // The gas button is hidden until the start button is clicked.
   const std::string script =
-      Write("early.script", "frame 2 hold 1 Gas\nframe 3 click StartButton\n");
+      Write("early.script", "frame 2 hold 1 Gas\nframe 3 click Tap To Start\n");
   RunResult run =
       Start("--headless --frames 20 --data-dir '" + Path("data") + "' --input-script '" + script +
             "' --dump-state '" + Path("state.json") + "' --log-level warning");

@@ -129,7 +129,7 @@ TEST_F(AutoplayRunTest, WithoutATouchNoRivalOpensItsParachute) {
   // Only the start button is clicked: the rivals drive their paths and fly off their ramps, and
   // with no finger on the screen none of them opens.
   const fs::path script = dir_ / "start.script";
-  std::ofstream(script) << "frame 30 click StartButton\n";
+  std::ofstream(script) << "frame 30 click Tap To Start\n";
   const json dump =
       Run("untouched", "--seed 3 --seconds 25 --input-script '" + script.string() + "'");
   ASSERT_TRUE(dump.contains("aiCars"));

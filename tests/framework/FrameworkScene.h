@@ -19,6 +19,7 @@
 #include "framework/MenuScreenBase.h"
 #include "framework/MenuScreensRefs.h"
 #include "framework/StorageManager.h"
+#include "tests/engine/core/DevelopmentBuildScope.h"
 
 namespace framework_test {
 
@@ -75,7 +76,6 @@ class FrameworkScene : public testing::Test {
     sky::ResourceStore::Get().SetProvider(nullptr);
     GameConfig::ResetInstance();
     sky::SettingsStore::ResetCurrent();
-    sky::Engine::SetDevelopmentBuild(true);
   }
 
   // Builds the managers as one scene load does (creation moments in execution order), then
@@ -104,6 +104,8 @@ class FrameworkScene : public testing::Test {
   bool IsOpen(const std::string& key) const { return menus->IsScreenOpened(key); }
   const std::vector<std::string>& Opened() const { return menus->GetOpenedScreens(); }
 
+  // Debug mode needs a development build; tests that depend on it check a release one too.
+  DevelopmentBuildScope developmentBuild{true};
   sky::Engine engine;
   sky::LogCapture log;
   std::unique_ptr<EventRecorder> recorder;

@@ -22,6 +22,7 @@
 #include "framework/MenuManager.h"
 #include "framework/MenuScreensRefs.h"
 #include "framework/StorageManager.h"
+#include "tests/engine/core/DevelopmentBuildScope.h"
 
 namespace {
 
@@ -41,12 +42,13 @@ class GameConfigTest : public testing::Test {
     sky::ResourceStore::Get().Clear();
     sky::ResourceStore::Get().SetProvider(nullptr);
     GameConfig::ResetInstance();
-    sky::Engine::SetDevelopmentBuild(true);
     sky::AssetPaths::ResetRoot();
     sky::Templates::ClearCache();
     sky::SettingsStore::ResetCurrent();
   }
 
+  // Debug mode needs a development build; each test that depends on it checks a release one too.
+  DevelopmentBuildScope developmentBuild{true};
   sky::Engine engine;
   sky::LogCapture log;
   GameConfig* config = nullptr;
@@ -108,6 +110,13 @@ TEST_F(GameConfigTest, ResolutionLookupMatchesEitherOrientationAndTakesTheFirst)
             (std::vector<std::string>{
                 "ResolutionData for 640 480 not found. pls add this info to gameConfigV2 "
                 "(ctrl+shift+t) \n NOTE: this info needs only for Editor mode"}));
+
+  log.Clear();
+  table.IsDebugEnabled = true;
+  sky::Engine::SetDevelopmentBuild(false);  // a release build is silent whatever the asset says
+  table.GetResolutionData(1080, 2340);
+  table.GetResolutionData(640, 480);
+  EXPECT_TRUE(log.Texts().empty());
 }
 
 TEST_F(GameConfigTest, WakeUpStepPlacesOnlyTheSwitchedOnTools) {
@@ -126,8 +135,12 @@ TEST_F(GameConfigTest, WakeUpStepPlacesOnlyTheSwitchedOnTools) {
   debug.m_ShowGameLoopButtons = true;
   debug.InitOnGameManagerAwakeEvent();  // debug mode off: nothing
   EXPECT_EQ(engine.ObjectCount(), 0u);
-
   debug.m_DebugMode = true;
+  sky::Engine::SetDevelopmentBuild(false);  // nor in a release build
+  debug.InitOnGameManagerAwakeEvent();
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+
+  sky::Engine::SetDevelopmentBuild(true);
   debug.m_ShowGameLoopButtons = false;
   debug.InitOnGameManagerAwakeEvent();
   EXPECT_NE(engine.FindObject("FpsCounter"), nullptr);
@@ -142,6 +155,13 @@ TEST_F(GameConfigTest, LowFrameRateSwitchHandlerRestoresSixtyUnlessEmulating) {
   config->Debug.OnEmulateLowFPSChange();
   EXPECT_EQ(sky::Time::TargetFrameRate(), 20);
   config->Debug.m_EmulateLowFPS = false;
+  config->Debug.OnEmulateLowFPSChange();
+  EXPECT_EQ(sky::Time::TargetFrameRate(), 60);
+
+  // A release build never emulates.
+  sky::Time::SetTargetFrameRate(20);
+  config->Debug.m_EmulateLowFPS = true;
+  sky::Engine::SetDevelopmentBuild(false);
   config->Debug.OnEmulateLowFPSChange();
   EXPECT_EQ(sky::Time::TargetFrameRate(), 60);
 }

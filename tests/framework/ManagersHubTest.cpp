@@ -13,6 +13,7 @@
 #include "framework/FrameworkSetup.h"
 #include "framework/HapticManager.h"
 #include "framework/Orlimo.h"
+#include "tests/engine/core/DevelopmentBuildScope.h"
 #include "tests/framework/FrameworkScene.h"
 
 namespace {
@@ -113,6 +114,10 @@ TEST_F(ManagersHubTest, SimulateOperationsGoThroughTheDebugSwitch) {
   hub->SimulateLevelCompleted();
   EXPECT_TRUE(recorder->Take().empty());
   config->Debug.m_DebugMode = true;
+  sky::Engine::SetDevelopmentBuild(false);  // a release build ignores the asset's switch
+  hub->SimulateLevelCompleted();
+  EXPECT_TRUE(recorder->Take().empty());
+  sky::Engine::SetDevelopmentBuild(true);
   hub->SimulateLevelCompleted();
   hub->SimulateLevelFailedWithRevive();
   hub->SimulateLevelFailed();
@@ -148,7 +153,7 @@ TEST(AdsMediationTest, ToggleRaisesTheNewValueAndReleaseBuildsNeverUseDummies) {
   const sky::Connection c = AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent.Add(
       [&](bool v) { raised.push_back(v); });
   AdsMediation ads;
-  sky::Engine::SetDevelopmentBuild(false);
+  const DevelopmentBuildScope release(false);
   ads.ToggleForceUseDummyAdsOnDevice();
   EXPECT_FALSE(ads.GetUseDummyAdsOnDevice());
   ads.ToggleForceUseDummyAdsOnDevice();

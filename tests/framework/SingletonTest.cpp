@@ -63,19 +63,23 @@ TEST_F(SingletonFixture, SecondCopyInASceneDestroysItsObjectWithoutAwakeAndFound
 }
 
 TEST_F(SingletonFixture, FoundInstanceLogsWhenItsSwitchIsOn) {
-  engine.CreateObject("holder").AddComponent<TestManager>()->SetIsSingletonLogsEnabled(true);
-  engine.DestroyImmediate(*engine.FindObject("holder"));
-  auto* again = engine.CreateObject("holder2").AddComponent<TestManager>();
-  again->SetIsSingletonLogsEnabled(true);
-  // The new one registered itself on creation; clear and search from scratch.
-  engine.DestroyImmediate(again->Object());
-  engine.BeginBatch();
-  auto* found = engine.CreateObject("holder3").AddComponent<TestManager>();
-  found->SetIsSingletonLogsEnabled(true);
-  engine.EndBatch();
-  log.Clear();
-  EXPECT_EQ(TestManager::Instance(), found);
-  EXPECT_TRUE(log.Texts().empty());
+  for (const bool logs : {true, false}) {
+    SCOPED_TRACE(logs ? "switch on" : "switch off");
+    log.Clear();
+    // While a scene is being built no component has registered yet, so Instance searches.
+    engine.BeginBatch();
+    auto* found = engine.CreateObject(logs ? "Holder" : "Quiet").AddComponent<TestManager>();
+    found->SetIsSingletonLogsEnabled(logs);
+    EXPECT_EQ(TestManager::Instance(), found);
+    engine.EndBatch();
+    EXPECT_EQ(TestManager::Instance(), found);  // registered now: no second search
+    if (logs)
+      EXPECT_EQ(log.Texts(),
+                (std::vector<std::string>{"[Singleton] Found instance of 'TestManager': Holder"}));
+    else
+      EXPECT_TRUE(log.Texts().empty());
+    engine.DestroyImmediate(found->Object());
+  }
 }
 
 TEST_F(SingletonFixture, PersistentManagerUnderAParentBecomesARootAndSurvivesReload) {

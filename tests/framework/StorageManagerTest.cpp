@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -184,6 +186,52 @@ TEST_F(StorageManagerTest, BooleansAreTrueExactlyWhenStoredAsOne) {
   EXPECT_TRUE(SettingsBool::GetBool("Absent", true));
   SettingsBool::SetBool("Absent", true);
   EXPECT_EQ(Store().GetInt("Absent"), 1);
+}
+
+struct CounterCase {
+  const char* key;
+  std::function<void(StorageManager&)> step;
+};
+
+class StorageCounterTest : public StorageManagerTest,
+                           public testing::WithParamInterface<CounterCase> {};
+
+TEST_P(StorageCounterTest, HoldsAtTheLargestInt) {
+  const CounterCase& c = GetParam();
+  Store().SetInt(c.key, INT_MAX - 1);
+  StorageManager& storage = Launch();
+  c.step(storage);
+  EXPECT_EQ(Store().GetInt(c.key), INT_MAX);
+  StorageManager& next = Launch();
+  c.step(next);
+  EXPECT_EQ(Store().GetInt(c.key), INT_MAX);
+  EXPECT_TRUE(log.Texts(sky::LogLevel::Warning).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StorageCounterTest,
+    testing::Values(
+        CounterCase{"GameLaunchCount", [](StorageManager&) {}},
+        CounterCase{"CurrentLevelAttempts",
+                    [](StorageManager& s) { s.SetGameOverSessionAttempts(1); }},
+        CounterCase{"TotalAttempts", [](StorageManager& s) { s.SetGameOverSessionAttempts(1); }},
+        CounterCase{"TotalGameWins", [](StorageManager& s) { s.SetGameWonSessionAttempts(1); }},
+        CounterCase{"VertualCurentLevel", [](StorageManager& s) { s.StepVertualCurentLevel(); }}),
+    [](const auto& info) { return std::string(info.param.key); });
+
+TEST_F(StorageManagerTest, UnusableStoredValueReadsAsTheDefaultWithOneWarning) {
+  Store().SetString("HighScoreLevel", "seven");
+  Store().SetFloat("TotalAttempts", 2.0f);
+  StorageManager& storage = Launch();
+  EXPECT_EQ(storage.GetHighScoreLevel(), storage.DefaultStartlevel);
+  EXPECT_EQ(storage.GetHighScoreLevel(), storage.DefaultStartlevel);
+  storage.SetGameOverSessionAttempts(1);  // counts from the default
+  EXPECT_EQ(storage.GetTotalAttempts(), 1);
+  const auto warnings = log.Texts(sky::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("'HighScoreLevel' holds text"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("'TotalAttempts' holds the decimal number 2"), std::string::npos)
+      << warnings[1];
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(MainScene, PlayerCarIsWiredToItsControls) {
   PlayerController& car = Car();
   EXPECT_TRUE(car.Gas && car.Open_parasuit && car.Close_parasuit && car.m_Joystick);
   EXPECT_TRUE(car.m_Rigidbody && car.m_CarController && car.ParachuteObj && car.Score);
-  EXPECT_TRUE(car.buttonCanvasObj && car.startScreen);
+  EXPECT_TRUE(car.buttonCanvasObj);
   EXPECT_EQ(&car.m_CarController->CenterOfMassObject(), car.m_CarController->centerOfMass.Get());
   EXPECT_GE(car.allPerasuitMat.size(), 3u);
   for (const auto& material : car.allPerasuitMat) EXPECT_TRUE(material);
@@ -99,16 +99,15 @@ TEST_F(MainScene, PlayerCarIsWiredToItsControls) {
   EXPECT_FALSE(engine.FindWithTag("Ground").empty());
 }
 
-TEST_F(MainScene, StartButtonSwapsScreensAndStartsTheLevel) {
+TEST_F(MainScene, TapToStartShowsTheCarsControlsAndStartsTheLevel) {
   engine.RunFrames(5, 1.0f / 60);
   PlayerController& car = Car();
   EXPECT_FALSE(car.buttonCanvasObj->IsActiveSelf());
   EXPECT_EQ(car.State, CarState::Default);
-  sky::SceneObject* start = engine.FindObject("StartButton");
+  sky::SceneObject* start = engine.FindObject("Tap To Start");
   ASSERT_TRUE(start);
   start->GetComponent<sky::Button>()->Click();
   engine.RunFrames(2, 1.0f / 60);
-  EXPECT_FALSE(car.startScreen->IsActiveSelf());
   EXPECT_TRUE(car.buttonCanvasObj->IsActiveSelf());
   EXPECT_EQ(car.State, CarState::Ramp);
   EXPECT_TRUE(car.Gas->Object().IsActiveInHierarchy());
@@ -116,7 +115,7 @@ TEST_F(MainScene, StartButtonSwapsScreensAndStartsTheLevel) {
 
 TEST_F(MainScene, ReloadButtonBuildsAFreshRun) {
   engine.RunFrames(5, 1.0f / 60);
-  engine.FindObject("StartButton")->GetComponent<sky::Button>()->Click();
+  engine.FindObject("Tap To Start")->GetComponent<sky::Button>()->Click();
   engine.RunFrames(2, 1.0f / 60);
   PlayerController* before = &Car();
   ASSERT_EQ(before->State, CarState::Ramp);

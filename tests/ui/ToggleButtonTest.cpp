@@ -70,17 +70,20 @@ TEST_F(ToggleTest, EnablingJumpsToTheStateAndTellsItOnce) {
 
 TEST_F(ToggleTest, SetShowsTitleJumpsAndOnlyLaterChangesReachTheNewCallback) {
   std::vector<bool> told;
+  // A listener bound in the scene file is replaced as well.
+  toggle->OnToggle.AddPersistent(
+      [this](bool on) { calls.push_back(on ? "scene on" : "scene off"); });
   calls.clear();
   toggle->Set("Music", true, [&](bool on) { told.push_back(on); });
   EXPECT_EQ(toggle->m_Title->text, "Music");
   EXPECT_EQ(KnobX(), 50);  // no animation
   EXPECT_TRUE(onImage.IsActiveSelf());
   EXPECT_TRUE(told.empty());
-  EXPECT_EQ(calls, (Calls{"on"}));  // the state change went to the callback stored before
+  EXPECT_EQ(calls, (Calls{"scene on", "on"}));  // the state change went to those stored before
 
   Press();  // slides to off and tells the new callback only
   EXPECT_EQ(told, (std::vector<bool>{false}));
-  EXPECT_EQ(calls, (Calls{"on"}));
+  EXPECT_EQ(calls, (Calls{"scene on", "on"}));
   EXPECT_FALSE(toggle->m_isOn);
   EXPECT_EQ(toggle->m_DummyTransform.Get(), &offMarker);
   EXPECT_EQ(KnobX(), 50);  // the slide has not moved yet

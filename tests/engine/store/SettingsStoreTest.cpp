@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,3 +233,319 @@ TEST_F(SettingsStoreTest, FolderThatCannotExistFallsBackToMemoryWithOneError) {
   store->SetInt("A", 3);
   EXPECT_EQ(store->GetInt("A"), 3);
 }
+
+namespace {
+
+constexpr std::chrono::milliseconds kShortWait{50};
+
+// A second connection to a store file, as another program would hold it.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~OtherConnection() { Close(); }
+  int Exec(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  void Close() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::vector<std::string> ErrorsAndWarnings(const sky::LogCapture& capture) {
+  std::vector<std::string> out;
+  for (const sky::LogLine& line : capture.Lines())
+    if (line.level >= sky::LogLevel::Warning) out.push_back(line.text);
+  return out;
+}
+
+void Seed(const std::string& folder) {
+  auto store = SettingsStore::OpenFolder(folder);
+  store->SetInt("GameLaunchCount", 1000);
+  store->SetInt("HighScore", 500);
+}
+
+}  // namespace
+
+// Another program in the middle of a write: changes wait in memory, the run sees them, and they
+// reach the file once it is free, next to what the other program wrote.
+TEST_F(SettingsStoreTest, WritesWhileAnotherProgramHoldsTheFileAreKeptAndSavedLater) {
+  TempFolder folder;
+  Seed(folder.Path());
+  auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+  OtherConnection other(folder.File());
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; UPDATE settings SET value = 1005 "
+                       "WHERE key = 'GameLaunchCount'"),
+            SQLITE_OK);
+
+  sky::LogCapture capture;
+  store->SetInt("HighScore", 900);
+  EXPECT_EQ(store->IncrementInt("GameLaunchCount"), 1001);  // the other write is not committed
+  store->SetString("Name", "car");
+  store->DeleteKey("Name");
+  EXPECT_EQ(store->GetInt("HighScore"), 900);
+  EXPECT_FALSE(store->HasKey("Name"));
+  EXPECT_EQ(store->PendingWriteCount(), 4u);
+  const auto errors = capture.Texts(sky::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("'" + folder.File() + "' is not available (database is locked)"),
+            std::string::npos)
+      << errors[0];
+
+  store->RetryPendingWrites();  // still held: nothing changes, nothing more is said
+  EXPECT_EQ(store->PendingWriteCount(), 4u);
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  EXPECT_EQ(store->GetInt("GameLaunchCount"), 1006);  // the kept step counts on top of it
+  EXPECT_TRUE(store->Flush());
+  EXPECT_EQ(store->PendingWriteCount(), 0u);
+  store->SetInt("After", 1);  // straight to the file again
+  EXPECT_EQ(store->PendingWriteCount(), 0u);
+  store.reset();
+
+  auto reopened = SettingsStore::OpenFolder(folder.Path());
+  EXPECT_EQ(reopened->GetInt("GameLaunchCount"), 1006);
+  EXPECT_EQ(reopened->GetInt("HighScore"), 900);
+  EXPECT_FALSE(reopened->HasKey("Name"));
+  EXPECT_EQ(reopened->GetInt("After"), 1);
+  EXPECT_TRUE(folder.Aside().empty());
+  EXPECT_EQ(capture.Texts(sky::LogLevel::Error).size(), 1u);
+}
+
+// A program that holds the file even against readers while the game starts: the file is never
+// taken for a damaged one, and the launch still counts once it is free.
+TEST_F(SettingsStoreTest, FileHeldAtOpenIsNotMovedAsideAndItsValuesComeBack) {
+  TempFolder folder;
+  Seed(folder.Path());
+  OtherConnection other(folder.File());
+  ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT"), SQLITE_OK);
+
+  sky::LogCapture capture;
+  auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+  EXPECT_TRUE(folder.Aside().empty());
+  EXPECT_FALSE(store->IsInMemory());
+  ASSERT_EQ(capture.Texts(sky::LogLevel::Error).size(), 1u);
+  EXPECT_NE(capture.Texts(sky::LogLevel::Error)[0].find("values read as defaults"),
+            std::string::npos);
+  store->IncrementInt("GameLaunchCount");
+  EXPECT_FALSE(store->Flush());  // still held
+
+  other.Close();
+  EXPECT_TRUE(store->Flush());
+  EXPECT_EQ(store->GetInt("GameLaunchCount"), 1001);
+  EXPECT_EQ(store->GetInt("HighScore"), 500);
+  EXPECT_EQ(capture.Texts(sky::LogLevel::Error).size(), 1u);
+  store.reset();
+  EXPECT_EQ(SettingsStore::OpenFolder(folder.Path())->GetInt("GameLaunchCount"), 1001);
+}
+
+// Several programs stepping one counter at once: every step counts.
+TEST_F(SettingsStoreTest, CounterStepsFromSeveralProcessesAllCount) {
+  TempFolder folder;
+  Seed(folder.Path());
+  constexpr int kProcesses = 4;
+  constexpr int kSteps = 200;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      sky::LogCapture quiet;
+      auto store = SettingsStore::OpenFolder(folder.Path());
+      for (int i = 0; i < kSteps; ++i) store->IncrementInt("GameLaunchCount");
+      store.reset();
+      _exit(quiet.Texts(sky::LogLevel::Error).empty() ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a child logged an error";
+  }
+  EXPECT_EQ(SettingsStore::OpenFolder(folder.Path())->GetInt("GameLaunchCount"),
+            1000 + kProcesses * kSteps);
+  EXPECT_TRUE(folder.Aside().empty());
+}
+
+struct CounterCase {
+  const char* name;
+  const char* storedSql;  // the value as SQL, or nullptr for an absent key
+  int expected;
+  bool warns;
+};
+
+class SettingsStoreCounterTest : public SettingsStoreTest,
+                                 public testing::WithParamInterface<CounterCase> {};
+
+// The same rule whether the step goes straight to the file or waits in memory for it.
+TEST_P(SettingsStoreCounterTest, StepsOnceAndHoldsAtTheLargestInt) {
+  const CounterCase c = GetParam();
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "file held by another program" : "file free");
+    TempFolder folder;
+    auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+    OtherConnection other(folder.File());
+    const std::string stored = c.storedSql ? c.storedSql : "";
+    if (!stored.empty()) other.Exec("INSERT INTO settings VALUES('Count', " + stored + ")");
+    if (held) other.Exec("BEGIN IMMEDIATE; INSERT INTO settings VALUES('x', 1)");
+
+    sky::LogCapture capture;
+    EXPECT_EQ(store->IncrementInt("Count", 0), c.expected);
+    EXPECT_EQ(store->GetInt("Count", -7), c.expected);
+    if (held) other.Exec("ROLLBACK");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->GetInt("Count", -7), c.expected);
+
+    const auto warnings = capture.Texts(sky::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);
+    for (const std::string& warning : warnings)
+      EXPECT_NE(warning.find("'Count' holds"), std::string::npos) << warning;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsStoreCounterTest,
+    testing::Values(CounterCase{"Absent", nullptr, 1, false}, CounterCase{"Plain", "41", 42, false},
+                    CounterCase{"Negative", "-2147483648", -2147483647, false},
+                    CounterCase{"OneBelowLargest", "2147483646", 2147483647, false},
+                    CounterCase{"Largest", "2147483647", 2147483647, false},
+                    CounterCase{"BeyondInt", "5000000000", 1, true},
+                    CounterCase{"Text", "'12'", 1, true}, CounterCase{"Decimal", "2.5", 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UnusableCase {
+  const char* name;
+  const char* storedSql;
+  const char* wanted;  // int, float or string
+  const char* description;
+};
+
+class SettingsStoreUnusableValueTest : public SettingsStoreTest,
+                                       public testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(SettingsStoreUnusableValueTest, ReadsAsTheDefaultWithOneWarningNamingTheKey) {
+  const UnusableCase c = GetParam();
+  TempFolder folder;
+  auto store = SettingsStore::OpenFolder(folder.Path());
+  OtherConnection(folder.File())
+      .Exec(std::string("INSERT INTO settings VALUES('Odd', ") + c.storedSql + ")");
+  sky::LogCapture capture;
+  const std::string wanted = c.wanted;
+  for (int read = 0; read < 2; ++read) {
+    const bool isDefault = wanted == "int"     ? store->GetInt("Odd", 7) == 7
+                           : wanted == "float" ? store->GetFloat("Odd", 0.5f) == 0.5f
+                                               : store->GetString("Odd", "d") == "d";
+    EXPECT_TRUE(isDefault) << "read " << read;
+  }
+  EXPECT_EQ(ErrorsAndWarnings(capture),
+            std::vector<std::string>{"Settings store '" + folder.File() + "': 'Odd' holds " +
+                                     c.description + ", which is not a valid " + c.wanted +
+                                     "; using the default " +
+                                     (std::string(c.wanted) == "int"     ? "7"
+                                      : std::string(c.wanted) == "float" ? "0.5"
+                                                                         : "'d'") +
+                                     "."});
+  // Written again, the key is read normally; a later bad value is reported again.
+  store->SetString("Odd", "x");
+  store->SetInt("Odd", 3);
+  EXPECT_EQ(store->GetInt("Odd"), 3);
+  EXPECT_EQ(ErrorsAndWarnings(capture).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsStoreUnusableValueTest,
+    testing::Values(UnusableCase{"TextAsInt", "'abc'", "int", "text"},
+                    UnusableCase{"BeyondIntRange", "-5000000000", "int",
+                                 "the whole number -5000000000"},
+                    UnusableCase{"DecimalAsInt", "1.5", "int", "the decimal number 1.5"},
+                    UnusableCase{"IntAsFloat", "3", "float", "the whole number 3"},
+                    UnusableCase{"BeyondFloatRange", "1e300", "float", "the decimal number 1e+300"},
+                    UnusableCase{"BlobAsString", "x'00ff'", "string", "no usable value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Runs `body` in a child process that has no write access beyond the file modes (the suite may
+// run as root, who ignores them); returns what the child reported, "" when all was well.
+std::string RunWithoutWriteAccess(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const pid_t child = fork();
+  if (child < 0) return "fork failed";
+  if (child == 0) {
+    close(fds[0]);
+    constexpr uid_t kNobody = 65534;
+    std::string report;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      report = "couldn't drop root";
+    else
+      report = body();
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) report += " (the child died)";
+  return report;
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  mode_t folderMode;
+  mode_t fileMode;
+};
+
+class SettingsStoreReadOnlyTest : public SettingsStoreTest,
+                                  public testing::WithParamInterface<ReadOnlyCase> {};
+
+}  // namespace
+
+TEST_P(SettingsStoreReadOnlyTest, IsReadAndUsedButNeverMovedOrChanged) {
+  const ReadOnlyCase c = GetParam();
+  TempFolder folder;
+  Seed(folder.Path());
+  const std::string before = ReadAll(folder.File());
+  // The file belongs to whoever runs the child, so only the modes keep it from writing.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(folder.File().c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(chmod(folder.File().c_str(), c.fileMode), 0);
+  ASSERT_EQ(chmod(folder.Path().c_str(), c.folderMode), 0);
+
+  const std::string report = RunWithoutWriteAccess([&]() -> std::string {
+    sky::LogCapture capture;
+    auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+    if (!store->IsReadOnly() || store->IsInMemory()) return "not opened read-only";
+    if (store->GetInt("HighScore") != 500) return "stored value not read";
+    // The run sees its own changes.
+    if (store->IncrementInt("GameLaunchCount") != 1001) return "step not seen";
+    store->SetInt("HighScore", 900);
+    if (store->GetInt("HighScore") != 900) return "change not seen";
+    store.reset();
+    const auto lines = ErrorsAndWarnings(capture);
+    const std::string expected = "Settings store '" + folder.File() +
+                                 "' is read-only: its values are used, but changes will not be "
+                                 "kept.";
+    if (lines != std::vector<std::string>{expected})
+      return "lines: " + (lines.empty() ? std::string("none") : lines[0]);
+    return "";
+  });
+  chmod(folder.Path().c_str(), 0700);
+  EXPECT_EQ(report, "");
+  EXPECT_TRUE(folder.Aside().empty());
+  EXPECT_EQ(ReadAll(folder.File()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SettingsStoreReadOnlyTest,
+                         testing::Values(ReadOnlyCase{"File", 0777, 0444},
+                                         ReadOnlyCase{"Folder", 0555, 0644},
+                                         ReadOnlyCase{"Both", 0555, 0444}),
+                         [](const auto& info) { return std::string(info.param.name); });

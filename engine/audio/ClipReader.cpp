@@ -1,0 +1,56 @@
+#include "engine/audio/ClipReader.h"
+
+#include <sndfile.h>
+
+#include <cstring>
+
+namespace sky {
+
+std::unique_ptr<ClipReader> ClipReader::Open(const std::string& file, std::string& error) {
+  SF_INFO info{};
+  SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+  if (!handle) {
+    error = sf_strerror(nullptr);
+    return nullptr;
+  }
+  if (info.channels < 1 || info.channels > 2) {
+    sf_close(handle);
+    error = std::to_string(info.channels) + " channels (only mono and stereo play)";
+    return nullptr;
+  }
+  // libsndfile reads what a cut-off file still holds and notes the mismatch in its log.
+  char log[2048] = {};
+  sf_command(handle, SFC_GET_LOG_INFO, log, sizeof log);
+  if (std::strstr(log, "should be")) {
+    sf_close(handle);
+    error = "the file is cut off (its header promises more data)";
+    return nullptr;
+  }
+  if (info.samplerate <= 0 || info.frames <= 0) {
+    sf_close(handle);
+    error = "no samples";
+    return nullptr;
+  }
+  // Float sources (Vorbis) are scaled to the full 16-bit range rather than clipped.
+  sf_command(handle, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  std::unique_ptr<ClipReader> reader(new ClipReader());
+  reader->file_ = handle;
+  reader->channels_ = info.channels;
+  reader->sampleRate_ = info.samplerate;
+  reader->frames_ = info.frames;
+  return reader;
+}
+
+ClipReader::~ClipReader() {
+  if (file_) sf_close(file_);
+}
+
+std::int64_t ClipReader::Read(std::int16_t* out, std::int64_t frames) {
+  return sf_readf_short(file_, out, frames);
+}
+
+void ClipReader::Seek(std::int64_t frame) {
+  sf_seek(file_, frame, SEEK_SET);
+}
+
+}  // namespace sky

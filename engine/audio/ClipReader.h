@@ -1,0 +1,37 @@
+#pragma once
+// Reads an audio file (WAV, OGG/Vorbis, FLAC) through libsndfile as interleaved 16-bit frames.
+// Each reader has its own position, so every streamed voice can read on its own.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct sf_private_tag;
+
+namespace sky {
+
+class ClipReader {
+ public:
+  // nullptr with `error` set when the file cannot be opened or decoded.
+  static std::unique_ptr<ClipReader> Open(const std::string& file, std::string& error);
+  ~ClipReader();
+  ClipReader(const ClipReader&) = delete;
+  ClipReader& operator=(const ClipReader&) = delete;
+
+  int Channels() const { return channels_; }
+  int SampleRate() const { return sampleRate_; }
+  std::int64_t Frames() const { return frames_; }
+
+  // Up to `frames` frames into `out` (frames x channels samples); the number read, 0 at the end.
+  std::int64_t Read(std::int16_t* out, std::int64_t frames);
+  void Rewind() { Seek(0); }
+  void Seek(std::int64_t frame);
+
+ private:
+  ClipReader() = default;
+  sf_private_tag* file_ = nullptr;
+  int channels_ = 0;
+  int sampleRate_ = 0;
+  std::int64_t frames_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,38 @@
+#pragma once
+// The OpenAL Soft backend: one OpenAL source per voice, one buffer per decoded clip (made on
+// its first play), and a small queue of buffers per voice for streamed clips, refilled on each
+// Update. The scene's left-handed space becomes OpenAL's right-handed one here, by flipping Z.
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace sky {
+
+class OpenAlDevice : public AudioDevice {
+ public:
+  // nullptr with `error` set when no device or context can be opened.
+  static std::unique_ptr<OpenAlDevice> Open(std::string& error);
+  ~OpenAlDevice() override;
+
+  const char* Name() const override { return "OpenAL"; }
+  VoiceId CreateVoice(const std::string& label) override;
+  void DestroyVoice(VoiceId voice) override;
+  void Configure(VoiceId voice, const VoiceSettings& settings) override;
+  void SetPosition(VoiceId voice, const Vec3& position) override;
+  void Start(VoiceId voice, const AudioClip& clip, double offset = 0) override;
+  void Pause(VoiceId voice) override;
+  void Resume(VoiceId voice) override;
+  void Stop(VoiceId voice) override;
+  bool IsPlaying(VoiceId voice) const override;
+  double PlaybackTime(VoiceId voice) const override;
+  void SetListener(const Vec3& position, const Vec3& forward, const Vec3& up) override;
+  void Update(float unscaledDelta) override;
+
+ private:
+  struct Impl;
+  OpenAlDevice();
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sky
