@@ -75,7 +75,7 @@ uniform sampler2D uTexture;
 out vec4 outColor;
 void main() { outColor = texture(uTexture, vUv) * vColor; })";
 
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
+Result<GLuint> Compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -84,34 +84,33 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
   if (!ok) {
     char log[1024] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader does not compile: ") + log;
     glDeleteShader(shader);
-    return 0;
+    return Error{std::string("shader does not compile: ") + log};
   }
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+Result<GLuint> Link(const char* vertex, const char* fragment) {
+  const Result<GLuint> vs = Compile(GL_VERTEX_SHADER, vertex);
+  if (!vs) return vs.Error();
+  const Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragment);
   if (!fs) {
-    if (vs) glDeleteShader(vs);
-    return 0;
+    glDeleteShader(*vs);
+    return fs.Error();
   }
   GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
+  glAttachShader(program, *vs);
+  glAttachShader(program, *fs);
   glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  glDeleteShader(*vs);
+  glDeleteShader(*fs);
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader program does not link: ") + log;
     glDeleteProgram(program);
-    return 0;
+    return Error{std::string("shader program does not link: ") + log};
   }
   return program;
 }
@@ -146,11 +145,11 @@ struct GlRenderer::GpuTexture {
   ~GpuTexture() { glDeleteTextures(1, &handle); }
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& options, std::string* error) {
-  auto window = GlWindow::Create(options, error);
-  if (!window) return nullptr;
-  std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(window)));
-  if (!renderer->Init(error)) return nullptr;
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const WindowOptions& options) {
+  auto window = GlWindow::Create(options);
+  if (!window) return window.Error();
+  std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(*window)));
+  if (Result<void> ready = renderer->Init(); !ready) return ready.Error();
   return renderer;
 }
 
@@ -170,14 +169,14 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &fbo_);
 }
 
-bool GlRenderer::Init(std::string* error) {
-  if (epoxy_gl_version() < 30) {
-    if (error) *error = "the GL context is older than OpenGL ES 3.0";
-    return false;
-  }
-  sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
-  uiProgram_ = sceneProgram_ ? Link(kUiVertex, kUiFragment, error) : 0;
-  if (!uiProgram_) return false;
+Result<void> GlRenderer::Init() {
+  if (epoxy_gl_version() < 30) return Error{"the GL context is older than OpenGL ES 3.0"};
+  const Result<GLuint> scene = Link(kSceneVertex, kSceneFragment);
+  if (!scene) return scene.Error();
+  sceneProgram_ = *scene;
+  const Result<GLuint> ui = Link(kUiVertex, kUiFragment);
+  if (!ui) return ui.Error();
+  uiProgram_ = *ui;
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -200,11 +199,9 @@ bool GlRenderer::Init(std::string* error) {
   glBindVertexArray(0);
 
   EnsureTarget();
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    if (error) *error = "the render framebuffer is incomplete";
-    return false;
-  }
-  return true;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    return Error{"the render framebuffer is incomplete"};
+  return {};
 }
 
 int GlRenderer::Width() const {

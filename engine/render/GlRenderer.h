@@ -19,8 +19,8 @@ class Material;
 
 class GlRenderer : public Renderer {
  public:
-  // nullptr and `error` set when no window or GL ES 3 context can be created.
-  static std::unique_ptr<GlRenderer> Create(const WindowOptions& options, std::string* error);
+  // An error when no window or GL ES 3 context can be created.
+  static Result<std::unique_ptr<GlRenderer>> Create(const WindowOptions& options);
   ~GlRenderer() override;
 
   // The window's drawable size now, so a frame after a resize lays out its UI at the new size.
@@ -38,7 +38,7 @@ class GlRenderer : public Renderer {
   struct GpuMesh;
   struct GpuTexture;
   explicit GlRenderer(std::unique_ptr<GlWindow> window);
-  bool Init(std::string* error);
+  Result<void> Init();
   void EnsureTarget();
   void DrawScene(const Engine& engine);
   void DrawUi(const UiDrawList& ui);
