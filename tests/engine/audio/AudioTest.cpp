@@ -259,9 +259,9 @@ TEST(AudioSource, PlayOnEnableAndDisableFreeTheVoices) {
 }
 
 TEST(OpenAlDevice, StreamsAndPlaysWhenADeviceOpens) {
-  std::string error;
-  auto device = sky::OpenAlDevice::Open(error);
-  if (!device) GTEST_SKIP() << error;
+  auto opened = sky::OpenAlDevice::Open();
+  if (!opened) GTEST_SKIP() << opened.Error().message;
+  auto device = std::move(*opened);
   TempFolder dir;
   WriteClip(dir.File("long.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11.0, 2);
   auto music = AudioClip::FromFile(dir.File("long.ogg"));
