@@ -119,11 +119,11 @@ int OpenWindow(const PlayOptions& options, std::unique_ptr<sky::GlRenderer>& gl)
   window.width = options.width;
   window.height = options.height;
   window.hidden = options.headless;
-  std::string error;
-  gl = sky::GlRenderer::Create(window, &error);
-  if (!gl)
-    return Fail(1, "cannot open a window (" + error +
+  auto created = sky::GlRenderer::Create(window);
+  if (!created)
+    return Fail(1, "cannot open a window (" + created.Error().message +
                        "); use --headless, or SDL_VIDEODRIVER=offscreen for screenshots");
+  gl = std::move(*created);
   return 0;
 }
 
@@ -150,15 +150,18 @@ std::unique_ptr<SdlPlatform> AttachScreen(sky::Engine& engine, const PlayOptions
 // code.
 int FinishRun(sky::Engine& engine, const PlayOptions& options) {
   int exitCode = 0;
-  std::string error;
-  if (!options.screenshot.empty() &&
-      !engine.System<sky::RenderSystem>().SaveScreenshot(options.screenshot, &error)) {
-    sky::Log::Error("Screenshot: " + error);
-    exitCode = 1;
+  if (!options.screenshot.empty()) {
+    if (auto saved = engine.System<sky::RenderSystem>().SaveScreenshot(options.screenshot);
+        !saved) {
+      sky::Log::Error("Screenshot: " + saved.Error().message);
+      exitCode = 1;
+    }
   }
-  if (!options.dumpState.empty() && !StateDump::Write(options.dumpState, engine, error)) {
-    sky::Log::Error("State dump: " + error);
-    exitCode = 1;
+  if (!options.dumpState.empty()) {
+    if (auto written = StateDump::Write(options.dumpState, engine); !written) {
+      sky::Log::Error("State dump: " + written.Error().message);
+      exitCode = 1;
+    }
   }
   const Autoplay& autoplay = RegisteredAutoplay();
   if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
