@@ -30,7 +30,7 @@ std::string PointerOf(const std::vector<OpenContainer>& open, std::string_view l
 
 }  // namespace
 
-std::optional<ParseFailure> Parse(std::string_view text, Json& out) {
+Result<void, ParseFailure> Parse(std::string_view text, Json& out) {
   std::vector<OpenContainer> open;
   std::optional<ParseFailure> duplicate;
   auto itemDone = [&] {
@@ -75,8 +75,9 @@ std::optional<ParseFailure> Parse(std::string_view text, Json& out) {
       message = message.substr(end + 2);
     return ParseFailure{"", message};
   }
-  if (duplicate) out = nullptr;
-  return duplicate;
+  if (!duplicate) return {};
+  out = nullptr;
+  return *duplicate;
 }
 
 std::optional<std::string> FindNonFinite(const OrderedJson& value) {
