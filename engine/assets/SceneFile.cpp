@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -269,7 +268,7 @@ LoadResult Build(Engine& engine, const Json& document, const std::string& file, 
   ctx.objects = &created.byId;
   if (!AssignFields(objectSpecs, created, ctx)) {
     // Nothing of a bad file stays; its components never had a moment.
-    for (SceneObject* object : created.top) engine.DestroyImmediate(*object);
+    engine.DestroyImmediate(created.top);
     engine.EndBatch();
     return *ctx.Error();
   }
@@ -287,11 +286,11 @@ LoadResult Load(Engine& engine, const std::string& path, SceneObject* parent,
 
 OrderedJson Write(const std::vector<SceneObject*>& roots) {
   std::vector<const SceneObject*> order;
-  std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
-    order.push_back(&o);
-    for (const SceneObject* child : o.Children()) collect(*child);
-  };
-  for (const SceneObject* root : roots) collect(*root);
+  for (const SceneObject* root : roots)
+    WalkSubtree(*root, [&](const SceneObject& o) {
+      order.push_back(&o);
+      return WalkStep::Descend;
+    });
   std::unordered_map<const SceneObject*, std::int64_t> ids;
   ids.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i)

@@ -36,7 +36,7 @@ Result<SceneObject*, LoadError> Instantiate(Engine& engine, const std::string& p
   engine.BeginBatch();
   LoadResult built = SceneFile::Build(engine, *document, AssetPaths::Display(file), parent, &roots);
   if (built && roots.size() != 1) {
-    for (SceneObject* r : roots) engine.DestroyImmediate(*r);
+    engine.DestroyImmediate(roots);
     built = LoadError{
         AssetPaths::Display(file), "/objects",
         "a template holds exactly one root object, this one holds " + std::to_string(roots.size())};
