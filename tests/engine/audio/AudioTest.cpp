@@ -136,10 +136,10 @@ TEST(AudioClip, AMissingClipInASceneIsSilentAndTheSceneStillLoads) {
     {"id": 2, "name": "B", "components": [{"type": "AudioSource", "fields": {"clip": "Audio/Gone"}}]}
   ]})";
   sky::Json document;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(text, "scene.json", document));
+  ASSERT_TRUE(sky::SceneFile::ParseJson(text, "scene.json", document));
   Engine engine;
   sky::LogCapture log;
-  ASSERT_FALSE(sky::SceneFile::Build(engine, document, "scene.json"));
+  ASSERT_TRUE(sky::SceneFile::Build(engine, document, "scene.json"));
   auto errors = log.Texts(sky::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);  // once per clip, not per reference
   EXPECT_NE(errors[0].find("Audio/Gone"), std::string::npos) << errors[0];
