@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataPath.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Input.h"
@@ -198,6 +199,9 @@ int RunPlay(const PlayOptions& options) {
   sky::InstallJsonAssets(engine);
   // Headless runs open no sound device; a window run falls back to silence without one.
   if (!options.headless) engine.System<sky::AudioSystem>().SetDevice(sky::OpenAudioDevice());
+  // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
+  if (options.headless)
+    engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
   ControlKeys keys;
   const std::unique_ptr<SdlPlatform> platform = AttachScreen(engine, options, std::move(gl), keys);
   if (!engine.LoadSceneNow(options.scene))

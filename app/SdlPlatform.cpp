@@ -5,6 +5,7 @@
 #include "app/ControlKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Input.h"
 
@@ -218,6 +219,10 @@ void SdlPlatform::HandleWindow(const SDL_WindowEvent& e) {
       keys_.ReleaseAll(engine_);
       engine_.System<sky::Input>().Clear();
       fingers_.clear();
+      engine_.System<sky::PlatformSystem>().SetFocused(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      engine_.System<sky::PlatformSystem>().SetFocused(true);
       break;
     default:
       break;

@@ -10,6 +10,7 @@ import math
 import sys
 from pathlib import Path
 
+import scene_runcycle
 import scene_screens
 import scene_sound
 
@@ -424,7 +425,7 @@ def build_cameras(scene, player, camera_point):
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
             "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
-    | scene_sound.ROOTS
+    | scene_sound.ROOTS | scene_runcycle.ROOTS
 
 
 def foreign_objects(existing):
@@ -467,6 +468,7 @@ def build(existing):
     scene_screens.build_screens(my, player, rivals)
     build_decorations(my)
     scene_sound.build(my, player, rivals, chase, ui["score"])
+    scene_runcycle.build_runcycle(my, ui)
 
     controller = comp(
         "PlayerController",
@@ -495,7 +497,8 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
               "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
-              "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS
+              "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS \
+    | scene_runcycle.REF_FIELDS
 
 
 def shift_ref(v, offset):
