@@ -129,13 +129,19 @@ int OpenWindow(const PlayOptions& options, std::unique_ptr<sky::GlRenderer>& gl)
 }
 
 // Gives the engine its renderer (the window's, else the null one) and the screen to input; a
-// window run gets the SDL platform too.
+// window run gets the SDL platform too. A headless screenshot's renderer (`lastFrame`) waits
+// for the end of the run: until then the run draws nothing, as fast as any headless run.
 std::unique_ptr<SdlPlatform> AttachScreen(sky::Engine& engine, const PlayOptions& options,
-                                          std::unique_ptr<sky::GlRenderer> gl, ControlKeys& keys) {
+                                          std::unique_ptr<sky::GlRenderer> gl,
+                                          const sky::GlRenderer* lastFrame, ControlKeys& keys) {
   sky::Input& input = engine.System<sky::Input>();
   auto& render = engine.System<sky::RenderSystem>();
   std::unique_ptr<SdlPlatform> platform;
-  if (gl) {
+  if (lastFrame) {
+    input.SetScreen(lastFrame->Width(), lastFrame->Height(), kHeadlessDpi);
+    render.SetRenderer(
+        std::make_unique<sky::NullRenderer>(lastFrame->Width(), lastFrame->Height()));
+  } else if (gl) {
     sky::GlWindow& window = gl->Window();
     render.SetRenderer(std::move(gl));
     if (!options.headless) platform = std::make_unique<SdlPlatform>(engine, window, keys);
@@ -203,7 +209,10 @@ int RunPlay(const PlayOptions& options) {
   if (options.headless)
     engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
   ControlKeys keys;
-  const std::unique_ptr<SdlPlatform> platform = AttachScreen(engine, options, std::move(gl), keys);
+  std::unique_ptr<sky::GlRenderer> lastFrame;
+  if (gl && options.headless) lastFrame = std::move(gl);
+  const std::unique_ptr<SdlPlatform> platform =
+      AttachScreen(engine, options, std::move(gl), lastFrame.get(), keys);
   if (!engine.LoadSceneNow(options.scene))
     return Fail(1, "cannot load the scene '" + options.scene + "'");
   if (script) {
@@ -221,6 +230,11 @@ int RunPlay(const PlayOptions& options) {
     RunWindow(engine, *platform, limits);
   else
     RunHeadless(engine, limits);
+  if (lastFrame) {
+    auto& render = engine.System<sky::RenderSystem>();
+    render.SetRenderer(std::move(lastFrame));
+    render.OnRender();
+  }
   const int exitCode = FinishRun(engine, options);
   engine.Quit();
   return exitCode;

@@ -10,6 +10,7 @@ import math
 import sys
 from pathlib import Path
 
+import scene_look
 import scene_runcycle
 import scene_screens
 import scene_sound
@@ -100,10 +101,11 @@ def material(name):
 def write_materials(resources):
     folder = resources / "Materials"
     folder.mkdir(parents=True, exist_ok=True)
-    for name, color in MATERIALS.items():
-        fields = {"color": color}
+    for name in sorted(set(MATERIALS) | set(scene_look.MATERIALS)):
+        fields = {"color": MATERIALS.get(name)}
         if name in TEXTURED:
             fields["texture"], fields["textureScale"] = TEXTURED[name]
+        fields.update(scene_look.MATERIALS.get(name, {}))
         asset = {"type": "MaterialAsset", "fields": fields}
         (folder / (name + ".json")).write_text(json.dumps(asset, indent=2) + "\n")
 
@@ -425,7 +427,7 @@ def build_cameras(scene, player, camera_point):
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
             "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
-    | scene_sound.ROOTS | scene_runcycle.ROOTS
+    | scene_sound.ROOTS | scene_runcycle.ROOTS | scene_look.ROOTS
 
 
 def foreign_objects(existing):
@@ -469,6 +471,7 @@ def build(existing):
     build_decorations(my)
     scene_sound.build(my, player, rivals, chase, ui["score"])
     scene_runcycle.build_runcycle(my, ui)
+    scene_look.build(my, player, parachute)
 
     controller = comp(
         "PlayerController",
@@ -498,7 +501,7 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
               "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
               "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS \
-    | scene_runcycle.REF_FIELDS
+    | scene_runcycle.REF_FIELDS | scene_look.REF_FIELDS
 
 
 def shift_ref(v, offset):
