@@ -19,6 +19,8 @@ namespace sky {
 class Mesh;
 class Material;
 class MeshRenderer;
+class Camera;
+class DirectionalLight;
 
 class GlRenderer : public Renderer {
  public:
@@ -48,6 +50,12 @@ class GlRenderer : public Renderer {
   Result<void> Init();
   void EnsureTarget();
   void DrawScene(const Engine& engine);
+  struct SceneBatches;
+  // Groups the renderers into draws: opaque ones by mesh, texture and highlight (the shadow pass
+  // by mesh alone), transparent ones one by one, back to front; fills the instance buffer.
+  void BatchScene(const Engine& engine, const Mat4& view, bool shadows, SceneBatches& batches);
+  Mat4 DrawShadowMap(const Camera& camera, const DirectionalLight& light,
+                     const Vec3& lightDirection, const std::vector<Batch>& batches);
   void DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& cameraPosition);
   void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
   void DrawUi(const UiDrawList& ui);
