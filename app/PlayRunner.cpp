@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/ControlKeys.h"
+#include "app/DebugToolsSwitch.h"
 #include "app/InputScript.h"
 #include "app/SdlPlatform.h"
 #include "app/StateDump.h"
@@ -213,6 +214,7 @@ int RunPlay(const PlayOptions& options) {
   if (gl && options.headless) lastFrame = std::move(gl);
   const std::unique_ptr<SdlPlatform> platform =
       AttachScreen(engine, options, std::move(gl), lastFrame.get(), keys);
+  if (options.debugTools) SwitchOnDebugTools();
   if (!engine.LoadSceneNow(options.scene))
     return Fail(1, "cannot load the scene '" + options.scene + "'");
   if (script) {
