@@ -43,12 +43,12 @@ int RunBake(const std::string& scene) {
     std::cerr << "skyramp: bake: no scene file " << sky::AssetPaths::Display(path) << "\n";
     return 2;
   }
-  const auto result = sky::Authoring::Bake(path);
-  if (!result.ok) {
-    std::cerr << result.error << "\n";
+  const auto stepsRun = sky::Authoring::Bake(path);
+  if (!stepsRun) {
+    std::cerr << stepsRun.Error().message << "\n";
     return 1;
   }
-  std::cout << "baked " << sky::AssetPaths::Display(path) << ": " << result.stepsRun
+  std::cout << "baked " << sky::AssetPaths::Display(path) << ": " << *stepsRun
             << " design-time steps run\n";
   return 0;
 }

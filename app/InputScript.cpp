@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/ControlKeys.h"
@@ -73,138 +74,175 @@ bool IsTargetKind(Kind k) {
   return k == Kind::Press || k == Kind::Release || k == Kind::Hold || k == Kind::Click;
 }
 
+using Status = sky::Result<void>;
+
+Status Wrong(std::string why) {
+  return sky::Error{std::move(why)};
+}
+
+// The quoted or bare UI object name that ends a line.
+bool TakeTarget(std::string& rest, ScriptAction& a) {
+  std::string t = Trim(rest);
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+  a.target = t;
+  return !a.target.empty();
+}
+
+// Exactly `count` numbers end the line.
+bool TakeNumbers(std::string& rest, int count, float* out) {
+  for (int i = 0; i < count; ++i)
+    if (!ParseFloat(Word(rest), out[i])) return false;
+  return rest.empty();
+}
+
+// `frame N` or `time T`.
+Status ParseWhen(const std::string& when, const std::string& at, ScriptAction& a) {
+  if (when == "frame") {
+    if (!ParseFrame(at, a.frame) || a.frame == 0)
+      return Wrong("'" + at + "' is not a frame number (1 is the first frame)");
+  } else if (when == "time") {
+    if (!ParseNumber(at, a.time) || a.time < 0)
+      return Wrong("'" + at + "' is not a time in seconds (0 or more)");
+    a.byFrame = false;
+  } else {
+    return Wrong("a line starts with 'frame N' or 'time T', not '" + when + "'");
+  }
+  return {};
+}
+
+// What follows each verb: a parser fills the action from the rest of the line.
+using VerbParser = Status (*)(const std::string& verb, std::string& rest, ScriptAction& a);
+
+Status ParseUiAction(const std::string& verb, std::string& rest, ScriptAction& a) {
+  a.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Click;
+  if (!TakeTarget(rest, a)) return Wrong("'" + verb + "' needs a UI object name or path");
+  return {};
+}
+
+Status ParseHold(const std::string&, std::string& rest, ScriptAction& a) {
+  if (!ParseFloat(Word(rest), a.seconds) || a.seconds < 0)
+    return Wrong("'hold' needs a duration in seconds, then a UI object");
+  a.kind = Kind::Hold;
+  if (!TakeTarget(rest, a))
+    return Wrong("'hold' needs a UI object name or path after the duration");
+  return {};
+}
+
+Status ParsePointer(const std::string&, std::string& rest, ScriptAction& a) {
+  const std::string phase = Word(rest);
+  if (phase == "down")
+    a.kind = Kind::PointerDown;
+  else if (phase == "move")
+    a.kind = Kind::PointerMove;
+  else if (phase == "up")
+    a.kind = Kind::PointerUp;
+  else
+    return Wrong("'pointer' is followed by down, move or up, not '" + phase + "'");
+  float xy[2];
+  if (!TakeNumbers(rest, 2, xy))
+    return Wrong("'pointer " + phase + "' needs two canvas coordinates");
+  if (std::abs(xy[0]) > kCanvasLimit || std::abs(xy[1]) > kCanvasLimit)
+    return Wrong("canvas coordinates are in -1000000..1000000");
+  a.position = {xy[0], xy[1]};
+  return {};
+}
+
+Status ParseAxes(const std::string&, std::string& rest, ScriptAction& a) {
+  float xy[2];
+  if (!TakeNumbers(rest, 2, xy)) return Wrong("'axes' needs two values in -1..1");
+  if (std::abs(xy[0]) > 1 || std::abs(xy[1]) > 1) return Wrong("joystick axes are in -1..1");
+  a.kind = Kind::Axes;
+  a.position = {xy[0], xy[1]};
+  return {};
+}
+
+Status ParseKey(const std::string&, std::string& rest, ScriptAction& a) {
+  const std::string phase = Word(rest);
+  if (phase == "down")
+    a.kind = Kind::KeyDown;
+  else if (phase == "up")
+    a.kind = Kind::KeyUp;
+  else if (phase == "tap")
+    a.kind = Kind::KeyTap;
+  else
+    return Wrong("'key' is followed by down, up or tap, not '" + phase + "'");
+  const std::string name = Word(rest);
+  a.key = sky::KeyFromName(name);
+  if (a.key == sky::Key::Unknown) return Wrong("unknown key '" + name + "'");
+  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after the key name");
+  return {};
+}
+
+Status ParseQuit(const std::string&, std::string& rest, ScriptAction& a) {
+  a.kind = Kind::Quit;
+  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after 'quit'");
+  return {};
+}
+
+const std::map<std::string, VerbParser, std::less<>>& VerbParsers() {
+  static const std::map<std::string, VerbParser, std::less<>> parsers{
+      {"press", ParseUiAction}, {"release", ParseUiAction}, {"click", ParseUiAction},
+      {"hold", ParseHold},      {"pointer", ParsePointer},  {"axes", ParseAxes},
+      {"key", ParseKey},        {"quit", ParseQuit}};
+  return parsers;
+}
+
+// One line that is not blank or a comment.
+Status ParseLine(std::string rest, ScriptAction& a) {
+  const std::string when = Word(rest);
+  const std::string at = Word(rest);
+  if (Status timed = ParseWhen(when, at, a); !timed) return timed;
+  const std::string verb = Word(rest);
+  if (verb.empty()) return Wrong("an action is missing after '" + when + " " + at + "'");
+  const auto parser = VerbParsers().find(verb);
+  if (parser == VerbParsers().end()) return Wrong("unknown action '" + verb + "'");
+  return parser->second(verb, rest, a);
+}
+
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file,
-                                              std::string& error) {
+sky::Result<InputScript> InputScript::Parse(const std::string& text, const std::string& file) {
   InputScript script;
   script.file = file;
   std::istringstream in(text);
   std::string raw;
   int lineNumber = 0;
-  auto fail = [&](const std::string& why) {
-    error = file + ":" + std::to_string(lineNumber) + ": " + why;
-    return std::nullopt;
-  };
   while (std::getline(in, raw)) {
     ++lineNumber;
-    std::string rest = Trim(raw);
-    if (rest.empty() || rest[0] == '#') continue;
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
     ScriptAction a;
     a.line = lineNumber;
-
-    const std::string when = Word(rest);
-    const std::string at = Word(rest);
-    if (when == "frame") {
-      if (!ParseFrame(at, a.frame) || a.frame == 0)
-        return fail("'" + at + "' is not a frame number (1 is the first frame)");
-    } else if (when == "time") {
-      if (!ParseNumber(at, a.time) || a.time < 0)
-        return fail("'" + at + "' is not a time in seconds (0 or more)");
-      a.byFrame = false;
-    } else {
-      return fail("a line starts with 'frame N' or 'time T', not '" + when + "'");
-    }
-
-    const std::string verb = Word(rest);
-    auto target = [&]() -> bool {
-      std::string t = Trim(rest);
-      if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
-      a.target = t;
-      return !a.target.empty();
-    };
-    auto numbers = [&](int count, float* out) {
-      for (int i = 0; i < count; ++i)
-        if (!ParseFloat(Word(rest), out[i])) return false;
-      return rest.empty();
-    };
-    if (verb == "press" || verb == "release" || verb == "click") {
-      a.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Click;
-      if (!target()) return fail("'" + verb + "' needs a UI object name or path");
-    } else if (verb == "hold") {
-      if (!ParseFloat(Word(rest), a.seconds) || a.seconds < 0)
-        return fail("'hold' needs a duration in seconds, then a UI object");
-      a.kind = Kind::Hold;
-      if (!target()) return fail("'hold' needs a UI object name or path after the duration");
-    } else if (verb == "pointer") {
-      const std::string phase = Word(rest);
-      if (phase == "down")
-        a.kind = Kind::PointerDown;
-      else if (phase == "move")
-        a.kind = Kind::PointerMove;
-      else if (phase == "up")
-        a.kind = Kind::PointerUp;
-      else
-        return fail("'pointer' is followed by down, move or up, not '" + phase + "'");
-      float xy[2];
-      if (!numbers(2, xy)) return fail("'pointer " + phase + "' needs two canvas coordinates");
-      if (std::abs(xy[0]) > kCanvasLimit || std::abs(xy[1]) > kCanvasLimit)
-        return fail("canvas coordinates are in -1000000..1000000");
-      a.position = {xy[0], xy[1]};
-    } else if (verb == "axes") {
-      float xy[2];
-      if (!numbers(2, xy)) return fail("'axes' needs two values in -1..1");
-      if (std::abs(xy[0]) > 1 || std::abs(xy[1]) > 1) return fail("joystick axes are in -1..1");
-      a.kind = Kind::Axes;
-      a.position = {xy[0], xy[1]};
-    } else if (verb == "key") {
-      const std::string phase = Word(rest);
-      if (phase == "down")
-        a.kind = Kind::KeyDown;
-      else if (phase == "up")
-        a.kind = Kind::KeyUp;
-      else if (phase == "tap")
-        a.kind = Kind::KeyTap;
-      else
-        return fail("'key' is followed by down, up or tap, not '" + phase + "'");
-      const std::string name = Word(rest);
-      a.key = sky::KeyFromName(name);
-      if (a.key == sky::Key::Unknown) return fail("unknown key '" + name + "'");
-      if (!rest.empty()) return fail("unexpected '" + rest + "' after the key name");
-    } else if (verb == "quit") {
-      a.kind = Kind::Quit;
-      if (!rest.empty()) return fail("unexpected '" + rest + "' after 'quit'");
-    } else if (verb.empty()) {
-      return fail("an action is missing after '" + when + " " + at + "'");
-    } else {
-      return fail("unknown action '" + verb + "'");
-    }
+    if (Status parsed = ParseLine(line, a); !parsed)
+      return sky::Error{file + ":" + std::to_string(lineNumber) + ": " + parsed.Error().message};
     script.actions.push_back(std::move(a));
   }
   return script;
 }
 
-std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+sky::Result<InputScript> InputScript::Load(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": the input script is a folder, not a file";
-    return std::nullopt;
-  }
+  if (std::filesystem::is_directory(path, ec))
+    return sky::Error{path + ": the input script is a folder, not a file"};
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the input script";
-    return std::nullopt;
-  }
+  if (!in) return sky::Error{path + ": cannot open the input script"};
   std::stringstream text;
   text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return Parse(text.str(), path);
 }
 
-bool InputScript::CheckTargets(const sky::Engine& engine, std::string& error) const {
+sky::Result<void> InputScript::CheckTargets(const sky::Engine& engine) const {
   for (const ScriptAction& a : actions) {
     if (!IsTargetKind(a.kind)) continue;
     sky::SceneObject* object = FindUiObject(engine, a.target);
     auto where = file + ":" + std::to_string(a.line) + ": ";
-    if (!object) {
-      error = where + "no object '" + a.target + "' in scene '" + engine.ActiveSceneName() + "'";
-      return false;
-    }
-    if (!ScreenCentre(*object)) {
-      error = where + "'" + a.target + "' is not a UI element on a canvas";
-      return false;
-    }
+    if (!object)
+      return sky::Error{where + "no object '" + a.target + "' in scene '" +
+                        engine.ActiveSceneName() + "'"};
+    if (!ScreenCentre(*object))
+      return sky::Error{where + "'" + a.target + "' is not a UI element on a canvas"};
   }
-  return true;
+  return {};
 }
 
 void InputScriptPlayer::Start(InputScript script, ControlKeys* keys) {

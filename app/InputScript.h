@@ -12,6 +12,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Result.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Input.h"
 
@@ -53,13 +54,12 @@ struct InputScript {
   std::string file;
   std::vector<ScriptAction> actions;
 
-  // Parses the text; on failure `error` is "FILE:LINE: reason" and nothing is returned.
-  static std::optional<InputScript> Parse(const std::string& text, const std::string& file,
-                                          std::string& error);
-  static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  // Parses the text; an error reads "FILE:LINE: reason".
+  static sky::Result<InputScript> Parse(const std::string& text, const std::string& file);
+  static sky::Result<InputScript> Load(const std::string& path);
   // Every named UI object exists in the engine's scene (active or not); else the first missing
   // one as "FILE:LINE: reason".
-  bool CheckTargets(const sky::Engine& engine, std::string& error) const;
+  sky::Result<void> CheckTargets(const sky::Engine& engine) const;
 };
 
 // Plays a script into the input at each frame start (before the input takes its events, so an

@@ -55,7 +55,7 @@ void RunHeadless(sky::Engine& engine, const Limits& limits) {
   }
 }
 
-void RunWindow(sky::Engine& engine, SdlPlatform& platform, const Limits& limits) {
+void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limits) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!limits.Reached(engine) && !engine.QuitRequested()) {
@@ -80,14 +80,9 @@ void RunWindow(sky::Engine& engine, SdlPlatform& platform, const Limits& limits)
   }
 }
 
-}  // namespace
-
-bool RegisterAutoplay(Autoplay autoplay) {
-  RegisteredAutoplay() = std::move(autoplay);
-  return true;
-}
-
-int RunPlay(const PlayOptions& options) {
+// The options that need no engine: log level, seed, folders, output paths. 0, or the exit code
+// of the line printed.
+int ApplyOptions(const PlayOptions& options) {
   sky::LogLevel level;
   if (!sky::Log::ParseLevel(options.logLevel, level))
     return Fail(2, "unknown log level '" + options.logLevel + "' (debug, info, warning, error)");
@@ -107,113 +102,143 @@ int RunPlay(const PlayOptions& options) {
   }
   // One data folder for the store and for whoever asks the platform where it is.
   sky::SetDataPathOverride(options.dataDir);
-  const std::string dataDir = sky::DataPath();
 
   for (const auto& [option, path] :
        {std::pair{"--screenshot", &options.screenshot}, {"--dump-state", &options.dumpState}})
     if (!path->empty() && std::filesystem::is_directory(*path, ec))
       return Fail(2, *path + ": " + option + " is a folder, not a file");
-
-  const Autoplay& autoplay = RegisteredAutoplay();
-  if (options.autoplay && !autoplay.install)
+  if (options.autoplay && !RegisteredAutoplay().install)
     return Fail(2, "--autoplay: this build has no built-in player");
+  return 0;
+}
 
+// Headless draws nothing, unless a screenshot is asked for: then the same GL renderer draws
+// into a hidden offscreen window. 0, or the exit code of the line printed.
+int OpenWindow(const PlayOptions& options, std::unique_ptr<sky::GlRenderer>& gl) {
+  if (options.headless && options.screenshot.empty()) return 0;
+  if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  sky::WindowOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.hidden = options.headless;
+  auto created = sky::GlRenderer::Create(window);
+  if (!created)
+    return Fail(1, "cannot open a window (" + created.Error().message +
+                       "); use --headless, or SDL_VIDEODRIVER=offscreen for screenshots");
+  gl = std::move(*created);
+  return 0;
+}
+
+// Gives the engine its renderer (the window's, else the null one) and the screen to input; a
+// window run gets the SDL platform too. A headless screenshot's renderer (`lastFrame`) waits
+// for the end of the run: until then the run draws nothing, as fast as any headless run.
+std::unique_ptr<SdlPlatform> AttachScreen(sky::Engine& engine, const PlayOptions& options,
+                                          std::unique_ptr<sky::GlRenderer> gl,
+                                          const sky::GlRenderer* lastFrame, ControlKeys& keys) {
+  sky::Input& input = engine.System<sky::Input>();
+  auto& render = engine.System<sky::RenderSystem>();
+  std::unique_ptr<SdlPlatform> platform;
+  if (lastFrame) {
+    input.SetScreen(lastFrame->Width(), lastFrame->Height(), kHeadlessDpi);
+    render.SetRenderer(
+        std::make_unique<sky::NullRenderer>(lastFrame->Width(), lastFrame->Height()));
+  } else if (gl) {
+    sky::GlWindow& window = gl->Window();
+    render.SetRenderer(std::move(gl));
+    if (!options.headless) platform = std::make_unique<SdlPlatform>(engine, window, keys);
+    input.SetScreen(render.Width(), render.Height(), platform ? input.ScreenDpi() : kHeadlessDpi);
+  } else {
+    render.SetRenderer(std::make_unique<sky::NullRenderer>(options.width, options.height));
+    input.SetScreen(options.width, options.height, kHeadlessDpi);
+  }
+  return platform;
+}
+
+// What the run leaves behind: screenshot, state dump, autoplay line, script failure. The exit
+// code.
+int FinishRun(sky::Engine& engine, const PlayOptions& options) {
+  int exitCode = 0;
+  if (!options.screenshot.empty()) {
+    if (auto saved = engine.System<sky::RenderSystem>().SaveScreenshot(options.screenshot);
+        !saved) {
+      sky::Log::Error("Screenshot: " + saved.Error().message);
+      exitCode = 1;
+    }
+  }
+  if (!options.dumpState.empty()) {
+    if (auto written = StateDump::Write(options.dumpState, engine); !written) {
+      sky::Log::Error("State dump: " + written.Error().message);
+      exitCode = 1;
+    }
+  }
+  const Autoplay& autoplay = RegisteredAutoplay();
+  if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
+  if (const auto* player = engine.FindSystem<InputScriptPlayer>();
+      player && !player->Failure().empty()) {
+    std::cerr << "skyramp: " << player->Failure() << "\n";
+    exitCode = 2;
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+bool RegisterAutoplay(Autoplay autoplay) {
+  RegisteredAutoplay() = std::move(autoplay);
+  return true;
+}
+
+int RunPlay(const PlayOptions& options) {
+  if (const int failed = ApplyOptions(options)) return failed;
+  const std::string dataDir = sky::DataPath();
   // The whole script is checked before anything runs.
   std::optional<InputScript> script;
   if (!options.inputScript.empty()) {
-    std::string error;
-    script = InputScript::Load(options.inputScript, error);
-    if (!script) return Fail(2, error);
+    auto loaded = InputScript::Load(options.inputScript);
+    if (!loaded) return Fail(2, loaded.Error().message);
+    script = std::move(*loaded);
   }
-
-  // Headless draws nothing, unless a screenshot is asked for: then the same GL renderer draws
-  // into a hidden offscreen window.
   std::unique_ptr<sky::GlRenderer> gl;
-  if (!options.headless || !options.screenshot.empty()) {
-    if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    sky::WindowOptions window;
-    window.width = options.width;
-    window.height = options.height;
-    window.hidden = options.headless;
-    std::string error;
-    gl = sky::GlRenderer::Create(window, &error);
-    if (!gl)
-      return Fail(1, "cannot open a window (" + error +
-                         "); use --headless, or SDL_VIDEODRIVER=offscreen for screenshots");
-  }
+  if (const int failed = OpenWindow(options, gl)) return failed;
 
-  int exitCode = 0;
-  {
-    sky::Engine engine;
-    InstallFramework(engine, dataDir);
-    sky::InstallJsonAssets(engine);
-    sky::Input& input = engine.System<sky::Input>();
-    // Headless runs open no sound device; a window run falls back to silence without one.
-    if (!options.headless) engine.System<sky::AudioSystem>().SetDevice(sky::OpenAudioDevice());
-    // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
-    if (options.headless)
-      engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
-    ControlKeys keys;
-    std::unique_ptr<SdlPlatform> platform;
+  sky::Engine engine;
+  InstallFramework(engine, dataDir);
+  sky::InstallJsonAssets(engine);
+  // Headless runs open no sound device; a window run falls back to silence without one.
+  if (!options.headless) engine.System<sky::AudioSystem>().SetDevice(sky::OpenAudioDevice());
+  // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
+  if (options.headless)
+    engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
+  ControlKeys keys;
+  std::unique_ptr<sky::GlRenderer> lastFrame;
+  if (gl && options.headless) lastFrame = std::move(gl);
+  const std::unique_ptr<SdlPlatform> platform =
+      AttachScreen(engine, options, std::move(gl), lastFrame.get(), keys);
+  if (options.debugTools) SwitchOnDebugTools();
+  if (!engine.LoadSceneNow(options.scene))
+    return Fail(1, "cannot load the scene '" + options.scene + "'");
+  if (script) {
+    if (auto checked = script->CheckTargets(engine); !checked)
+      return Fail(2, checked.Error().message);
+    engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
+  }
+  if (options.autoplay) RegisteredAutoplay().install(engine);
+
+  Limits limits{options.frames, options.seconds};
+  // An autoplayed run ends itself once the car has come to rest.
+  if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
+    limits.frames = kDefaultHeadlessFrames;
+  if (platform)
+    RunWindow(engine, *platform, limits);
+  else
+    RunHeadless(engine, limits);
+  if (lastFrame) {
     auto& render = engine.System<sky::RenderSystem>();
-    // A headless screenshot needs only the last frame: the run draws nothing (as fast as any
-    // headless run), then the GL renderer draws the final state once.
-    std::unique_ptr<sky::GlRenderer> lastFrame;
-    if (gl && options.headless) {
-      input.SetScreen(gl->Width(), gl->Height(), kHeadlessDpi);
-      render.SetRenderer(std::make_unique<sky::NullRenderer>(gl->Width(), gl->Height()));
-      lastFrame = std::move(gl);
-    } else if (gl) {
-      sky::GlWindow& window = gl->Window();
-      render.SetRenderer(std::move(gl));
-      if (!options.headless) platform = std::make_unique<SdlPlatform>(engine, window, keys);
-      input.SetScreen(render.Width(), render.Height(), platform ? input.ScreenDpi() : kHeadlessDpi);
-    } else {
-      render.SetRenderer(std::make_unique<sky::NullRenderer>(options.width, options.height));
-      input.SetScreen(options.width, options.height, kHeadlessDpi);
-    }
-
-    if (options.debugTools) SwitchOnDebugTools();
-    if (!engine.LoadSceneNow(options.scene))
-      return Fail(1, "cannot load the scene '" + options.scene + "'");
-    if (script) {
-      std::string error;
-      if (!script->CheckTargets(engine, error)) return Fail(2, error);
-      engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
-    }
-
-    if (options.autoplay) autoplay.install(engine);
-
-    Limits limits{options.frames, options.seconds};
-    // An autoplayed run ends itself once the car has come to rest.
-    if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
-      limits.frames = kDefaultHeadlessFrames;
-    if (platform)
-      RunWindow(engine, *platform, limits);
-    else
-      RunHeadless(engine, limits);
-    if (lastFrame) {
-      render.SetRenderer(std::move(lastFrame));
-      render.OnRender();
-    }
-
-    std::string error;
-    if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot, &error)) {
-      sky::Log::Error("Screenshot: " + error);
-      exitCode = 1;
-    }
-    if (!options.dumpState.empty() && !StateDump::Write(options.dumpState, engine, error)) {
-      sky::Log::Error("State dump: " + error);
-      exitCode = 1;
-    }
-    if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
-    if (const auto* player = engine.FindSystem<InputScriptPlayer>();
-        player && !player->Failure().empty()) {
-      std::cerr << "skyramp: " << player->Failure() << "\n";
-      exitCode = 2;
-    }
-    engine.Quit();
+    render.SetRenderer(std::move(lastFrame));
+    render.OnRender();
   }
+  const int exitCode = FinishRun(engine, options);
+  engine.Quit();
   return exitCode;
 }
 

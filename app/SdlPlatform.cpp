@@ -135,132 +135,154 @@ int SdlPlatform::FingerIndex(std::int64_t fingerId, bool create) {
   return index;
 }
 
+sky::Vec2 SdlPlatform::WindowScale::ToScreen(const sky::Input& input, float x, float y) const {
+  return input.ScreenFromWindow({x * float(pixelWidth) / float(std::max(windowWidth, 1)),
+                                 y * float(pixelHeight) / float(std::max(windowHeight, 1))});
+}
+
 void SdlPlatform::Pump(int waitMs) {
-  sky::Input& input = engine_.System<sky::Input>();
-  int winW = 1, winH = 1, pixW = 1, pixH = 1;
-  window_.WindowSize(winW, winH);
-  window_.DrawableSize(pixW, pixH);
-  // Window coordinates to drawable pixels (they differ on high-density screens).
-  auto toScreen = [&](float x, float y) {
-    return input.ScreenFromWindow(
-        {x * float(pixW) / float(std::max(winW, 1)), y * float(pixH) / float(std::max(winH, 1))});
-  };
+  WindowScale scale;
+  window_.WindowSize(scale.windowWidth, scale.windowHeight);
+  window_.DrawableSize(scale.pixelWidth, scale.pixelHeight);
   SDL_Event e;
   bool first = true;
   while (first && waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) {
     first = false;
-    switch (e.type) {
-      case SDL_QUIT:
-        closeRequested_ = true;
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            UpdateScreen();
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN:
-            minimised_ = true;
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-            minimised_ = false;
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            keys_.ReleaseAll(engine_);
-            input.Clear();
-            fingers_.clear();
-            engine_.System<sky::PlatformSystem>().SetFocused(false);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            engine_.System<sky::PlatformSystem>().SetFocused(true);
-            break;
-          default:
-            break;
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-          input.FeedMouseMove(toScreen(float(e.motion.x), float(e.motion.y)));
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          input.FeedMouseButton(e.type == SDL_MOUSEBUTTONDOWN,
-                                toScreen(float(e.button.x), float(e.button.y)));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        const bool down = e.type == SDL_FINGERDOWN;
-        const int finger = FingerIndex(e.tfinger.fingerId, down);
-        if (finger < 0) break;
-        const auto kind = down                     ? sky::PointerSample::Kind::Down
-                          : e.type == SDL_FINGERUP ? sky::PointerSample::Kind::Up
-                                                   : sky::PointerSample::Kind::Move;
-        input.FeedTouch(finger, kind, toScreen(e.tfinger.x * winW, e.tfinger.y * winH));
-        if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
-        break;
-      }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (e.key.repeat) break;
-        if (sky::Key key = KeyOf(e.key.keysym.sym); key != sky::Key::Unknown)
-          keys_.OnKey(engine_, key, e.type == SDL_KEYDOWN);
-        break;
-      case SDL_CONTROLLERDEVICEADDED:
-        if (!pad_) {
-          pad_ = SDL_GameControllerOpen(e.cdevice.which);
-          if (pad_) input.SetGamepadConnected(true);
-        }
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        if (pad_ &&
-            e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_))) {
-          SDL_GameControllerClose(pad_);
-          pad_ = nullptr;
-          input.SetGamepadConnected(false);
-        }
-        break;
-      case SDL_CONTROLLERAXISMOTION: {
-        const float v = std::max(-1.0f, e.caxis.value / 32767.0f);
-        using A = sky::GamepadAxis;
-        switch (e.caxis.axis) {
-          // SDL's stick Y grows downwards; the host's axes point up.
-          case SDL_CONTROLLER_AXIS_LEFTX:
-            input.FeedGamepadAxis(A::LeftX, v);
-            break;
-          case SDL_CONTROLLER_AXIS_LEFTY:
-            input.FeedGamepadAxis(A::LeftY, -v);
-            break;
-          case SDL_CONTROLLER_AXIS_RIGHTX:
-            input.FeedGamepadAxis(A::RightX, v);
-            break;
-          case SDL_CONTROLLER_AXIS_RIGHTY:
-            input.FeedGamepadAxis(A::RightY, -v);
-            break;
-          case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            input.FeedGamepadAxis(A::LeftTrigger, v);
-            break;
-          case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            input.FeedGamepadAxis(A::RightTrigger, v);
-            break;
-          default:
-            break;
-        }
-        break;
-      }
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP: {
-        sky::GamepadButton button;
-        if (ButtonOf(e.cbutton.button, button))
-          keys_.OnGamepadButton(engine_, button, e.type == SDL_CONTROLLERBUTTONDOWN);
-        break;
-      }
-      default:
-        break;
+    Handle(e, scale);
+  }
+}
+
+void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
+  sky::Input& input = engine_.System<sky::Input>();
+  switch (e.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindow(e.window);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        input.FeedMouseMove(scale.ToScreen(input, float(e.motion.x), float(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        input.FeedMouseButton(e.type == SDL_MOUSEBUTTONDOWN,
+                              scale.ToScreen(input, float(e.button.x), float(e.button.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      HandleTouch(e.tfinger, scale);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) break;
+      if (sky::Key key = KeyOf(e.key.keysym.sym); key != sky::Key::Unknown)
+        keys_.OnKey(engine_, key, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      HandlePadDevice(e);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      HandlePadAxis(e.caxis);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      sky::GamepadButton button;
+      if (ButtonOf(e.cbutton.button, button))
+        keys_.OnGamepadButton(engine_, button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
     }
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::HandleWindow(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateScreen();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      keys_.ReleaseAll(engine_);
+      engine_.System<sky::Input>().Clear();
+      fingers_.clear();
+      engine_.System<sky::PlatformSystem>().SetFocused(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      engine_.System<sky::PlatformSystem>().SetFocused(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::HandleTouch(const SDL_TouchFingerEvent& e, const WindowScale& scale) {
+  const bool down = e.type == SDL_FINGERDOWN;
+  const int finger = FingerIndex(e.fingerId, down);
+  if (finger < 0) return;
+  const auto kind = down                     ? sky::PointerSample::Kind::Down
+                    : e.type == SDL_FINGERUP ? sky::PointerSample::Kind::Up
+                                             : sky::PointerSample::Kind::Move;
+  sky::Input& input = engine_.System<sky::Input>();
+  input.FeedTouch(finger, kind,
+                  scale.ToScreen(input, e.x * scale.windowWidth, e.y * scale.windowHeight));
+  if (e.type == SDL_FINGERUP) fingers_.erase(e.fingerId);
+}
+
+void SdlPlatform::HandlePadDevice(const SDL_Event& e) {
+  sky::Input& input = engine_.System<sky::Input>();
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    if (!pad_) {
+      pad_ = SDL_GameControllerOpen(e.cdevice.which);
+      if (pad_) input.SetGamepadConnected(true);
+    }
+  } else if (pad_ &&
+             e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_))) {
+    SDL_GameControllerClose(pad_);
+    pad_ = nullptr;
+    input.SetGamepadConnected(false);
+  }
+}
+
+void SdlPlatform::HandlePadAxis(const SDL_ControllerAxisEvent& e) {
+  const float v = std::max(-1.0f, e.value / 32767.0f);
+  using A = sky::GamepadAxis;
+  sky::Input& input = engine_.System<sky::Input>();
+  switch (e.axis) {
+    // SDL's stick Y grows downwards; the host's axes point up.
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      input.FeedGamepadAxis(A::LeftX, v);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      input.FeedGamepadAxis(A::LeftY, -v);
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      input.FeedGamepadAxis(A::RightX, v);
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      input.FeedGamepadAxis(A::RightY, -v);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      input.FeedGamepadAxis(A::LeftTrigger, v);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      input.FeedGamepadAxis(A::RightTrigger, v);
+      break;
+    default:
+      break;
   }
 }
 

@@ -126,27 +126,24 @@ nlohmann::json StateDump::Build(const sky::Engine& engine) {
   return out;
 }
 
-bool StateDump::Write(const std::string& path, const sky::Engine& engine, std::string& error) {
+sky::Result<void> StateDump::Write(const std::string& path, const sky::Engine& engine) {
   // Settings keys and values are whatever the store holds: text that is not UTF-8 is written
   // with U+FFFD for each bad byte, so the dump stays valid JSON.
   const std::string text =
       Build(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   // Written beside the target and renamed over it, so a reader never sees half a document.
   const std::string temp = path + ".tmp";
+  auto fail = [&] {
+    sky::Error error{path + ": cannot write the state dump (" + std::strerror(errno) + ")"};
+    std::remove(temp.c_str());
+    return error;
+  };
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text) || !out.flush()) {
-      error = path + ": cannot write the state dump (" + std::strerror(errno) + ")";
-      std::remove(temp.c_str());
-      return false;
-    }
+    if (!out || !(out << text) || !out.flush()) return fail();
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = path + ": cannot write the state dump (" + std::strerror(errno) + ")";
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  if (std::rename(temp.c_str(), path.c_str()) != 0) return fail();
+  return {};
 }
 
 }  // namespace skyramp

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace sky {
 class Engine;
 }
@@ -27,8 +29,8 @@ class StateDump {
   static void ResetSections();
 
   static nlohmann::json Build(const sky::Engine& engine);
-  // False with `error` ("FILE: reason") when the file cannot be written.
-  static bool Write(const std::string& path, const sky::Engine& engine, std::string& error);
+  // An error "FILE: reason" when the file cannot be written.
+  static sky::Result<void> Write(const std::string& path, const sky::Engine& engine);
 };
 
 }  // namespace skyramp

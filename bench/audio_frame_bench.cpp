@@ -50,12 +50,12 @@ struct Scene {
 };
 
 void BM_AudioLayer(benchmark::State& state) {
-  std::string error;
-  auto device = sky::OpenAlDevice::Open(error);
-  if (!device) {
-    state.SkipWithError(error.c_str());
+  auto opened = sky::OpenAlDevice::Open();
+  if (!opened) {
+    state.SkipWithError(opened.Error().message.c_str());
     return;
   }
+  auto device = std::move(*opened);
   Scene scene;
   auto clip = Tone();
   auto& audio = sky::AudioSystem::Of(scene.engine);

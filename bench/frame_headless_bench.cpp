@@ -107,13 +107,12 @@ void ReportOffscreenFrame() {
   window.width = 1080;
   window.height = 1920;
   window.hidden = true;
-  std::string error;
-  auto renderer = sky::GlRenderer::Create(window, &error);
+  auto renderer = sky::GlRenderer::Create(window);
   if (!renderer) {
-    std::printf("INFO offscreen_frame_ms unavailable (%s)\n", error.c_str());
+    std::printf("INFO offscreen_frame_ms unavailable (%s)\n", renderer.Error().message.c_str());
     return;
   }
-  Scene scene(std::move(renderer), 1080, 1920);
+  Scene scene(std::move(*renderer), 1080, 1920);
   constexpr int kFrames = 20;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kFrames; ++i) scene.engine.RunFrame(kStep);

@@ -58,10 +58,12 @@ std::unique_ptr<sky::GlRenderer> MakeRenderer() {
   window.width = kWidth;
   window.height = kHeight;
   window.hidden = true;
-  std::string error;
-  auto renderer = sky::GlRenderer::Create(window, &error);
-  if (!renderer) std::printf("INFO render_frame unavailable (%s)\n", error.c_str());
-  return renderer;
+  auto renderer = sky::GlRenderer::Create(window);
+  if (!renderer) {
+    std::printf("INFO render_frame unavailable (%s)\n", renderer.Error().message.c_str());
+    return nullptr;
+  }
+  return std::move(*renderer);
 }
 
 GLuint Program(const char* vertex, const char* fragment) {

@@ -58,8 +58,8 @@ void BM_SceneLoad(benchmark::State& state) {
     auto engine = std::make_unique<sky::Engine>();
     state.ResumeTiming();
     sky::Json document;
-    bool ok = !sky::SceneFile::ParseJson(text, "bench.json", document) &&
-              !sky::SceneFile::Build(*engine, document, "bench.json");
+    bool ok = sky::SceneFile::ParseJson(text, "bench.json", document) &&
+              sky::SceneFile::Build(*engine, document, "bench.json");
     benchmark::DoNotOptimize(ok);
     state.PauseTiming();
     if (!ok || engine->ObjectCount() != kRoots * (1 + kChildrenPerRoot))

@@ -50,8 +50,8 @@ void BM_LoadAndUnload(benchmark::State& state) {
   for (auto _ : state) {
     auto engine = std::make_unique<sky::Engine>();
     sky::Json document;
-    const bool ok = !sky::SceneFile::ParseJson(text, "scale.json", document) &&
-                    !sky::SceneFile::Build(*engine, document, "scale.json");
+    const bool ok = sky::SceneFile::ParseJson(text, "scale.json", document) &&
+                    sky::SceneFile::Build(*engine, document, "scale.json");
     if (!ok || engine->ObjectCount() != static_cast<std::size_t>(objects))
       state.SkipWithError("scene did not load");
     engine.reset();

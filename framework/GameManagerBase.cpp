@@ -27,7 +27,8 @@ SKY_FIELDS(GameManagerBase, field("DontDestroyLoad", &GameManagerBase::DontDestr
 
 namespace {
 
-// The hub's storage manager; the singleton's when the hub has none set.
+// The hub's storage manager; the singleton's when the hub has none set. Every use checks for
+// none (a scene without storage still plays).
 StorageManager* HubStorage() {
   if (Managers* hub = Managers::Instance(); hub && hub->Storage) return hub->Storage.Get();
   return StorageManager::Instance();
@@ -46,7 +47,8 @@ void GameManagerBase::LogStep(const std::string& format) const {
   if (!ShowLogs) return;
   std::string line = format;
   if (const auto at = line.find("{0}"); at != std::string::npos)
-    line.replace(at, 3, std::to_string(StorageManager::Instance()->GetCurrentLevel()));
+    if (const StorageManager* storage = HubStorage())
+      line.replace(at, 3, std::to_string(storage->GetCurrentLevel()));
   sky::Log::Info(line);
 }
 
@@ -56,14 +58,11 @@ void GameManagerBase::OnAwakeEvent() {
   // Without the configuration asset (its absence is already an error line) the rest of the
   // start-up still runs.
   if (GameConfig* config = GameConfig::Instance()) config->Debug.InitOnGameManagerAwakeEvent();
-  if (StorageManager* storage = StorageManager::Instance()) {
+  if (StorageManager* storage = HubStorage()) {
     storage->SetGameOverSessionAttempts(0);
     storage->SetGameWonSessionAttempts(0);
   }
-  GameState = eGameState::Idle;
-  CurrContinueAmount = 0;
-  KillAllTweensWithExclusionsList();
-  sky::Time::SetTimeScale(1);
+  Reset();
 }
 
 void GameManagerBase::OnFirstTick() {
@@ -87,20 +86,14 @@ void GameManagerBase::GameOver(bool i_ForceNoContinue) {
 }
 
 void GameManagerBase::ResetGame() {
-  GameState = eGameState::Idle;
-  CurrContinueAmount = 0;
-  KillAllTweensWithExclusionsList();
-  sky::Time::SetTimeScale(1);
+  Reset();
   OnGameReset.Invoke();
   LogStep("GameManager_OnGame_Reset()");
   LevelLoaded();
 }
 
 void GameManagerBase::ResetLevel() {
-  GameState = eGameState::Idle;
-  CurrContinueAmount = 0;
-  KillAllTweensWithExclusionsList();
-  sky::Time::SetTimeScale(1);
+  Reset();
   OnLevelReset.Invoke();
   LogStep("GameManager_OnLevel_Reset() {0}");
   LevelLoaded();
@@ -140,8 +133,8 @@ void GameManagerBase::LevelStarted() {
 
 void GameManagerBase::LevelCompleted() {
   GameState = eGameState::Finished;
-  StorageManager* storage = HubStorage();
-  storage->SetGameWonSessionAttempts(storage->GetGameWonSessionAttempts() + 1);
+  if (StorageManager* storage = HubStorage())
+    storage->SetGameWonSessionAttempts(storage->GetGameWonSessionAttempts() + 1);
   OnLevelCompleted.Invoke();
   LogStep("GameManager_LevelCompleted() {0}");
 }
@@ -161,8 +154,8 @@ void GameManagerBase::LevelFailed() {
 
 void GameManagerBase::LevelFailedNoContinue() {
   GameState = eGameState::GameOver;
-  StorageManager* storage = HubStorage();
-  storage->SetGameOverSessionAttempts(storage->GetGameOverSessionAttempts() + 1);
+  if (StorageManager* storage = HubStorage())
+    storage->SetGameOverSessionAttempts(storage->GetGameOverSessionAttempts() + 1);
   OnLevelFailedNoContinue.Invoke();
   LogStep("GameManager_LevelFailedNoContinue() {0}");
 }
@@ -174,14 +167,14 @@ void GameManagerBase::SimulateLevelFailedWithRevive() {
 }
 
 void GameManagerBase::SimulatePrevLevel() {
-  StorageManager* storage = StorageManager::Instance();
-  storage->SetCurrentLevel(std::max(storage->GetCurrentLevel() - 1, storage->DefaultStartlevel));
+  if (StorageManager* storage = HubStorage())
+    storage->SetCurrentLevel(std::max(storage->GetCurrentLevel() - 1, storage->DefaultStartlevel));
   Instance()->ResetGame();
 }
 
 void GameManagerBase::SimulateNextLevel() {
-  StorageManager* storage = StorageManager::Instance();
-  storage->SetCurrentLevel(storage->GetCurrentLevel() + 1);
+  if (StorageManager* storage = HubStorage())
+    storage->SetCurrentLevel(storage->GetCurrentLevel() + 1);
   Instance()->ResetGame();
 }
 

@@ -81,5 +81,8 @@ void Utils::QuitApplication() {
 }
 
 sky::SceneObject* Utils::InstantiateResourcesObject(const ResourcesObject& i_Object) {
-  return sky::Templates::Instantiate(sky::Engine::Current(), i_Object.Path());
+  const auto copy = sky::Templates::Instantiate(sky::Engine::Current(), i_Object.Path());
+  if (copy) return *copy;
+  sky::Log::Error(copy.Error().ToString());
+  return nullptr;
 }

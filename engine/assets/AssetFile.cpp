@@ -8,17 +8,16 @@
 
 namespace sky::AssetFile {
 
-std::optional<LoadError> Build(const Json& document, const std::string& file,
-                               std::unique_ptr<Asset>& out) {
+LoadResult Build(const Json& document, const std::string& file, std::unique_ptr<Asset>& out) {
   ReadContext ctx(file);
   using Key = ReadContext::Key;
   if (!detail::Expect(document.is_object(), "an object with \"type\"", document, ctx))
-    return ctx.Error();
+    return *ctx.Error();
   for (auto it = document.begin(); it != document.end(); ++it) {
     if (it.key() != "type" && it.key() != "fields") {
       Key key(ctx, it.key());
       ctx.Fail("unknown key '" + it.key() + "' (expected type, fields)");
-      return ctx.Error();
+      return *ctx.Error();
     }
   }
   const AssetTypes::Entry* entry = nullptr;
@@ -28,11 +27,11 @@ std::optional<LoadError> Build(const Json& document, const std::string& file,
     static const Json kNull;
     if (!detail::Expect(type != document.end() && type->is_string(), "an asset type name",
                         type != document.end() ? *type : kNull, ctx))
-      return ctx.Error();
+      return *ctx.Error();
     entry = AssetTypes::Get().Find(type->get<std::string>());
     if (!entry) {
       ctx.Fail("unknown asset type '" + type->get<std::string>() + "'");
-      return ctx.Error();
+      return *ctx.Error();
     }
   }
   std::unique_ptr<Asset> asset = entry->factory();
@@ -41,16 +40,16 @@ std::optional<LoadError> Build(const Json& document, const std::string& file,
     const FieldSet* set = FieldRegistry::Get().Find(entry->type);
     if (!set || !set->Read(set->FromTarget(asset.get()), *fields, ctx)) {
       if (!ctx.Failed()) ctx.Fail(entry->name + " declares no fields");
-      return ctx.Error();
+      return *ctx.Error();
     }
   }
   out = std::move(asset);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<LoadError> Load(const std::string& path, std::unique_ptr<Asset>& out) {
+LoadResult Load(const std::string& path, std::unique_ptr<Asset>& out) {
   Json document;
-  if (auto error = SceneFile::ReadJson(path, document)) return error;
+  if (LoadResult read = SceneFile::ReadJson(path, document); !read) return read;
   return Build(document, AssetPaths::Display(path), out);
 }
 

@@ -11,9 +11,8 @@
 
 namespace sky::AssetFile {
 
-std::optional<LoadError> Build(const Json& document, const std::string& file,
-                               std::unique_ptr<Asset>& out);
-std::optional<LoadError> Load(const std::string& path, std::unique_ptr<Asset>& out);
+LoadResult Build(const Json& document, const std::string& file, std::unique_ptr<Asset>& out);
+LoadResult Load(const std::string& path, std::unique_ptr<Asset>& out);
 // Null when the asset's class is not a registered asset type.
 OrderedJson Write(const Asset& asset);
 

@@ -40,11 +40,11 @@ bool IsAuthoring() {
 std::vector<LoadError> Validate(const std::string& path) {
   AuthoringScope authoring;
   Json document;
-  if (auto error = SceneFile::ReadJson(path, document)) return {*error};
+  if (LoadResult read = SceneFile::ReadJson(path, document); !read) return {read.Error()};
   const std::string shown = AssetPaths::Display(path);
   if (document.is_object() && document.contains("type")) {
     std::unique_ptr<Asset> asset;
-    if (auto error = AssetFile::Build(document, shown, asset)) return {*error};
+    if (LoadResult built = AssetFile::Build(document, shown, asset); !built) return {built.Error()};
     return {};
   }
   if (!document.is_object() || !document.contains("objects"))
@@ -52,8 +52,8 @@ std::vector<LoadError> Validate(const std::string& path) {
         LoadError{shown, "", "not a scene, template or asset file (no \"objects\" or \"type\")"}};
   Scratch scratch;
   std::vector<SceneObject*> roots;
-  if (auto error = SceneFile::Build(scratch.engine, document, shown, nullptr, &roots))
-    return {*error};
+  if (LoadResult built = SceneFile::Build(scratch.engine, document, shown, nullptr, &roots); !built)
+    return {built.Error()};
   if (IsTemplatePath(path) && roots.size() != 1)
     return {LoadError{shown, "/objects",
                       "a template holds exactly one root object, this one holds " +
@@ -61,21 +61,17 @@ std::vector<LoadError> Validate(const std::string& path) {
   return {};
 }
 
-BakeResult Bake(const std::string& path) {
+Result<int> Bake(const std::string& path) {
   AuthoringScope authoring;
-  BakeResult result;
   Json document;
   const std::string shown = AssetPaths::Display(path);
-  if (auto error = SceneFile::ReadJson(path, document)) {
-    result.error = error->ToString();
-    return result;
-  }
+  if (LoadResult read = SceneFile::ReadJson(path, document); !read)
+    return Error{read.Error().ToString()};
   Scratch scratch;
   std::vector<SceneObject*> roots;
-  if (auto error = SceneFile::Build(scratch.engine, document, shown, nullptr, &roots)) {
-    result.error = error->ToString();
-    return result;
-  }
+  if (LoadResult built = SceneFile::Build(scratch.engine, document, shown, nullptr, &roots); !built)
+    return Error{built.Error().ToString()};
+  int stepsRun = 0;
   // Collected first: a step may add or remove objects.
   std::vector<Ref<Component>> components;
   scratch.engine.ForEachObject([&](SceneObject& o) {
@@ -87,18 +83,15 @@ BakeResult Bake(const std::string& path) {
     const FieldSet* set = FieldRegistry::Of(c->Type());
     if (!set || !set->HasDesignStep()) continue;
     set->RunDesignStep(set->FromTarget(c));
-    ++result.stepsRun;
+    ++stepsRun;
   }
   const OrderedJson baked = SceneFile::Write(scratch.engine.Roots());
-  if (auto pointer = json::FindNonFinite(baked)) {
-    result.error = LoadError{shown, *pointer, "a design-time step left a number that is not finite"}
-                       .ToString();
-    return result;
-  }
-  const std::string text = SceneFile::ToText(baked);
-  if (!SceneFile::WriteText(path, text, &result.error)) return result;
-  result.ok = true;
-  return result;
+  if (auto pointer = json::FindNonFinite(baked))
+    return Error{LoadError{shown, *pointer, "a design-time step left a number that is not finite"}
+                     .ToString()};
+  if (Result<void> written = SceneFile::WriteText(path, SceneFile::ToText(baked)); !written)
+    return written.Error();
+  return stepsRun;
 }
 
 }  // namespace sky::Authoring

@@ -16,13 +16,9 @@ bool IsAuthoring();
 // it runs. Empty when valid.
 std::vector<LoadError> Validate(const std::string& path);
 
-struct BakeResult {
-  bool ok = false;
-  int stepsRun = 0;
-  std::string error;  // one line, when !ok
-};
 // Loads the scene file, runs each component's design-time step in scene order and writes the
-// file back (all fields, stable order). Nothing of the scene runs.
-BakeResult Bake(const std::string& path);
+// file back (all fields, stable order). Nothing of the scene runs. The number of steps run, or
+// the one error line.
+Result<int> Bake(const std::string& path);
 
 }  // namespace sky::Authoring

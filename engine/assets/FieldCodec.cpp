@@ -50,23 +50,6 @@ OrderedJson WriteFloats(const float* values, std::size_t count) {
 
 namespace {
 
-// Euler degrees (x pitch, y yaw, z roll; R = Ry * Rx * Rz) of a rotation, in double and with an
-// atan2 pitch, so that rotations near straight up or down keep their precision.
-glm::dvec3 PreciseEuler(const Quat& rotation) {
-  const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
-  const double cosPitch = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
-  const double pitch = std::atan2(-m[2][1], cosPitch);
-  double yaw, roll;
-  if (cosPitch > 1e-9) {
-    yaw = std::atan2(m[2][0], m[2][2]);
-    roll = std::atan2(m[0][1], m[1][1]);
-  } else {
-    yaw = std::atan2(-m[0][2], m[0][0]);
-    roll = 0;
-  }
-  return glm::degrees(glm::dvec3(pitch, yaw, roll));
-}
-
 Vec3 Rounded(const glm::dvec3& degrees) {
   return Vec3(static_cast<float>(json::RoundDegrees(degrees.x)),
               static_cast<float>(json::RoundDegrees(degrees.y)),
@@ -114,12 +97,12 @@ OrderedJson WriteRotation(const Quat& rotation) {
   if (auto it = ReadRotations().find(QuatKey(rotation)); it != ReadRotations().end()) {
     degrees = it->second;
   } else {
-    degrees = Rounded(PreciseEuler(rotation));
+    degrees = Rounded(Math::ToEulerPrecise(rotation));
     // Away from the poles, settle on degrees that read back to themselves, so that the text is
     // stable even when the remembered form is gone.
     if (std::abs(degrees.x - 90.0f) > 5.0f && std::abs(degrees.x - 270.0f) > 5.0f) {
       for (int i = 0; i < 3; ++i) {
-        const Vec3 next = Rounded(PreciseEuler(Math::FromEuler(degrees)));
+        const Vec3 next = Rounded(Math::ToEulerPrecise(Math::FromEuler(degrees)));
         if (next == degrees) break;
         degrees = next;
       }
@@ -241,6 +224,70 @@ bool ReadEnumText(const Json& value, ReadContext& ctx, const std::string& enumNa
 }
 
 }  // namespace detail
+
+bool ReadValue(const Json& j, bool& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_boolean(), "a boolean", j, ctx)) return false;
+  out = j.get<bool>();
+  return true;
+}
+
+bool ReadValue(const Json& j, float& out, ReadContext& ctx) {
+  return detail::ReadFloat(j, out, ctx);
+}
+
+bool ReadValue(const Json& j, double& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_number(), "a number", j, ctx)) return false;
+  out = j.get<double>();  // the parser rejects numbers beyond a double
+  return true;
+}
+
+bool ReadValue(const Json& j, std::string& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_string(), "a string", j, ctx)) return false;
+  out = j.get_ref<const std::string&>();
+  return true;
+}
+
+namespace {
+
+template <class V>
+bool ReadVector(const Json& j, V& out, ReadContext& ctx) {
+  float values[4];
+  if (!detail::ReadFloats(j, values, V::length(), ctx)) return false;
+  for (int i = 0; i < V::length(); ++i) out[i] = values[i];
+  return true;
+}
+
+}  // namespace
+
+bool ReadValue(const Json& j, Vec2& out, ReadContext& ctx) {
+  return ReadVector(j, out, ctx);
+}
+bool ReadValue(const Json& j, Vec3& out, ReadContext& ctx) {
+  return ReadVector(j, out, ctx);
+}
+bool ReadValue(const Json& j, Vec4& out, ReadContext& ctx) {
+  return ReadVector(j, out, ctx);
+}
+
+bool ReadValue(const Json& j, Quat& out, ReadContext& ctx) {
+  float degrees[3];
+  if (!detail::ReadFloats(j, degrees, 3, ctx)) return false;
+  const Vec3 read{degrees[0], degrees[1], degrees[2]};
+  out = Math::FromEuler(read);
+  detail::RememberRotation(out, read);
+  return true;
+}
+
+bool ReadValue(const Json& j, Color& out, ReadContext& ctx) {
+  float values[4];
+  if (!detail::ReadFloats(j, values, 4, ctx)) return false;
+  out = Color{values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+bool ReadValue(const Json& j, TemplateRef& out, ReadContext& ctx) {
+  return detail::ReadTemplatePath(j, out, ctx);
+}
 
 void ForgetReadRotations() {
   detail::ClearReadRotations();

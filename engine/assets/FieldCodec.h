@@ -89,153 +89,167 @@ bool ReadEnumText(const Json& value, ReadContext& ctx, const std::string& enumNa
                   const std::vector<std::string>& names, std::size_t& index);
 }  // namespace detail
 
+// One overload per kind of value; all are declared before any is defined, so that a container
+// finds the overload of its items.
+bool ReadValue(const Json& j, bool& out, ReadContext& ctx);
 template <class T>
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) bool ReadValue(const Json& j, T& out,
+                                                                           ReadContext& ctx);
+bool ReadValue(const Json& j, float& out, ReadContext& ctx);
+bool ReadValue(const Json& j, double& out, ReadContext& ctx);
+bool ReadValue(const Json& j, std::string& out, ReadContext& ctx);
+template <class T>
+requires std::is_enum_v<T>
 bool ReadValue(const Json& j, T& out, ReadContext& ctx);
+bool ReadValue(const Json& j, Vec2& out, ReadContext& ctx);
+bool ReadValue(const Json& j, Vec3& out, ReadContext& ctx);
+bool ReadValue(const Json& j, Vec4& out, ReadContext& ctx);
+bool ReadValue(const Json& j, Quat& out, ReadContext& ctx);
+bool ReadValue(const Json& j, Color& out, ReadContext& ctx);
+template <class T, class A>
+bool ReadValue(const Json& j, std::vector<T, A>& out, ReadContext& ctx);
+template <class T, std::size_t N>
+bool ReadValue(const Json& j, std::array<T, N>& out, ReadContext& ctx);
+template <class A, class B>
+bool ReadValue(const Json& j, std::pair<A, B>& out, ReadContext& ctx);
+template <class T>
+bool ReadValue(const Json& j, Ref<T>& out, ReadContext& ctx);
+bool ReadValue(const Json& j, TemplateRef& out, ReadContext& ctx);
+template <class... A>
+bool ReadValue(const Json& j, Event<A...>& out, ReadContext& ctx);
+// Any other class: a record of its declared fields.
+template <class T>
+requires std::is_class_v<T>
+bool ReadValue(const Json& j, T& out, ReadContext& ctx);
+
 template <class T>
 OrderedJson WriteValue(const T& value, WriteContext& ctx);
 // Rotations are written as the degrees they were last read from; this forgets them (tests).
 void ForgetReadRotations();
 
 template <class T>
-bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) bool ReadValue(const Json& j, T& out,
+                                                                           ReadContext& ctx) {
   using namespace detail;
-  if constexpr (std::is_same_v<T, bool>) {
-    if (!Expect(j.is_boolean(), "a boolean", j, ctx)) return false;
-    out = j.get<bool>();
+  if (!Expect(j.is_number_integer(), "an integer", j, ctx)) return false;
+  bool fits;
+  if (j.is_number_unsigned())
+    fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+  else
+    fits = j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+           (j.get<std::int64_t>() < 0 ||
+            static_cast<std::uint64_t>(j.get<std::int64_t>()) <=
+                static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
+  if (!fits) return ctx.Fail("integer out of range");
+  out = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>())
+                               : static_cast<T>(j.get<std::int64_t>());
+  return true;
+}
+
+template <class T>
+requires std::is_enum_v<T>
+bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
+  if (j.is_number_integer()) {
+    std::underlying_type_t<T> raw{};
+    if (!ReadValue(j, raw, ctx)) return false;
+    out = static_cast<T>(raw);
     return true;
-  } else if constexpr (std::is_integral_v<T>) {
-    if (!Expect(j.is_number_integer(), "an integer", j, ctx)) return false;
-    bool fits;
-    if (j.is_number_unsigned())
-      fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-    else
-      fits = j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-             (j.get<std::int64_t>() < 0 ||
-              static_cast<std::uint64_t>(j.get<std::int64_t>()) <=
-                  static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
-    if (!fits) return ctx.Fail("integer out of range");
-    out = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>())
-                                 : static_cast<T>(j.get<std::int64_t>());
-    return true;
-  } else if constexpr (std::is_same_v<T, float>) {
-    return ReadFloat(j, out, ctx);
-  } else if constexpr (std::is_floating_point_v<T>) {
-    if (!Expect(j.is_number(), "a number", j, ctx)) return false;
-    out = static_cast<T>(j.get<double>());  // the parser rejects numbers beyond a double
-    return true;
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!Expect(j.is_string(), "a string", j, ctx)) return false;
-    out = j.get_ref<const std::string&>();
-    return true;
-  } else if constexpr (std::is_enum_v<T>) {
-    if (j.is_number_integer()) {
-      std::underlying_type_t<T> raw{};
-      if (!ReadValue(j, raw, ctx)) return false;
-      out = static_cast<T>(raw);
-      return true;
-    }
-    std::vector<std::string> names;
-    for (const auto& [name, _] : EnumNames<T>::Table()) names.push_back(name);
-    std::size_t index = 0;
-    if (!ReadEnumText(j, ctx, sky::detail::ReadableTypeName(typeid(T)), names, index)) return false;
-    out = EnumNames<T>::Table()[index].second;
-    return true;
-  } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                       std::is_same_v<T, Vec4>) {
-    float values[4];
-    if (!ReadFloats(j, values, T::length(), ctx)) return false;
-    for (int i = 0; i < T::length(); ++i) out[i] = values[i];
-    return true;
-  } else if constexpr (std::is_same_v<T, Quat>) {
-    float degrees[3];
-    if (!ReadFloats(j, degrees, 3, ctx)) return false;
-    const Vec3 read{degrees[0], degrees[1], degrees[2]};
-    out = Math::FromEuler(read);
-    RememberRotation(out, read);
-    return true;
-  } else if constexpr (std::is_same_v<T, Color>) {
-    float values[4];
-    if (!ReadFloats(j, values, 4, ctx)) return false;
-    out = Color{values[0], values[1], values[2], values[3]};
-    return true;
-  } else if constexpr (IsVector<T>::value) {
-    if (!Expect(j.is_array(), "an array", j, ctx)) return false;
-    T list;
-    list.reserve(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      ReadContext::Key key(ctx, i);
-      typename T::value_type item{};
-      if (!ReadValue(j[i], item, ctx)) return false;
-      list.push_back(std::move(item));
-    }
-    out = std::move(list);
-    return true;
-  } else if constexpr (IsArray<T>::value) {
-    if (!Expect(j.is_array(), "an array", j, ctx)) return false;
-    if (j.size() != out.size())
-      return ctx.Fail("expected an array of " + std::to_string(out.size()) + " items, got " +
-                      std::to_string(j.size()));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      ReadContext::Key key(ctx, i);
-      if (!ReadValue(j[i], out[i], ctx)) return false;
-    }
-    return true;
-  } else if constexpr (IsPair<T>::value) {
-    if (!j.is_array() || j.size() != 2)
-      return ctx.Fail(std::string("expected a pair [first, second], got ") + json::KindOf(j));
-    {
-      ReadContext::Key key(ctx, std::size_t{0});
-      if (!ReadValue(j[0], out.first, ctx)) return false;
-    }
-    ReadContext::Key key(ctx, std::size_t{1});
-    return ReadValue(j[1], out.second, ctx);
-  } else if constexpr (IsRef<T>::value) {
-    using Target = typename IsRef<T>::Target;
-    if constexpr (std::is_base_of_v<Asset, Target>) {
-      Asset* asset = nullptr;
-      AssetStandIn standIn = nullptr;
-      if constexpr (requires(const std::string& p) { Target::StandInForMissing(p); })
-        standIn = &Target::StandInForMissing;
-      if (!ReadAssetPath(j, asset, ctx, standIn)) return false;
-      Target* typed = dynamic_cast<Target*>(asset);
-      if (asset && !typed)
-        return ctx.Fail("asset '" + j.get<std::string>() + "' is not a " +
-                        sky::detail::ReadableTypeName(typeid(Target)));
-      out = typed;
-      return true;
-    } else {
-      if constexpr (std::is_same_v<Target, SceneObject>) {
-        SceneObject* object = nullptr;
-        if (!ReadObjectId(j, object, ctx)) return false;
-        out = object;
-      } else {
-        Component* component = nullptr;
-        if (!ReadComponentRef(j, component, ctx, &IsA<Target>,
-                              sky::detail::ReadableTypeName(typeid(Target))))
-          return false;
-        out = dynamic_cast<Target*>(component);
-      }
-      return true;
-    }
-  } else if constexpr (std::is_same_v<T, TemplateRef>) {
-    return ReadTemplatePath(j, out, ctx);
-  } else if constexpr (IsEvent<T>::value) {
-    if (!Expect(j.is_array(), "an array of listeners", j, ctx)) return false;
-    out.RemovePersistentListeners();
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      ReadContext::Key key(ctx, i);
-      auto binding = std::make_shared<PersistentBinding>();
-      if (!ReadPersistentBinding(j[i], ctx, *binding)) return false;
-      std::shared_ptr<const PersistentBinding> shared = binding;
-      out.AddPersistent([shared](auto&&...) { shared->Call(); }, shared);
-    }
-    return true;
-  } else {
-    static_assert(std::is_class_v<T>, "no stored form for this field type");
-    const FieldSet* set = FieldRegistry::Get().Find(typeid(T));
-    if (!set) return FailNoFields(typeid(T), ctx);
-    return set->Read(&out, j, ctx);
   }
+  std::vector<std::string> names;
+  for (const auto& [name, _] : EnumNames<T>::Table()) names.push_back(name);
+  std::size_t index = 0;
+  if (!detail::ReadEnumText(j, ctx, detail::ReadableTypeName(typeid(T)), names, index))
+    return false;
+  out = EnumNames<T>::Table()[index].second;
+  return true;
+}
+
+template <class T, class A>
+bool ReadValue(const Json& j, std::vector<T, A>& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_array(), "an array", j, ctx)) return false;
+  std::vector<T, A> list;
+  list.reserve(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    ReadContext::Key key(ctx, i);
+    T item{};
+    if (!ReadValue(j[i], item, ctx)) return false;
+    list.push_back(std::move(item));
+  }
+  out = std::move(list);
+  return true;
+}
+
+template <class T, std::size_t N>
+bool ReadValue(const Json& j, std::array<T, N>& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_array(), "an array", j, ctx)) return false;
+  if (j.size() != out.size())
+    return ctx.Fail("expected an array of " + std::to_string(out.size()) + " items, got " +
+                    std::to_string(j.size()));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    ReadContext::Key key(ctx, i);
+    if (!ReadValue(j[i], out[i], ctx)) return false;
+  }
+  return true;
+}
+
+template <class A, class B>
+bool ReadValue(const Json& j, std::pair<A, B>& out, ReadContext& ctx) {
+  if (!j.is_array() || j.size() != 2)
+    return ctx.Fail(std::string("expected a pair [first, second], got ") + json::KindOf(j));
+  {
+    ReadContext::Key key(ctx, std::size_t{0});
+    if (!ReadValue(j[0], out.first, ctx)) return false;
+  }
+  ReadContext::Key key(ctx, std::size_t{1});
+  return ReadValue(j[1], out.second, ctx);
+}
+
+template <class T>
+bool ReadValue(const Json& j, Ref<T>& out, ReadContext& ctx) {
+  using namespace detail;
+  if constexpr (std::is_base_of_v<Asset, T>) {
+    Asset* asset = nullptr;
+    AssetStandIn standIn = nullptr;
+    if constexpr (requires(const std::string& p) { T::StandInForMissing(p); })
+      standIn = &T::StandInForMissing;
+    if (!ReadAssetPath(j, asset, ctx, standIn)) return false;
+    T* typed = dynamic_cast<T*>(asset);
+    if (asset && !typed)
+      return ctx.Fail("asset '" + j.get<std::string>() + "' is not a " +
+                      ReadableTypeName(typeid(T)));
+    out = typed;
+  } else if constexpr (std::is_same_v<T, SceneObject>) {
+    SceneObject* object = nullptr;
+    if (!ReadObjectId(j, object, ctx)) return false;
+    out = object;
+  } else {
+    Component* component = nullptr;
+    if (!ReadComponentRef(j, component, ctx, &IsA<T>, ReadableTypeName(typeid(T)))) return false;
+    out = dynamic_cast<T*>(component);
+  }
+  return true;
+}
+
+template <class... A>
+bool ReadValue(const Json& j, Event<A...>& out, ReadContext& ctx) {
+  if (!detail::Expect(j.is_array(), "an array of listeners", j, ctx)) return false;
+  out.RemovePersistentListeners();
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    ReadContext::Key key(ctx, i);
+    auto binding = std::make_shared<PersistentBinding>();
+    if (!ReadPersistentBinding(j[i], ctx, *binding)) return false;
+    std::shared_ptr<const PersistentBinding> shared = binding;
+    out.AddPersistent([shared](auto&&...) { shared->Call(); }, shared);
+  }
+  return true;
+}
+
+template <class T>
+requires std::is_class_v<T>
+bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
+  const FieldSet* set = FieldRegistry::Get().Find(typeid(T));
+  if (!set) return detail::FailNoFields(typeid(T), ctx);
+  return set->Read(&out, j, ctx);
 }
 
 template <class T>

@@ -107,13 +107,15 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-std::optional<ParseFailure> Parse(std::string_view text, Json& out) {
+Result<void, ParseFailure> Parse(std::string_view text, Json& out) {
   out = nullptr;
   DocumentBuilder builder(out);
   Json::sax_parse(text, &builder);
-  auto failure = builder.Failure();
-  if (failure) out = nullptr;
-  return failure;
+  if (auto failure = builder.Failure()) {
+    out = nullptr;
+    return *failure;
+  }
+  return {};
 }
 
 std::optional<std::string> FindNonFinite(const OrderedJson& value) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace sky {
 
 // Files are read into Json; written from OrderedJson so that keys keep declaration order.
@@ -20,7 +22,7 @@ struct ParseFailure {
 };
 // Parses JSON text. A key given twice in one object is an error (the library would silently
 // keep the last one).
-std::optional<ParseFailure> Parse(std::string_view text, Json& out);
+Result<void, ParseFailure> Parse(std::string_view text, Json& out);
 // The JSON pointer of the first number that is not finite (the library writes it as null).
 std::optional<std::string> FindNonFinite(const OrderedJson& value);
 // "a string", "a number", "an object", ... for "expected X, got Y" messages.

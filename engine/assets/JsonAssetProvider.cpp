@@ -37,10 +37,10 @@ std::unique_ptr<Asset> JsonAssetProvider::Load(const std::string& path) const {
       return nullptr;
     }
     std::unique_ptr<Asset> asset;
-    auto error = AssetFile::Load(file, asset);
+    const LoadResult loaded = AssetFile::Load(file, asset);
     loading_.erase(path);
-    if (error) {
-      Log::Error(error->ToString());
+    if (!loaded) {
+      Log::Error(loaded.Error().ToString());
       return nullptr;
     }
     return asset;

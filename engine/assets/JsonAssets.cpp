@@ -16,8 +16,8 @@ Engine::SceneSourceResult LoadJsonScene(Engine& engine, const std::string& name)
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
       !std::filesystem::is_regular_file(file, ec))
     return Engine::SceneSourceResult::NotMine;
-  if (auto error = SceneFile::Load(engine, file)) {
-    Log::Error(error->ToString());
+  if (LoadResult loaded = SceneFile::Load(engine, file); !loaded) {
+    Log::Error(loaded.Error().ToString());
     return Engine::SceneSourceResult::Failed;
   }
   return Engine::SceneSourceResult::Loaded;

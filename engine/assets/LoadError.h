@@ -3,6 +3,8 @@
 // what is wrong. Printed as one line "FILE: /json/pointer: message".
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace sky {
 
 struct LoadError {
@@ -14,5 +16,8 @@ struct LoadError {
     return path.empty() ? file + ": " + message : file + ": " + path + ": " + message;
   }
 };
+
+// What loading a file gives back: nothing, or the one error of the file.
+using LoadResult = Result<void, LoadError>;
 
 }  // namespace sky

@@ -154,15 +154,97 @@ bool ReadObjectSpec(const Json& j, std::vector<ObjectSpec>& objectSpecs,
   return true;
 }
 
-}  // namespace
-
-std::optional<LoadError> ParseJson(std::string_view text, const std::string& file, Json& out) {
-  if (auto failure = json::Parse(text, out))
-    return LoadError{file, failure->path, failure->message};
-  return std::nullopt;
+bool ReadStructure(const Json& document, std::vector<ObjectSpec>& objectSpecs, ReadContext& ctx) {
+  if (!detail::Expect(document.is_object(), "an object with \"objects\"", document, ctx))
+    return false;
+  if (!CheckKeys(document, {"objects"}, ctx)) return false;
+  Key key(ctx, "objects");
+  const Json* objects = Member(document, "objects");
+  static const Json kNull;
+  if (!detail::Expect(objects && objects->is_array(), "an array of objects",
+                      objects ? *objects : kNull, ctx))
+    return false;
+  std::unordered_map<std::int64_t, std::size_t> indexOfId;
+  objectSpecs.reserve(objects->size());
+  indexOfId.reserve(objects->size());
+  for (std::size_t i = 0; i < objects->size(); ++i) {
+    Key item(ctx, i);
+    if (!ReadObjectSpec((*objects)[i], objectSpecs, indexOfId, ctx)) return false;
+  }
+  return true;
 }
 
-std::optional<LoadError> ReadJson(const std::string& path, Json& out) {
+// The objects and components of a checked file, fields not yet assigned.
+struct Created {
+  std::vector<SceneObject*> objects;
+  std::vector<std::vector<Component*>> components;
+  std::vector<SceneObject*> top;
+  std::unordered_map<std::int64_t, SceneObject*> byId;
+};
+
+Created Create(Engine& engine, const std::vector<ObjectSpec>& objectSpecs, SceneObject* parent) {
+  Created created;
+  created.objects.resize(objectSpecs.size());
+  created.components.resize(objectSpecs.size());
+  created.byId.reserve(objectSpecs.size());
+  for (std::size_t i = 0; i < objectSpecs.size(); ++i) {
+    const ObjectSpec& objectSpec = objectSpecs[i];
+    SceneObject* under = objectSpec.parent >= 0 ? created.objects[objectSpec.parent] : parent;
+    SceneObject& object = engine.CreateObject(*objectSpec.name, under);
+    object.SetLocalPosition(objectSpec.position);
+    object.SetLocalRotation(objectSpec.rotation);
+    object.SetLocalScale(objectSpec.scale);
+    object.SetTag(objectSpec.tag);
+    if (!objectSpec.active) object.SetActive(false);
+    created.objects[i] = &object;
+    created.byId.emplace(objectSpec.id, &object);
+    if (objectSpec.parent < 0) created.top.push_back(&object);
+    created.components[i].reserve(objectSpec.components.size());
+    for (const ComponentSpec& c : objectSpec.components) {
+      Component* component = object.AddComponent(*c.type);
+      component->SetEnabled(c.enabled);
+      created.components[i].push_back(component);
+    }
+  }
+  return created;
+}
+
+bool AssignFields(const std::vector<ObjectSpec>& objectSpecs, const Created& created,
+                  ReadContext& ctx) {
+  bool ok = true;
+  Key objectsKey(ctx, "objects");
+  for (std::size_t i = 0; ok && i < objectSpecs.size(); ++i) {
+    Key objectKey(ctx, i);
+    Key componentsKey(ctx, "components");
+    for (std::size_t c = 0; ok && c < objectSpecs[i].components.size(); ++c) {
+      const ComponentSpec& objectSpec = objectSpecs[i].components[c];
+      if (!objectSpec.fields) continue;
+      Key componentKey(ctx, c);
+      Key fieldsKey(ctx, "fields");
+      const FieldSet* set = FieldRegistry::Of(*objectSpec.type);
+      if (!set) {
+        if (!objectSpec.fields->empty()) {
+          Key field(ctx, objectSpec.fields->begin().key());
+          ok = ctx.Fail("unknown field '" + objectSpec.fields->begin().key() + "' of " +
+                        objectSpec.type->name);
+        }
+        continue;
+      }
+      ok = set->Read(set->FromTarget(created.components[i][c]), *objectSpec.fields, ctx);
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+LoadResult ParseJson(std::string_view text, const std::string& file, Json& out) {
+  if (auto parsed = json::Parse(text, out); !parsed)
+    return LoadError{file, parsed.Error().path, parsed.Error().message};
+  return {};
+}
+
+LoadResult ReadJson(const std::string& path, Json& out) {
   const std::string shown = AssetPaths::Display(path);
   std::ifstream in(path, std::ios::binary);
   std::error_code ec;
@@ -173,99 +255,32 @@ std::optional<LoadError> ReadJson(const std::string& path, Json& out) {
   return ParseJson(text.str(), shown, out);
 }
 
-std::optional<LoadError> Build(Engine& engine, const Json& document, const std::string& file,
-                               SceneObject* parent, std::vector<SceneObject*>* roots) {
+LoadResult Build(Engine& engine, const Json& document, const std::string& file, SceneObject* parent,
+                 std::vector<SceneObject*>* roots) {
   ReadContext ctx(file);
   // Check the whole structure before anything is created.
   std::vector<ObjectSpec> objectSpecs;
-  std::unordered_map<std::int64_t, std::size_t> indexOfId;
-  auto structure = [&]() -> bool {
-    if (!detail::Expect(document.is_object(), "an object with \"objects\"", document, ctx))
-      return false;
-    if (!CheckKeys(document, {"objects"}, ctx)) return false;
-    Key key(ctx, "objects");
-    const Json* objects = Member(document, "objects");
-    static const Json kNull;
-    if (!detail::Expect(objects && objects->is_array(), "an array of objects",
-                        objects ? *objects : kNull, ctx))
-      return false;
-    objectSpecs.reserve(objects->size());
-    indexOfId.reserve(objects->size());
-    for (std::size_t i = 0; i < objects->size(); ++i) {
-      Key item(ctx, i);
-      if (!ReadObjectSpec((*objects)[i], objectSpecs, indexOfId, ctx)) return false;
-    }
-    return true;
-  };
-  if (!structure()) return ctx.Error();
+  if (!ReadStructure(document, objectSpecs, ctx)) return *ctx.Error();
 
   // Create everything inside a batch: no creation moment runs before every field is assigned.
   engine.BeginBatch();
-  std::vector<SceneObject*> created(objectSpecs.size());
-  std::vector<std::vector<Component*>> components(objectSpecs.size());
-  std::vector<SceneObject*> top;
-  std::unordered_map<std::int64_t, SceneObject*> byId;
-  byId.reserve(objectSpecs.size());
-  for (std::size_t i = 0; i < objectSpecs.size(); ++i) {
-    const ObjectSpec& objectSpec = objectSpecs[i];
-    SceneObject* under = objectSpec.parent >= 0 ? created[objectSpec.parent] : parent;
-    SceneObject& object = engine.CreateObject(*objectSpec.name, under);
-    object.SetLocalPosition(objectSpec.position);
-    object.SetLocalRotation(objectSpec.rotation);
-    object.SetLocalScale(objectSpec.scale);
-    object.SetTag(objectSpec.tag);
-    if (!objectSpec.active) object.SetActive(false);
-    created[i] = &object;
-    byId.emplace(objectSpec.id, &object);
-    if (objectSpec.parent < 0) top.push_back(&object);
-    components[i].reserve(objectSpec.components.size());
-    for (const ComponentSpec& c : objectSpec.components) {
-      Component* component = object.AddComponent(*c.type);
-      component->SetEnabled(c.enabled);
-      components[i].push_back(component);
-    }
-  }
-
-  ctx.objects = &byId;
-  bool ok = true;
-  {
-    Key objectsKey(ctx, "objects");
-    for (std::size_t i = 0; ok && i < objectSpecs.size(); ++i) {
-      Key objectKey(ctx, i);
-      Key componentsKey(ctx, "components");
-      for (std::size_t c = 0; ok && c < objectSpecs[i].components.size(); ++c) {
-        const ComponentSpec& objectSpec = objectSpecs[i].components[c];
-        if (!objectSpec.fields) continue;
-        Key componentKey(ctx, c);
-        Key fieldsKey(ctx, "fields");
-        const FieldSet* set = FieldRegistry::Of(*objectSpec.type);
-        if (!set) {
-          if (!objectSpec.fields->empty()) {
-            Key field(ctx, objectSpec.fields->begin().key());
-            ok = ctx.Fail("unknown field '" + objectSpec.fields->begin().key() + "' of " +
-                          objectSpec.type->name);
-          }
-          continue;
-        }
-        ok = set->Read(set->FromTarget(components[i][c]), *objectSpec.fields, ctx);
-      }
-    }
-  }
-  if (!ok) {
+  Created created = Create(engine, objectSpecs, parent);
+  ctx.objects = &created.byId;
+  if (!AssignFields(objectSpecs, created, ctx)) {
     // Nothing of a bad file stays; its components never had a moment.
-    engine.DestroyImmediate(top);
+    engine.DestroyImmediate(created.top);
     engine.EndBatch();
-    return ctx.Error();
+    return *ctx.Error();
   }
-  if (roots) *roots = top;
+  if (roots) *roots = created.top;
   engine.EndBatch();
-  return std::nullopt;
+  return {};
 }
 
-std::optional<LoadError> Load(Engine& engine, const std::string& path, SceneObject* parent,
-                              std::vector<SceneObject*>* roots) {
+LoadResult Load(Engine& engine, const std::string& path, SceneObject* parent,
+                std::vector<SceneObject*>* roots) {
   Json document;
-  if (auto error = ReadJson(path, document)) return error;
+  if (LoadResult read = ReadJson(path, document); !read) return read;
   return Build(engine, document, AssetPaths::Display(path), parent, roots);
 }
 
@@ -321,7 +336,7 @@ std::string ToText(const OrderedJson& document) {
   return document.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
-bool WriteText(const std::string& path, const std::string& text, std::string* error) {
+Result<void> WriteText(const std::string& path, const std::string& text) {
   // Write beside the file, then rename: a failed write never leaves half a file.
   const std::string temporary = path + ".tmp";
   {
@@ -329,19 +344,17 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
     out << text;
     out.flush();
     if (!out) {
-      if (error) *error = AssetPaths::Display(path) + ": cannot write file";
       std::remove(temporary.c_str());
-      return false;
+      return Error{AssetPaths::Display(path) + ": cannot write file"};
     }
   }
   std::error_code ec;
   std::filesystem::rename(temporary, path, ec);
   if (ec) {
-    if (error) *error = AssetPaths::Display(path) + ": cannot write file (" + ec.message() + ")";
     std::remove(temporary.c_str());
-    return false;
+    return Error{AssetPaths::Display(path) + ": cannot write file (" + ec.message() + ")"};
   }
-  return true;
+  return {};
 }
 
 }  // namespace sky::SceneFile

@@ -19,19 +19,17 @@ class SceneObject;
 namespace SceneFile {
 
 // Reads and parses a JSON file; errors name it as AssetPaths::Display shows it.
-std::optional<LoadError> ReadJson(const std::string& path, Json& out);
-std::optional<LoadError> ParseJson(std::string_view text, const std::string& file, Json& out);
+LoadResult ReadJson(const std::string& path, Json& out);
+LoadResult ParseJson(std::string_view text, const std::string& file, Json& out);
 
 // Creates the document's objects as roots or under `parent`, and lists the created top-level
 // objects in `roots`. Creation moments run in execution order when the engine's outermost
 // batch ends (this call opens one, so at once when none was open).
-std::optional<LoadError> Build(Engine& engine, const Json& document, const std::string& file,
-                               SceneObject* parent = nullptr,
-                               std::vector<SceneObject*>* roots = nullptr);
+LoadResult Build(Engine& engine, const Json& document, const std::string& file,
+                 SceneObject* parent = nullptr, std::vector<SceneObject*>* roots = nullptr);
 // ReadJson + Build.
-std::optional<LoadError> Load(Engine& engine, const std::string& path,
-                              SceneObject* parent = nullptr,
-                              std::vector<SceneObject*>* roots = nullptr);
+LoadResult Load(Engine& engine, const std::string& path, SceneObject* parent = nullptr,
+                std::vector<SceneObject*>* roots = nullptr);
 
 // The objects below `roots` (each subtree in child order), numbered 1..N in that order.
 // References to objects outside them are written as null.
@@ -40,8 +38,8 @@ OrderedJson Write(const std::vector<SceneObject*>& roots);
 OrderedJson WriteScene(const Engine& engine);
 // The stable text form: two-space indent, trailing newline.
 std::string ToText(const OrderedJson& document);
-// Writes text to a file; false with a message on failure.
-bool WriteText(const std::string& path, const std::string& text, std::string* error);
+// Writes text to a file, or nothing and an error naming it.
+Result<void> WriteText(const std::string& path, const std::string& text);
 
 }  // namespace SceneFile
 }  // namespace sky

@@ -20,41 +20,30 @@ std::map<std::string, std::shared_ptr<const Json>>& Cache() {
 
 }  // namespace
 
-SceneObject* Instantiate(Engine& engine, const std::string& path, SceneObject* parent,
-                         std::optional<LoadError>* error) {
+Result<SceneObject*, LoadError> Instantiate(Engine& engine, const std::string& path,
+                                            SceneObject* parent) {
   const std::string file = AssetPaths::TemplateFile(path);
-  std::optional<LoadError> failure;
-  SceneObject* root = nullptr;
   std::shared_ptr<const Json> document;
   if (auto it = Cache().find(file); it != Cache().end()) {
     document = it->second;
   } else {
     auto parsed = std::make_shared<Json>();
-    failure = SceneFile::ReadJson(file, *parsed);
-    if (!failure) Cache()[file] = document = parsed;
+    if (LoadResult read = SceneFile::ReadJson(file, *parsed); !read) return read.Error();
+    Cache()[file] = document = parsed;
   }
-  if (document) {
-    // Our own batch, so that a file with the wrong number of roots never runs either.
-    std::vector<SceneObject*> roots;
-    engine.BeginBatch();
-    failure = SceneFile::Build(engine, *document, AssetPaths::Display(file), parent, &roots);
-    if (!failure && roots.size() != 1) {
-      engine.DestroyImmediate(roots);
-      failure = LoadError{AssetPaths::Display(file), "/objects",
-                          "a template holds exactly one root object, this one holds " +
-                              std::to_string(roots.size())};
-    } else if (!failure) {
-      root = roots.front();
-    }
-    engine.EndBatch();
+  // Our own batch, so that a file with the wrong number of roots never runs either.
+  std::vector<SceneObject*> roots;
+  engine.BeginBatch();
+  LoadResult built = SceneFile::Build(engine, *document, AssetPaths::Display(file), parent, &roots);
+  if (built && roots.size() != 1) {
+    engine.DestroyImmediate(roots);
+    built = LoadError{
+        AssetPaths::Display(file), "/objects",
+        "a template holds exactly one root object, this one holds " + std::to_string(roots.size())};
   }
-  if (failure) {
-    if (error)
-      *error = failure;
-    else
-      Log::Error(failure->ToString());
-  }
-  return root;
+  engine.EndBatch();
+  if (!built) return built.Error();
+  return roots.front();
 }
 
 void ClearCache() {
@@ -69,7 +58,12 @@ SceneObject* TemplateRef::Instantiate(SceneObject* parent) const {
     return nullptr;
   }
   Engine& engine = parent ? parent->Owner() : Engine::Current();
-  return Templates::Instantiate(engine, path_, parent);
+  const auto copy = Templates::Instantiate(engine, path_, parent);
+  if (!copy) {
+    Log::Error(copy.Error().ToString());
+    return nullptr;
+  }
+  return *copy;
 }
 
 }  // namespace sky

@@ -14,11 +14,11 @@ class SceneObject;
 
 namespace Templates {
 
-// A copy of the template as a root object or under `parent`; nullptr with the error in
-// `error` (or logged, when `error` is null). Creation moments run in execution order once the
-// copy is complete (at the end of the engine's batch, if one is open).
-SceneObject* Instantiate(Engine& engine, const std::string& path, SceneObject* parent = nullptr,
-                         std::optional<LoadError>* error = nullptr);
+// A copy of the template as a root object or under `parent`, or the file's error (nothing is
+// created then). Creation moments run in execution order once the copy is complete (at the end
+// of the engine's batch, if one is open). TemplateRef::Instantiate logs the error instead.
+Result<SceneObject*, LoadError> Instantiate(Engine& engine, const std::string& path,
+                                            SceneObject* parent = nullptr);
 // Forgets the parsed files (tests; files changed on disk).
 void ClearCache();
 

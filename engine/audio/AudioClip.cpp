@@ -72,13 +72,13 @@ Asset* AudioClip::StandInForMissing(const std::string& path) {
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
-  std::string error;
-  std::unique_ptr<ClipReader> reader = ClipReader::Open(file, error);
+  auto opened = ClipReader::Open(file);
   auto fail = [&](const std::string& why) {
     Log::Error("Audio clip " + AssetPaths::Display(file) + ": " + why + "; it stays silent");
     return Silent(file);
   };
-  if (!reader) return fail(error);
+  if (!opened) return fail(opened.Error().message);
+  std::unique_ptr<ClipReader> reader = std::move(*opened);
 
   std::unique_ptr<AudioClip> clip(new AudioClip());
   clip->file_ = file;

@@ -6,30 +6,24 @@
 
 namespace sky {
 
-std::unique_ptr<ClipReader> ClipReader::Open(const std::string& file, std::string& error) {
+Result<std::unique_ptr<ClipReader>> ClipReader::Open(const std::string& file) {
   SF_INFO info{};
   SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
-  if (!handle) {
-    error = sf_strerror(nullptr);
-    return nullptr;
-  }
+  if (!handle) return Error{sf_strerror(nullptr)};
   if (info.channels < 1 || info.channels > 2) {
     sf_close(handle);
-    error = std::to_string(info.channels) + " channels (only mono and stereo play)";
-    return nullptr;
+    return Error{std::to_string(info.channels) + " channels (only mono and stereo play)"};
   }
   // libsndfile reads what a cut-off file still holds and notes the mismatch in its log.
   char log[2048] = {};
   sf_command(handle, SFC_GET_LOG_INFO, log, sizeof log);
   if (std::strstr(log, "should be")) {
     sf_close(handle);
-    error = "the file is cut off (its header promises more data)";
-    return nullptr;
+    return Error{"the file is cut off (its header promises more data)"};
   }
   if (info.samplerate <= 0 || info.frames <= 0) {
     sf_close(handle);
-    error = "no samples";
-    return nullptr;
+    return Error{"no samples"};
   }
   // Float sources (Vorbis) may overshoot full scale a little after encoding: clip, don't wrap.
   // (libsndfile's scale-to-peak option would decode the whole file at every open.)

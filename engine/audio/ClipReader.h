@@ -5,14 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
+
 struct sf_private_tag;
 
 namespace sky {
 
 class ClipReader {
  public:
-  // nullptr with `error` set when the file cannot be opened or decoded.
-  static std::unique_ptr<ClipReader> Open(const std::string& file, std::string& error);
+  // An error when the file cannot be opened or decoded.
+  static Result<std::unique_ptr<ClipReader>> Open(const std::string& file);
   ~ClipReader();
   ClipReader(const ClipReader&) = delete;
   ClipReader& operator=(const ClipReader&) = delete;

@@ -126,19 +126,15 @@ struct OpenAlDevice::Impl {
 
 OpenAlDevice::OpenAlDevice() : impl_(std::make_unique<Impl>()) {}
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
+Result<std::unique_ptr<OpenAlDevice>> OpenAlDevice::Open() {
   std::unique_ptr<OpenAlDevice> device(new OpenAlDevice());
   Impl& d = *device->impl_;
   d.device = alcOpenDevice(nullptr);
-  if (!d.device) {
-    error = "no audio output device could be opened";
-    return nullptr;
-  }
+  if (!d.device) return Error{"no audio output device could be opened"};
   d.context = alcCreateContext(d.device, nullptr);
-  if (!d.context || !alcMakeContextCurrent(d.context)) {
-    error = "the audio device refused a context";
-    return nullptr;  // the destructor closes the device
-  }
+  // The destructor closes the device.
+  if (!d.context || !alcMakeContextCurrent(d.context))
+    return Error{"the audio device refused a context"};
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   return device;
 }
@@ -217,10 +213,10 @@ void OpenAlDevice::Start(VoiceId voice, const AudioClip& clip, double offset) {
     alSourcePlay(v->source);
     return;
   }
-  std::string error;
+  auto reader = ClipReader::Open(clip.File());
+  if (!reader) return;  // the clip's own load already reported the file
   auto stream = std::make_unique<Stream>();
-  stream->reader = ClipReader::Open(clip.File(), error);
-  if (!stream->reader) return;  // the clip's own load already reported the file
+  stream->reader = std::move(*reader);
   stream->rate = stream->reader->SampleRate();
   stream->length = std::max<std::int64_t>(stream->reader->Frames(), 1);
   stream->loop = v->settings.loop;
@@ -290,9 +286,9 @@ void OpenAlDevice::Update(float) {
 }
 
 std::unique_ptr<AudioDevice> OpenAudioDevice() {
-  std::string error;
-  if (auto device = OpenAlDevice::Open(error)) return device;
-  Log::Warning("Audio: " + error + "; the game plays silently");
+  auto device = OpenAlDevice::Open();
+  if (device) return std::move(*device);
+  Log::Warning("Audio: " + device.Error().message + "; the game plays silently");
   return std::make_unique<NullAudioDevice>();
 }
 

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Result.h"
 
 namespace sky {
 
 class OpenAlDevice : public AudioDevice {
  public:
-  // nullptr with `error` set when no device or context can be opened.
-  static std::unique_ptr<OpenAlDevice> Open(std::string& error);
+  // An error when no device or context can be opened.
+  static Result<std::unique_ptr<OpenAlDevice>> Open();
   ~OpenAlDevice() override;
 
   const char* Name() const override { return "OpenAL"; }

@@ -13,13 +13,14 @@ Quat FromEuler(const Vec3& d) {
   return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward);
 }
 
-Vec3 ToEuler(const Quat& q) {
-  // Decompose R = Ry * Rx * Rz; the matrix's (row 1, column 2) element is -sin(pitch).
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  const float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float pitch = std::asin(sinPitch);
-  float yaw, roll;
-  if (std::abs(sinPitch) < 0.99999f) {
+glm::dvec3 ToEulerPrecise(const Quat& rotation) {
+  // Decompose R = Ry * Rx * Rz; the matrix's (row 1, column 2) element is -sin(pitch). An atan2
+  // pitch keeps its precision near straight up or down, where asin loses it.
+  const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
+  const double cosPitch = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+  const double pitch = std::atan2(-m[2][1], cosPitch);
+  double yaw, roll;
+  if (cosPitch > 1e-9) {
     yaw = std::atan2(m[2][0], m[2][2]);
     roll = std::atan2(m[0][1], m[1][1]);
   } else {
@@ -27,14 +28,18 @@ Vec3 ToEuler(const Quat& q) {
     yaw = std::atan2(-m[0][2], m[0][0]);
     roll = 0;
   }
-  auto wrap = [](float radians) {
-    float deg = radians * kRadToDeg;
-    deg = std::fmod(deg, 360.0f);
+  return glm::degrees(glm::dvec3(pitch, yaw, roll));
+}
+
+Vec3 ToEuler(const Quat& rotation) {
+  auto wrap = [](double degrees) {
+    float deg = static_cast<float>(std::fmod(degrees, 360.0));
     if (deg < 0) deg += 360.0f;
     if (deg >= 360.0f) deg -= 360.0f;
     return deg;
   };
-  return {wrap(pitch), wrap(yaw), wrap(roll)};
+  const glm::dvec3 degrees = ToEulerPrecise(rotation);
+  return {wrap(degrees.x), wrap(degrees.y), wrap(degrees.z)};
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {

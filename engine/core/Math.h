@@ -32,6 +32,9 @@ inline const Quat kIdentity{1, 0, 0, 0};
 Quat FromEuler(const Vec3& degrees);
 // Euler degrees of a rotation, each in [0, 360).
 Vec3 ToEuler(const Quat& rotation);
+// The same decomposition in double and unwrapped (pitch in [-90, 90], yaw and roll in
+// [-180, 180]), for callers that round the angles themselves.
+glm::dvec3 ToEulerPrecise(const Quat& rotation);
 Quat AngleAxis(float degrees, const Vec3& axis);
 // Rotation that turns +Z to `forward` with +Y as close to `up` as possible.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);

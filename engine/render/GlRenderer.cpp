@@ -9,6 +9,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,7 @@
 namespace sky {
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
+Result<GLuint> Compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -33,9 +34,8 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
   if (!ok) {
     char log[1024] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader does not compile: ") + log;
     glDeleteShader(shader);
-    return 0;
+    return Error{std::string("shader does not compile: ") + log};
   }
   return shader;
 }
@@ -66,27 +66,27 @@ void main() {
   outColor = vec4(vColor.rgb, alpha);
 })";
 
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+Result<GLuint> Link(const char* vertex, const char* fragment) {
+  const Result<GLuint> vs = Compile(GL_VERTEX_SHADER, vertex);
+  if (!vs) return vs.Error();
+  const Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragment);
   if (!fs) {
-    if (vs) glDeleteShader(vs);
-    return 0;
+    glDeleteShader(*vs);
+    return fs.Error();
   }
   GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
+  glAttachShader(program, *vs);
+  glAttachShader(program, *fs);
   glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  glDeleteShader(*vs);
+  glDeleteShader(*fs);
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader program does not link: ") + log;
     glDeleteProgram(program);
-    return 0;
+    return Error{std::string("shader program does not link: ") + log};
   }
   return program;
 }
@@ -129,6 +129,10 @@ struct GlRenderer::Batch {
   std::size_t firstItem;  // of the opaque items, while batching
 };
 
+struct GlRenderer::SceneBatches {
+  std::vector<Batch> shadow, opaque, transparent;
+};
+
 struct GlRenderer::GpuTexture {
   std::weak_ptr<Texture> source;
   std::uint64_t version = 0;
@@ -137,11 +141,11 @@ struct GlRenderer::GpuTexture {
   ~GpuTexture() { glDeleteTextures(1, &handle); }
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& options, std::string* error) {
-  auto window = GlWindow::Create(options, error);
-  if (!window) return nullptr;
-  std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(window)));
-  if (!renderer->Init(error)) return nullptr;
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const WindowOptions& options) {
+  auto window = GlWindow::Create(options);
+  if (!window) return window.Error();
+  std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(*window)));
+  if (Result<void> ready = renderer->Init(); !ready) return ready.Error();
   return renderer;
 }
 
@@ -170,18 +174,18 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFbo_);
 }
 
-bool GlRenderer::Init(std::string* error) {
-  if (epoxy_gl_version() < 30) {
-    if (error) *error = "the GL context is older than OpenGL ES 3.0";
-    return false;
+Result<void> GlRenderer::Init() {
+  if (epoxy_gl_version() < 30) return Error{"the GL context is older than OpenGL ES 3.0"};
+  for (auto [program, vertex, fragment] :
+       {std::tuple{&sceneProgram_, shaders::kSceneVertex, shaders::kSceneFragment},
+        std::tuple{&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment},
+        std::tuple{&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment},
+        std::tuple{&uiProgram_, shaders::kUiVertex, shaders::kUiFragment},
+        std::tuple{&particleProgram_, kParticleVertex, kParticleFragment}}) {
+    const Result<GLuint> linked = Link(vertex, fragment);
+    if (!linked) return linked.Error();
+    *program = *linked;
   }
-  sceneProgram_ = Link(shaders::kSceneVertex, shaders::kSceneFragment, error);
-  shadowProgram_ =
-      sceneProgram_ ? Link(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
-  skyProgram_ = shadowProgram_ ? Link(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
-  uiProgram_ = skyProgram_ ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
-  particleProgram_ = uiProgram_ ? Link(kParticleVertex, kParticleFragment, error) : 0;
-  if (!particleProgram_) return false;
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -207,10 +211,8 @@ bool GlRenderer::Init(std::string* error) {
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    if (error) *error = "the shadow framebuffer is incomplete";
-    return false;
-  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    return Error{"the shadow framebuffer is incomplete"};
 
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &emptyVao_);
@@ -246,11 +248,9 @@ bool GlRenderer::Init(std::string* error) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = maxSamples >= 4 ? 4 : 0;
   EnsureTarget();
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    if (error) *error = "the render framebuffer is incomplete";
-    return false;
-  }
-  return true;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    return Error{"the render framebuffer is incomplete"};
+  return {};
 }
 
 int GlRenderer::Width() const {
@@ -515,6 +515,60 @@ void GlRenderer::DrawScene(const Engine& engine) {
   }
   const bool shadows = light && light->shadows && light->shadowStrength > 0;
 
+  SceneBatches batches;
+  BatchScene(engine, view, shadows, batches);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(float), instances_.data(),
+               GL_STREAM_DRAW);
+
+  // No face culling: domes and planes are seen from both sides.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  SetBlend(false);
+
+  const Mat4 shadowMatrix =
+      shadows ? DrawShadowMap(*camera, *light, lightDirection, batches.shadow) : Mat4(0.0f);
+  const float shadowTexel = 1.0f / kShadowSize;
+  if (sky) DrawSky(engine, viewProjection, eye);
+
+  UseProgram(sceneProgram_);
+  glUniformMatrix4fv(U(sceneProgram_, "uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(U(sceneProgram_, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+  glUniform3fv(U(sceneProgram_, "uLightDirection"), 1, glm::value_ptr(lightDirection));
+  glUniform3fv(U(sceneProgram_, "uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(U(sceneProgram_, "uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
+  glUniform3fv(U(sceneProgram_, "uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
+  glUniform3fv(U(sceneProgram_, "uCamera"), 1, glm::value_ptr(eye));
+  glUniform1f(U(sceneProgram_, "uShadowStrength"), shadows ? light->shadowStrength : 0.0f);
+  glUniform1f(U(sceneProgram_, "uShadowTexel"), shadowTexel);
+  const Vec3 fogColor = sky ? Rgb(sky->horizonColor) : Vec3(0);
+  glUniform3fv(U(sceneProgram_, "uFogColor"), 1, glm::value_ptr(fogColor));
+  glUniform2f(U(sceneProgram_, "uFog"), sky ? sky->fogStart : 0, sky ? sky->fogEnd : 0);
+  glUniform1i(U(sceneProgram_, "uTexture"), 0);
+  glUniform1i(U(sceneProgram_, "uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+
+  // Decals cut their holes; multisampled, their edges turn into partial coverage.
+  const GLint alphaCutAt = U(sceneProgram_, "uAlphaCut");
+  glUniform1f(alphaCutAt, samples_ > 0 ? 0.02f : 0.5f);
+  if (samples_ > 0) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  DrawBatches(batches.opaque, false);
+  if (samples_ > 0) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  glUniform1f(alphaCutAt, 0.0f);
+  SetBlend(true);
+  SetDepthWrite(false);
+  DrawBatches(batches.transparent, false);
+  DrawParticles(engine, *camera, viewProjection);
+  SetDepthWrite(true);
+  BindVertexArray(0);
+}
+
+void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows,
+                            SceneBatches& batches) {
   // Group the renderers: opaque ones by mesh, texture and highlight (the shadow pass by mesh
   // alone), transparent ones one by one, back to front.
   struct Item {
@@ -576,99 +630,53 @@ void GlRenderer::DrawScene(const Engine& engine) {
                      std::size_t(&item - opaque.data())});
     addInstance(item);
   };
-  std::vector<Batch> shadowBatches, opaqueBatches, transparentBatches;
   if (shadows)
     for (const Item& item : opaque)
-      if (item.castsShadow) batch(shadowBatches, item, false);
-  for (const Item& item : opaque) batch(opaqueBatches, item, true);
+      if (item.castsShadow) batch(batches.shadow, item, false);
+  for (const Item& item : opaque) batch(batches.opaque, item, true);
   for (const Item& item : transparent) {
-    transparentBatches.push_back(
+    batches.transparent.push_back(
         {item.mesh, item.material, instances_.size() / kInstanceFloats, 1, 0});
     addInstance(item);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(float), instances_.data(),
-               GL_STREAM_DRAW);
+}
 
-  // No face culling: domes and planes are seen from both sides.
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  SetBlend(false);
+// The light's view of a square around what the camera looks at, snapped to whole texels so the
+// shadows' edges hold still while the camera moves. Draws the shadow map; returns the matrix
+// from world to shadow-map texture coordinates.
+Mat4 GlRenderer::DrawShadowMap(const Camera& camera, const DirectionalLight& light,
+                               const Vec3& lightDirection, const std::vector<Batch>& batches) {
+  const float range = std::max(light.shadowRange, 1.0f);
+  const Vec3 focus = camera.Object().Position() + camera.Object().Forward() * range * 0.6f;
+  const Vec3 up = std::abs(lightDirection.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 lightView = glm::lookAtLH(Vec3(0), lightDirection, up);
+  Vec3 centre = Vec3(lightView * Vec4(focus, 1));
+  const float texel = 2 * range / kShadowSize;
+  centre.x = std::floor(centre.x / texel) * texel;
+  centre.y = std::floor(centre.y / texel) * texel;
+  const float depth = range * 4;
+  const Mat4 lightProjection =
+      glm::orthoLH_NO(centre.x - range, centre.x + range, centre.y - range, centre.y + range,
+                      centre.z - depth, centre.z + depth);
+  const Mat4 lightViewProjection = lightProjection * lightView;
+  const Mat4 toTexture =
+      glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
-  // The light's view of a square around what the camera looks at, snapped to whole texels so
-  // the shadows' edges hold still while the camera moves.
-  Mat4 shadowMatrix(0.0f);
-  float shadowTexel = 1.0f / kShadowSize;
-  if (shadows) {
-    const float range = std::max(light->shadowRange, 1.0f);
-    const Vec3 focus = eye + camera->Object().Forward() * range * 0.6f;
-    const Vec3 up = std::abs(lightDirection.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Mat4 lightView = glm::lookAtLH(Vec3(0), lightDirection, up);
-    Vec3 centre = Vec3(lightView * Vec4(focus, 1));
-    const float texel = 2 * range / kShadowSize;
-    centre.x = std::floor(centre.x / texel) * texel;
-    centre.y = std::floor(centre.y / texel) * texel;
-    const float depth = range * 4;
-    const Mat4 lightProjection =
-        glm::orthoLH_NO(centre.x - range, centre.x + range, centre.y - range, centre.y + range,
-                        centre.z - depth, centre.z + depth);
-    const Mat4 lightViewProjection = lightProjection * lightView;
-    const Mat4 toTexture =
-        glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    shadowMatrix = toTexture * lightViewProjection;
-
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    ++stats_.stateChanges;
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    UseProgram(shadowProgram_);
-    glUniformMatrix4fv(U(shadowProgram_, "uLightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProjection));
-    DrawBatches(shadowBatches, true);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    ++stats_.stateChanges;
-    glViewport(0, 0, width_, height_);
-  }
-
-  if (sky) DrawSky(engine, viewProjection, eye);
-
-  UseProgram(sceneProgram_);
-  glUniformMatrix4fv(U(sceneProgram_, "uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(U(sceneProgram_, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-  glUniform3fv(U(sceneProgram_, "uLightDirection"), 1, glm::value_ptr(lightDirection));
-  glUniform3fv(U(sceneProgram_, "uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(U(sceneProgram_, "uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
-  glUniform3fv(U(sceneProgram_, "uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
-  glUniform3fv(U(sceneProgram_, "uCamera"), 1, glm::value_ptr(eye));
-  glUniform1f(U(sceneProgram_, "uShadowStrength"), shadows ? light->shadowStrength : 0.0f);
-  glUniform1f(U(sceneProgram_, "uShadowTexel"), shadowTexel);
-  const Vec3 fogColor = sky ? Rgb(sky->horizonColor) : Vec3(0);
-  glUniform3fv(U(sceneProgram_, "uFogColor"), 1, glm::value_ptr(fogColor));
-  glUniform2f(U(sceneProgram_, "uFog"), sky ? sky->fogStart : 0, sky ? sky->fogEnd : 0);
-  glUniform1i(U(sceneProgram_, "uTexture"), 0);
-  glUniform1i(U(sceneProgram_, "uShadowMap"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glActiveTexture(GL_TEXTURE0);
-
-  // Decals cut their holes; multisampled, their edges turn into partial coverage.
-  const GLint alphaCutAt = U(sceneProgram_, "uAlphaCut");
-  glUniform1f(alphaCutAt, samples_ > 0 ? 0.02f : 0.5f);
-  if (samples_ > 0) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-  DrawBatches(opaqueBatches, false);
-  if (samples_ > 0) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-  glUniform1f(alphaCutAt, 0.0f);
-  SetBlend(true);
-  SetDepthWrite(false);
-  DrawBatches(transparentBatches, false);
-  DrawParticles(engine, *camera, viewProjection);
-  SetDepthWrite(true);
-  BindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  ++stats_.stateChanges;
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  UseProgram(shadowProgram_);
+  glUniformMatrix4fv(U(shadowProgram_, "uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(lightViewProjection));
+  DrawBatches(batches, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  ++stats_.stateChanges;
+  glViewport(0, 0, width_, height_);
+  return toTexture * lightViewProjection;
 }
 
 void GlRenderer::DrawParticles(const Engine& engine, const Camera& camera,

@@ -19,11 +19,13 @@ namespace sky {
 class Mesh;
 class Material;
 class MeshRenderer;
+class Camera;
+class DirectionalLight;
 
 class GlRenderer : public Renderer {
  public:
-  // nullptr and `error` set when no window or GL ES 3 context can be created.
-  static std::unique_ptr<GlRenderer> Create(const WindowOptions& options, std::string* error);
+  // An error when no window or GL ES 3 context can be created.
+  static Result<std::unique_ptr<GlRenderer>> Create(const WindowOptions& options);
   ~GlRenderer() override;
 
   // The window's drawable size now, so a frame after a resize lays out its UI at the new size.
@@ -45,9 +47,15 @@ class GlRenderer : public Renderer {
   struct GpuTexture;
   struct Batch;
   explicit GlRenderer(std::unique_ptr<GlWindow> window);
-  bool Init(std::string* error);
+  Result<void> Init();
   void EnsureTarget();
   void DrawScene(const Engine& engine);
+  struct SceneBatches;
+  // Groups the renderers into draws: opaque ones by mesh, texture and highlight (the shadow pass
+  // by mesh alone), transparent ones one by one, back to front; fills the instance buffer.
+  void BatchScene(const Engine& engine, const Mat4& view, bool shadows, SceneBatches& batches);
+  Mat4 DrawShadowMap(const Camera& camera, const DirectionalLight& light,
+                     const Vec3& lightDirection, const std::vector<Batch>& batches);
   void DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& cameraPosition);
   void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
   void DrawUi(const UiDrawList& ui);

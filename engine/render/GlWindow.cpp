@@ -6,11 +6,8 @@
 
 namespace sky {
 
-std::unique_ptr<GlWindow> GlWindow::Create(const WindowOptions& options, std::string* error) {
-  auto fail = [&](const std::string& what) -> std::unique_ptr<GlWindow> {
-    if (error) *error = what + ": " + SDL_GetError();
-    return nullptr;
-  };
+Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options) {
+  auto fail = [](const std::string& what) { return Error{what + ": " + SDL_GetError()}; };
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail("cannot start SDL video");
   // One extra hold on the GL library for the whole process: SDL unloads it with the last GL

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
+
 struct SDL_Window;
 
 namespace sky {
@@ -20,8 +22,8 @@ struct WindowOptions {
 
 class GlWindow {
  public:
-  // nullptr and `error` set when no video driver or GL ES 3 context is available.
-  static std::unique_ptr<GlWindow> Create(const WindowOptions& options, std::string* error);
+  // An error when no video driver or GL ES 3 context is available.
+  static Result<std::unique_ptr<GlWindow>> Create(const WindowOptions& options);
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;

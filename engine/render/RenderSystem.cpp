@@ -56,15 +56,12 @@ const UiDrawList& RenderSystem::HooksOnly() {
   return ui_;
 }
 
-bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
+Result<void> RenderSystem::SaveScreenshot(const std::string& path) {
   Bitmap image;
-  if (!renderer_->ReadPixels(image)) {
-    if (error)
-      *error = path + ": no rendered frame to save (the " +
-               std::string(renderer_->NoPixelsReason()) + ")";
-    return false;
-  }
-  return WritePng(path, image, error);
+  if (!renderer_->ReadPixels(image))
+    return Error{path + ": no rendered frame to save (the " +
+                 std::string(renderer_->NoPixelsReason()) + ")"};
+  return WritePng(path, image);
 }
 
 }  // namespace sky

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Result.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDrawList.h"
 
@@ -36,8 +37,8 @@ class RenderSystem : public FrameSystem, private UiPass {
   const UiDrawList& BuildUi(int width, int height);
   const UiDrawList& LastUi() const { return ui_; }
 
-  // Writes the last rendered frame as PNG; false with `error` when there is none.
-  bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+  // Writes the last rendered frame as PNG; an error when there is none.
+  Result<void> SaveScreenshot(const std::string& path);
   std::uint64_t FramesRendered() const { return frames_; }
 
  private:

@@ -22,9 +22,6 @@ std::uint64_t NextId() {
   static std::atomic<std::uint64_t> next{1};
   return next++;
 }
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
 }  // namespace
 
 std::uint32_t Bitmap::Pixel(int x, int y) const {
@@ -56,37 +53,26 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t rgb
   return std::make_shared<Texture>(width, height, std::move(px));
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* error) {
+Result<std::shared_ptr<Texture>> Texture::LoadPng(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    SetError(error, path + ": cannot open (" + std::strerror(errno) + ")");
-    return nullptr;
-  }
+  if (!in) return Error{path + ": cannot open (" + std::strerror(errno) + ")"};
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
   int w = 0, h = 0, channels = 0;
   unsigned char* data =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!data) {
-    SetError(error, path + ": not a readable PNG (" + stbi_failure_reason() + ")");
-    return nullptr;
-  }
+  if (!data) return Error{path + ": not a readable PNG (" + stbi_failure_reason() + ")"};
   std::vector<std::uint8_t> px(data, data + static_cast<std::size_t>(w) * h * 4);
   stbi_image_free(data);
   return std::make_shared<Texture>(w, h, std::move(px));
 }
 
-bool WritePng(const std::string& path, const Bitmap& image, std::string* error) {
-  if (image.width <= 0 || image.height <= 0) {
-    SetError(error, path + ": empty image");
-    return false;
-  }
+Result<void> WritePng(const std::string& path, const Bitmap& image) {
+  if (image.width <= 0 || image.height <= 0) return Error{path + ": empty image"};
   if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                      image.width * 4)) {
-    SetError(error, path + ": cannot write PNG (" + std::strerror(errno) + ")");
-    return false;
-  }
-  return true;
+                      image.width * 4))
+    return Error{path + ": cannot write PNG (" + std::strerror(errno) + ")"};
+  return {};
 }
 
 }  // namespace sky

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace sky {
 
 struct Bitmap {
@@ -20,8 +22,8 @@ class Texture {
  public:
   Texture(int width, int height, std::vector<std::uint8_t> rgba);
 
-  // nullptr and `error` set ("<path>: <reason>") when the file is missing or not an image.
-  static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error = nullptr);
+  // An error "<path>: <reason>" when the file is missing or not an image.
+  static Result<std::shared_ptr<Texture>> LoadPng(const std::string& path);
   static std::shared_ptr<Texture> Solid(int width, int height, std::uint32_t rgba);
 
   std::uint64_t Id() const { return id_; }
@@ -44,7 +46,7 @@ class Texture {
   bool smooth_ = true;
 };
 
-// Writes an image as PNG; false and `error` set on failure.
-bool WritePng(const std::string& path, const Bitmap& image, std::string* error = nullptr);
+// Writes an image as PNG.
+Result<void> WritePng(const std::string& path, const Bitmap& image);
 
 }  // namespace sky

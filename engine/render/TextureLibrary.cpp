@@ -35,9 +35,11 @@ std::shared_ptr<Texture> TextureLibrary::Find(const std::string& name) {
   for (const fs::path& p : candidates) {
     if (!fs::is_regular_file(p, ec)) continue;
     sawFile = true;
-    std::string error;
-    found = Texture::LoadPng(p.string(), &error);
-    if (!found) Log::Error("Render: " + error);
+    auto loaded = Texture::LoadPng(p.string());
+    if (loaded)
+      found = std::move(*loaded);
+    else
+      Log::Error("Render: " + loaded.Error().message);
     break;
   }
   if (!sawFile) Log::Error("Render: texture '" + name + "' not found under " + root.string());

@@ -50,6 +50,63 @@ void NineSlice(const UiImageDraw& image, std::vector<UiVertex>& out) {
     }
 }
 
+Vec2 UvAt(const UiImageDraw& image, Vec2 p) {
+  const PixelRect& r = image.rect;
+  const Vec2 t = (p - Vec2{r.x, r.y}) / Vec2{r.width, r.height};
+  return Vec2{image.uv.x + (image.uv.z - image.uv.x) * t.x,
+              image.uv.y + (image.uv.w - image.uv.y) * t.y};
+}
+
+// Axis-aligned, a top-left, b bottom-right.
+void PushQuad(const UiImageDraw& image, Vec2 a, Vec2 b, std::vector<UiVertex>& out) {
+  Vec2 p[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+  for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i], UvAt(image, p[i])});
+}
+
+void PushRadial(const UiImageDraw& image, float fill, std::vector<UiVertex>& out) {
+  const PixelRect& r = image.rect;
+  const Vec2 lo{r.x, r.y}, size{r.width, r.height};
+  if (fill >= 1) return PushQuad(image, lo, lo + size, out);
+  static const float kOriginAngle[4] = {180, 90, 0, 270};  // bottom, right, top, left
+  const float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
+  const float sweep = (image.fillClockwise ? 1.0f : -1.0f) * fill * 360.0f;
+  const Vec2 centre = lo + size * 0.5f, half = size * 0.5f;
+  // Between the sweep's ends and the rect's corners the boundary is straight, so one
+  // triangle per gap is exact.
+  const float cornerAngle = std::atan2(half.x, half.y) * Math::kRadToDeg;
+  std::vector<float> angles{0.0f, sweep};
+  for (float corner : {cornerAngle, 180 - cornerAngle, 180 + cornerAngle, 360 - cornerAngle}) {
+    for (float k : {-360.0f, 0.0f, 360.0f}) {
+      float rel = corner + k - start;
+      if ((sweep > 0 && rel > 0 && rel < sweep) || (sweep < 0 && rel < 0 && rel > sweep))
+        angles.push_back(rel);
+    }
+  }
+  std::sort(angles.begin(), angles.end());
+  auto edge = [&](float rel) {
+    Vec2 d = Direction(start + rel);
+    float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+    float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+    return centre + d * std::min(tx, ty);
+  };
+  for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+    Vec2 p0 = edge(angles[i]), p1 = edge(angles[i + 1]);
+    for (Vec2 p : {centre, p0, p1}) out.push_back({p, UvAt(image, p)});
+  }
+}
+
+// Turns the vertices from `first` on about the rect's centre.
+void Rotate(const UiImageDraw& image, std::size_t first, std::vector<UiVertex>& out) {
+  const PixelRect& r = image.rect;
+  const Vec2 centre = Vec2{r.x, r.y} + Vec2{r.width, r.height} * 0.5f;
+  const float rad = image.rotationDegrees * Math::kDegToRad;
+  const float c = std::cos(rad), s = std::sin(rad);
+  for (std::size_t i = first; i < out.size(); ++i) {
+    Vec2 d = out[i].position - centre;
+    out[i].position = centre + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+  }
+}
+
 }  // namespace
 
 void BuildImageTriangles(const UiImageDraw& image, std::vector<UiVertex>& out) {
@@ -58,88 +115,38 @@ void BuildImageTriangles(const UiImageDraw& image, std::vector<UiVertex>& out) {
   if (r.width <= 0 || r.height <= 0) return;
   if (image.fill != ImageFill::None && fill <= 0) return;
 
-  const Vec2 lo{r.x, r.y}, size{r.width, r.height};
-  auto uvAt = [&](Vec2 p) {
-    Vec2 t = (p - lo) / size;
-    return Vec2{image.uv.x + (image.uv.z - image.uv.x) * t.x,
-                image.uv.y + (image.uv.w - image.uv.y) * t.y};
-  };
   const std::size_t first = out.size();
-  auto quad = [&](Vec2 a, Vec2 b) {  // axis-aligned, a top-left, b bottom-right
-    Vec2 p[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
-    for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i], uvAt(p[i])});
-  };
-
+  const Vec2 lo{r.x, r.y}, size{r.width, r.height};
   Vec2 a = lo, b = lo + size;
   const Vec4& border = image.sliceBorder;
   const bool sliced = image.texture && image.texture->Width() > 0 && image.texture->Height() > 0 &&
                       border != Vec4(0);
   switch (image.fill) {
     case ImageFill::None:
-      if (sliced) {
+      if (sliced)
         NineSlice(image, out);
-        break;
-      }
-      quad(a, b);
+      else
+        PushQuad(image, a, b, out);
       break;
     case ImageFill::Horizontal:
       if (image.fillOrigin == 1)
         a.x = b.x - size.x * fill;
       else
         b.x = a.x + size.x * fill;
-      quad(a, b);
+      PushQuad(image, a, b, out);
       break;
     case ImageFill::Vertical:
       if (image.fillOrigin == 1)
         b.y = a.y + size.y * fill;
       else
         a.y = b.y - size.y * fill;
-      quad(a, b);
+      PushQuad(image, a, b, out);
       break;
-    case ImageFill::Radial360: {
-      if (fill >= 1) {
-        quad(a, b);
-        break;
-      }
-      static const float kOriginAngle[4] = {180, 90, 0, 270};  // bottom, right, top, left
-      const float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
-      const float sweep = (image.fillClockwise ? 1.0f : -1.0f) * fill * 360.0f;
-      const Vec2 centre = lo + size * 0.5f, half = size * 0.5f;
-      // Between the sweep's ends and the rect's corners the boundary is straight, so one
-      // triangle per gap is exact.
-      const float cornerAngle = std::atan2(half.x, half.y) * Math::kRadToDeg;
-      std::vector<float> angles{0.0f, sweep};
-      for (float corner : {cornerAngle, 180 - cornerAngle, 180 + cornerAngle, 360 - cornerAngle}) {
-        for (float k : {-360.0f, 0.0f, 360.0f}) {
-          float rel = corner + k - start;
-          if ((sweep > 0 && rel > 0 && rel < sweep) || (sweep < 0 && rel < 0 && rel > sweep))
-            angles.push_back(rel);
-        }
-      }
-      std::sort(angles.begin(), angles.end());
-      auto edge = [&](float rel) {
-        Vec2 d = Direction(start + rel);
-        float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
-        float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
-        return centre + d * std::min(tx, ty);
-      };
-      for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
-        Vec2 p0 = edge(angles[i]), p1 = edge(angles[i + 1]);
-        for (Vec2 p : {centre, p0, p1}) out.push_back({p, uvAt(p)});
-      }
+    case ImageFill::Radial360:
+      PushRadial(image, fill, out);
       break;
-    }
   }
-
-  if (image.rotationDegrees != 0) {
-    const Vec2 centre = lo + size * 0.5f;
-    const float rad = image.rotationDegrees * Math::kDegToRad;
-    const float c = std::cos(rad), s = std::sin(rad);
-    for (std::size_t i = first; i < out.size(); ++i) {
-      Vec2 d = out[i].position - centre;
-      out[i].position = centre + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
-    }
-  }
+  if (image.rotationDegrees != 0) Rotate(image, first, out);
 }
 
 float TriangleArea(const std::vector<UiVertex>& t) {

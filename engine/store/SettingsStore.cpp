@@ -152,19 +152,16 @@ std::string AsideName(const std::string& path) {
 }
 
 // Moves the store file and its journal files aside.
-bool MoveAside(const std::string& path, const std::string& aside, std::string& error) {
+Result<void> MoveAside(const std::string& path, const std::string& aside) {
   std::error_code ec;
   fs::rename(path, aside, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
+  if (ec) return Error{ec.message()};
   // The write-ahead log belongs to the bad file: replaying it into a fresh store would be wrong.
   for (const char* suffix : {"-wal", "-shm"}) {
     std::error_code ignored;
     if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -204,8 +201,7 @@ std::string SettingsStore::ErrorText(int code) const {
   return Message(db_, code);
 }
 
-SettingsStore::Outcome SettingsStore::Connect(const std::string& path, const char* uriQuery,
-                                              std::string& error) {
+SettingsStore::Connection SettingsStore::Connect(const std::string& path, const char* uriQuery) {
   Close();
   readOnly_ = uriQuery != nullptr;
   const std::string name =
@@ -215,9 +211,9 @@ SettingsStore::Outcome SettingsStore::Connect(const std::string& path, const cha
                     SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    error = Message(db_, rc);
+    Trouble trouble{Trouble::Kind::Failed, Message(db_, rc)};
     Close();
-    return Outcome::Failed;
+    return trouble;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
@@ -225,30 +221,36 @@ SettingsStore::Outcome SettingsStore::Connect(const std::string& path, const cha
   // SQLite's busy handler waits inside most accesses; a few (changing the journal of a file
   // another program is creating) answer busy at once, so those are tried again here.
   const auto deadline = Clock::now() + busyTimeout_;
-  Outcome outcome;
-  while ((outcome = SetUp(error)) == Outcome::Busy && Clock::now() < deadline)
+  Connection connection = SetUp();
+  while (!connection && connection.Error().kind == Trouble::Kind::Busy && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (outcome != Outcome::Ready && outcome != Outcome::Busy) Close();
-  return outcome;
+    connection = SetUp();
+  }
+  if (!connection && connection.Error().kind != Trouble::Kind::Busy) Close();
+  return connection;
 }
 
-SettingsStore::Outcome SettingsStore::SetUp(std::string& error) {
+SettingsStore::Connection SettingsStore::SetUp() {
   statements_.reset();
   int rc = SQLITE_OK;
   auto fail = [&](int code) {
-    error = Message(db_, code);
+    auto kind = Trouble::Kind::Failed;
     switch (Primary(code)) {
       case SQLITE_NOTADB:
       case SQLITE_CORRUPT:
-        return Outcome::Damaged;
+        kind = Trouble::Kind::Damaged;
+        break;
       case SQLITE_BUSY:
       case SQLITE_LOCKED:
-        return Outcome::Busy;
+        kind = Trouble::Kind::Busy;
+        break;
       case SQLITE_READONLY:
-        return Outcome::ReadOnly;
+        kind = Trouble::Kind::ReadOnly;
+        break;
       default:
-        return Outcome::Failed;
+        break;
     }
+    return Trouble{kind, Message(db_, code)};
   };
   if (!readOnly_) {
     // Reading the journal mode is the first real read of the file: a file that is no database
@@ -260,10 +262,7 @@ SettingsStore::Outcome SettingsStore::SetUp(std::string& error) {
   // A truncated or damaged file can still have a readable first page.
   std::string check;
   if ((rc = ExecOne(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
-  if (check != "ok") {
-    error = "integrity check failed: " + check;
-    return Outcome::Damaged;
-  }
+  if (check != "ok") return Trouble{Trouble::Kind::Damaged, "integrity check failed: " + check};
   // A write-protected file opens read-write but takes no change.
   if (sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
   auto statements = std::make_unique<Statements>();
@@ -276,16 +275,15 @@ SettingsStore::Outcome SettingsStore::SetUp(std::string& error) {
     if (rc != SQLITE_OK && !(readOnly_ && Primary(rc) == SQLITE_ERROR)) return fail(rc);
   }
   statements_ = std::move(statements);
-  return Outcome::Ready;
+  return {};
 }
 
 bool SettingsStore::EnsureSetUp() {
   if (statements_) return true;
   if (!db_) return false;
-  std::string error;
-  if (SetUp(error) != Outcome::Ready) {
+  if (Connection connection = SetUp(); !connection) {
     // A file found damaged now stays where it is: another program may be using it.
-    ReportTrouble(error);
+    ReportTrouble(connection.Error().message);
     return false;
   }
   if (readOnly_)
@@ -296,9 +294,8 @@ bool SettingsStore::EnsureSetUp() {
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   std::unique_ptr<SettingsStore> store(new SettingsStore(kBusyTimeout));
-  std::string error;
-  if (store->Connect("", nullptr, error) != Outcome::Ready)
-    Log::Error("Settings store in memory couldn't be created: " + error);
+  if (Connection connection = store->Connect("", nullptr); !connection)
+    Log::Error("Settings store in memory couldn't be created: " + connection.Error().message);
   return store;
 }
 
@@ -314,22 +311,25 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path,
   std::unique_ptr<SettingsStore> store(new SettingsStore(busyTimeout));
   store->folder_ = fs::path(path).parent_path().string();
   const auto identity = FileIdentity(path);
-  std::string error;
-  Outcome outcome = store->Connect(path, nullptr, error);
+  Connection connection = store->Connect(path, nullptr);
+  auto failedWith = [&](Trouble::Kind kind) {
+    return !connection && connection.Error().kind == kind;
+  };
   // A file or folder without write access: read it without journal files of our own.
   for (const char* query : {"mode=ro", "immutable=1"})
-    if (outcome == Outcome::ReadOnly) outcome = store->Connect(path, query, error);
+    if (failedWith(Trouble::Kind::ReadOnly)) connection = store->Connect(path, query);
   // Another copy of the game may have replaced a damaged file already.
-  if (outcome == Outcome::Damaged && FileIdentity(path) != identity)
-    outcome = store->Connect(path, nullptr, error);
+  if (failedWith(Trouble::Kind::Damaged) && FileIdentity(path) != identity)
+    connection = store->Connect(path, nullptr);
 
-  if (outcome == Outcome::Ready) {
+  if (connection) {
     if (store->readOnly_)
       Log::Error("Settings store '" + path +
                  "' is read-only: its values are used, but changes will not be kept.");
     return store;
   }
-  if (outcome == Outcome::Busy) {
+  const std::string& error = connection.Error().message;
+  if (failedWith(Trouble::Kind::Busy)) {
     store->ReportTrouble(error,
                          "until it is free, its values read as defaults and changes are "
                          "kept in memory");
@@ -338,20 +338,19 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path,
 
   // One error line whatever happens next; the game goes on with defaults either way.
   std::string line;
-  if (outcome == Outcome::Damaged) {
+  if (failedWith(Trouble::Kind::Damaged)) {
     line = "Settings store '" + path + "' is corrupt (" + error + ")";
     const std::string aside = AsideName(path);
-    std::string moveError;
-    if (MoveAside(path, aside, moveError)) {
-      std::string freshError;
-      if (store->Connect(path, nullptr, freshError) == Outcome::Ready) {
+    if (Result<void> moved = MoveAside(path, aside); moved) {
+      if (Connection fresh = store->Connect(path, nullptr); fresh) {
         Log::Error(line + "; moved aside to '" + aside + "', starting a fresh store.");
         return store;
+      } else {
+        line += "; moved aside to '" + aside + "', but a fresh store couldn't be created (" +
+                fresh.Error().message + ")";
       }
-      line += "; moved aside to '" + aside + "', but a fresh store couldn't be created (" +
-              freshError + ")";
     } else {
-      line += "; it couldn't be moved aside (" + moveError + ")";
+      line += "; it couldn't be moved aside (" + moved.Error().message + ")";
     }
   } else {
     line = "Settings store '" + path + "' couldn't be opened (" + error + ")";

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/store/PendingWrites.h"
 
 struct sqlite3;
@@ -91,15 +92,20 @@ class SettingsStore {
 
  private:
   struct Statements;
-  enum class Outcome { Ready, Busy, ReadOnly, Damaged, Failed };
+  // Why a connection is not ready; the message is SQLite's (or the quick check's).
+  struct Trouble {
+    enum class Kind { Busy, ReadOnly, Damaged, Failed } kind;
+    std::string message;
+  };
+  using Connection = Result<void, Trouble>;
   using Write = PendingWrites::Write;
 
   explicit SettingsStore(std::chrono::milliseconds busyTimeout);
   // Opens the connection (read-write, or read-only through `uriQuery`) and sets it up, trying
   // again while another program holds the file, up to the busy timeout.
-  Outcome Connect(const std::string& path, const char* uriQuery, std::string& error);
-  // Journal, table, quick check and statements; on failure `error` holds SQLite's message.
-  Outcome SetUp(std::string& error);
+  Connection Connect(const std::string& path, const char* uriQuery);
+  // Journal, table, quick check and statements.
+  Connection SetUp();
   bool EnsureSetUp();
   void Close();
 

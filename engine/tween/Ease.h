@@ -78,94 +78,133 @@ inline float InOutPow(float t, int n) {
   return t < 0.5f ? InPow(2 * t, n) / 2 : 1 - InPow(2 - 2 * t, n) / 2;
 }
 
+// Each curve family below comes in, out and in-out shapes, in that order in `Ease`.
+enum class EaseShape : std::uint8_t { In, Out, InOut };
+
+inline float Sine(EaseShape shape, float t) {
+  switch (shape) {
+    case EaseShape::In:
+      return 1 - std::cos(t * kPi / 2);
+    case EaseShape::Out:
+      return std::sin(t * kPi / 2);
+    case EaseShape::InOut:
+      break;
+  }
+  return (1 - std::cos(kPi * t)) / 2;
+}
+
+inline float Power(EaseShape shape, float t, int n) {
+  switch (shape) {
+    case EaseShape::In:
+      return n == 2 ? t * t : InPow(t, n);
+    case EaseShape::Out:
+      return n == 2 ? t * (2 - t) : OutPow(t, n);
+    case EaseShape::InOut:
+      break;
+  }
+  return InOutPow(t, n);
+}
+
+inline float Expo(EaseShape shape, float t) {
+  switch (shape) {
+    case EaseShape::In:
+      return t <= 0 ? 0 : std::exp2(10 * t - 10);
+    case EaseShape::Out:
+      return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
+    case EaseShape::InOut:
+      break;
+  }
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(10 - 20 * t)) / 2;
+}
+
+inline float Circ(EaseShape shape, float t) {
+  switch (shape) {
+    case EaseShape::In:
+      return 1 - std::sqrt(std::fmax(0.0f, 1 - t * t));
+    case EaseShape::Out:
+      return std::sqrt(std::fmax(0.0f, 1 - (t - 1) * (t - 1)));
+    case EaseShape::InOut:
+      break;
+  }
+  return t < 0.5f ? (1 - std::sqrt(std::fmax(0.0f, 1 - 4 * t * t))) / 2
+                  : (std::sqrt(std::fmax(0.0f, 1 - (2 - 2 * t) * (2 - 2 * t))) + 1) / 2;
+}
+
+inline float Back(EaseShape shape, float t) {
+  switch (shape) {
+    case EaseShape::In:
+      return (kBack + 1) * t * t * t - kBack * t * t;
+    case EaseShape::Out: {
+      const float u = t - 1;
+      return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+    }
+    case EaseShape::InOut:
+      break;
+  }
+  const float c = kBackInOut;
+  if (t < 0.5f) return (2 * t) * (2 * t) * ((c + 1) * 2 * t - c) / 2;
+  const float u = 2 * t - 2;
+  return (u * u * ((c + 1) * u + c) + 2) / 2;
+}
+
+inline float Elastic(EaseShape shape, float t) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  switch (shape) {
+    case EaseShape::In:
+      return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * kElastic);
+    case EaseShape::Out:
+      return std::exp2(-10 * t) * std::sin((10 * t - 0.75f) * kElastic) + 1;
+    case EaseShape::InOut:
+      break;
+  }
+  return t < 0.5f ? -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * kElasticInOut)) / 2
+                  : std::exp2(10 - 20 * t) * std::sin((20 * t - 11.125f) * kElasticInOut) / 2 + 1;
+}
+
+inline float Bounce(EaseShape shape, float t) {
+  switch (shape) {
+    case EaseShape::In:
+      return 1 - OutBounce(1 - t);
+    case EaseShape::Out:
+      return OutBounce(t);
+    case EaseShape::InOut:
+      break;
+  }
+  return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+}
+
 }  // namespace detail
 
 inline float EaseValue(Ease ease, float t) {
   using namespace detail;
-  switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InSine:
-      return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine:
-      return std::sin(t * kPi / 2);
-    case Ease::InOutSine:
-      return (1 - std::cos(kPi * t)) / 2;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return t * (2 - t);
-    case Ease::InOutQuad:
-      return InOutPow(t, 2);
-    case Ease::InCubic:
-      return InPow(t, 3);
-    case Ease::OutCubic:
-      return OutPow(t, 3);
-    case Ease::InOutCubic:
-      return InOutPow(t, 3);
-    case Ease::InQuart:
-      return InPow(t, 4);
-    case Ease::OutQuart:
-      return OutPow(t, 4);
-    case Ease::InOutQuart:
-      return InOutPow(t, 4);
-    case Ease::InQuint:
-      return InPow(t, 5);
-    case Ease::OutQuint:
-      return OutPow(t, 5);
-    case Ease::InOutQuint:
-      return InOutPow(t, 5);
-    case Ease::InExpo:
-      return t <= 0 ? 0 : std::exp2(10 * t - 10);
-    case Ease::OutExpo:
-      return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
-    case Ease::InOutExpo:
-      if (t <= 0) return 0;
-      if (t >= 1) return 1;
-      return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(10 - 20 * t)) / 2;
-    case Ease::InCirc:
-      return 1 - std::sqrt(std::fmax(0.0f, 1 - t * t));
-    case Ease::OutCirc:
-      return std::sqrt(std::fmax(0.0f, 1 - (t - 1) * (t - 1)));
-    case Ease::InOutCirc:
-      return t < 0.5f ? (1 - std::sqrt(std::fmax(0.0f, 1 - 4 * t * t))) / 2
-                      : (std::sqrt(std::fmax(0.0f, 1 - (2 - 2 * t) * (2 - 2 * t))) + 1) / 2;
-    case Ease::InBack:
-      return (kBack + 1) * t * t * t - kBack * t * t;
-    case Ease::OutBack: {
-      const float u = t - 1;
-      return 1 + (kBack + 1) * u * u * u + kBack * u * u;
-    }
-    case Ease::InOutBack: {
-      const float c = kBackInOut;
-      if (t < 0.5f) return (2 * t) * (2 * t) * ((c + 1) * 2 * t - c) / 2;
-      const float u = 2 * t - 2;
-      return (u * u * ((c + 1) * u + c) + 2) / 2;
-    }
-    case Ease::InElastic:
-      if (t <= 0) return 0;
-      if (t >= 1) return 1;
-      return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * kElastic);
-    case Ease::OutElastic:
-      if (t <= 0) return 0;
-      if (t >= 1) return 1;
-      return std::exp2(-10 * t) * std::sin((10 * t - 0.75f) * kElastic) + 1;
-    case Ease::InOutElastic:
-      if (t <= 0) return 0;
-      if (t >= 1) return 1;
-      return t < 0.5f
-                 ? -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * kElasticInOut)) / 2
-                 : std::exp2(10 - 20 * t) * std::sin((20 * t - 11.125f) * kElasticInOut) / 2 + 1;
-    case Ease::InBounce:
-      return 1 - OutBounce(1 - t);
-    case Ease::OutBounce:
-      return OutBounce(t);
-    case Ease::InOutBounce:
-      return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
-    case Ease::Count:
-      break;
+  if (ease == Ease::Linear || ease >= Ease::Count) return t;
+  const int index = static_cast<int>(ease) - static_cast<int>(Ease::InSine);
+  const auto shape = static_cast<EaseShape>(index % 3);
+  switch (index / 3) {
+    case 0:
+      return Sine(shape, t);
+    case 1:
+      return Power(shape, t, 2);
+    case 2:
+      return Power(shape, t, 3);
+    case 3:
+      return Power(shape, t, 4);
+    case 4:
+      return Power(shape, t, 5);
+    case 5:
+      return Expo(shape, t);
+    case 6:
+      return Circ(shape, t);
+    case 7:
+      return Back(shape, t);
+    case 8:
+      return Elastic(shape, t);
+    default:
+      return Bounce(shape, t);
   }
-  return t;
 }
 
 }  // namespace sky

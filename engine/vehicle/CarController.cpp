@@ -198,18 +198,7 @@ void CarController::Drive(float dt) {
     f.direction = 1;
   const float drive = throttle * f.direction > 0 ? std::abs(throttle) : 0;
   const float brake = throttle * f.direction < 0 ? std::abs(throttle) : 0;
-
-  const int gears = static_cast<int>(gearRatios.size());
-  if (gears == 0) return;
-  if (f.direction < 0) f.gear = 0, shiftTimer_ = 0;
-  f.gear = std::clamp(f.gear, 0, gears - 1);
-  if (shiftTimer_ > 0 && (shiftTimer_ -= dt) <= 0) {
-    shiftTimer_ = 0;
-    f.gear = shiftTarget_;
-  }
-  auto ratioOf = [&](int gear) {
-    return (f.direction > 0 ? gearRatios[gear] : reverseRatio) * finalDrive;
-  };
+  if (gearRatios.empty()) return;
 
   float radius = 0;
   int driven = 0;
@@ -217,13 +206,34 @@ void CarController::Drive(float dt) {
     if (wheel.driven) radius += wheel.radius, ++driven;
   radius = driven ? radius / driven : 0.35f;
   const float wheelRpm = std::max(0.0f, forwardSpeed * f.direction) / (2 * Math::kPi * radius) * 60;
+  RunGearbox(dt, drive, wheelRpm);
+  f.neutral = std::abs(throttle) < 0.05f && f.speedKmh < 1;
+
+  const float wheelForce = BurnFuel(dt, drive) / radius;
+  ApplyToWheels(driven ? wheelForce / driven * f.direction : 0, brake);
+  body.AddForce(-airDrag * velocity * glm::length(velocity));
+}
+
+float CarController::RatioOf(int gear) const {
+  return (figures.direction > 0 ? gearRatios[gear] : reverseRatio) * finalDrive;
+}
+
+void CarController::RunGearbox(float dt, float drive, float wheelRpm) {
+  CarFigures& f = figures;
+  const int gears = static_cast<int>(gearRatios.size());
+  if (f.direction < 0) f.gear = 0, shiftTimer_ = 0;
+  f.gear = std::clamp(f.gear, 0, gears - 1);
+  if (shiftTimer_ > 0 && (shiftTimer_ -= dt) <= 0) {
+    shiftTimer_ = 0;
+    f.gear = shiftTarget_;
+  }
 
   float target = 0;
   if (engineRunning) {
     if (shiftTimer_ > 0)
-      target = wheelRpm * ratioOf(shiftTarget_);
+      target = wheelRpm * RatioOf(shiftTarget_);
     else if (grounded_)
-      target = wheelRpm * ratioOf(f.gear);
+      target = wheelRpm * RatioOf(f.gear);
     else
       target = idleRpm + drive * (maxEngineRpm - idleRpm);  // wheels free in the air
     target = std::clamp(target, idleRpm, maxEngineRpm);
@@ -236,32 +246,37 @@ void CarController::Drive(float dt) {
       shiftTarget_ = f.gear + 1;
       shiftTimer_ = shiftTime;
     } else if (f.engineRpm < downshiftRpm && f.gear > 0 &&
-               wheelRpm * ratioOf(f.gear - 1) < upshiftRpm * 0.95f) {
+               wheelRpm * RatioOf(f.gear - 1) < upshiftRpm * 0.95f) {
       shiftTarget_ = f.gear - 1;
       shiftTimer_ = shiftTime;
     }
   }
   f.changingGear = shiftTimer_ > 0;
-  f.neutral = std::abs(throttle) < 0.05f && f.speedKmh < 1;
+}
 
+float CarController::BurnFuel(float dt, float drive) {
+  CarFigures& f = figures;
   const bool fuelled = engineRunning && fuelInput > 0 && f.fuel > 0;
-  float wheelForce = 0;
+  float torque = 0;
   if (fuelled && drive > 0 && shiftTimer_ == 0) {
     // The limiter fades the torque over the last 200 revolutions.
     const float limiter = std::clamp((maxEngineRpm - f.engineRpm) / 200, 0.0f, 1.0f);
-    wheelForce = TorqueAt(f.engineRpm) * drive * limiter * ratioOf(f.gear) / radius;
+    torque = TorqueAt(f.engineRpm) * drive * limiter * RatioOf(f.gear);
     f.fuel = std::max(0.0f, f.fuel - fuelUse * drive * (f.engineRpm / maxEngineRpm) * dt);
   }
   const float heatTarget =
       engineRunning ? 60 + 50 * (f.engineRpm / maxEngineRpm) * (f.engineRpm / maxEngineRpm)
                     : kAmbientHeat;
   f.engineHeat += (heatTarget - f.engineHeat) * std::min(1.0f, 0.05f * dt);
+  return torque;
+}
 
+void CarController::ApplyToWheels(float drivenWheelForce, float brake) {
   const float steer = std::clamp(input.steering, -1.0f, 1.0f) * maxSteerAngle * Math::kDegToRad;
   const float handbrake = std::clamp(input.handbrake, 0.0f, 1.0f);
   for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
     const WheelSetup& wheel = wheels[i];
-    float engine = wheel.driven && driven ? wheelForce / driven * f.direction : 0;
+    float engine = wheel.driven ? drivenWheelForce : 0;
     float braking = brake * brakeImpulse;
     if (wheel.handbrake && handbrake > 0) {
       braking = std::max(braking, handbrake * handbrakeImpulse);
@@ -272,7 +287,6 @@ void CarController::Drive(float dt) {
     vehicle_->setBrake(braking, i);
     vehicle_->setSteeringValue(wheel.steered ? steer : 0, i);
   }
-  body.AddForce(-airDrag * velocity * glm::length(velocity));
 }
 
 void CarController::AfterStep(float) {

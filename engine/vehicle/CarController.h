@@ -112,6 +112,12 @@ class CarController : public Component {
   void AfterStep(float dt);
   bool Build();
   void Drive(float dt);
+  float RatioOf(int gear) const;
+  // Gear changes and engine revolutions for this step.
+  void RunGearbox(float dt, float drive, float wheelRpm);
+  // Torque at the driven axle (0 without fuel or while shifting); burns fuel, heats the engine.
+  float BurnFuel(float dt, float drive);
+  void ApplyToWheels(float drivenWheelForce, float brake);
   void Rest();
 
   std::unique_ptr<btVehicleRaycaster> raycaster_;

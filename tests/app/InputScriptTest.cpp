@@ -44,10 +44,10 @@ struct ScriptScene : uitest::UiScene {
   PressProbe* probe;
 
   void Play(const std::string& text, int frames, float dt = 0.1f) {
-    std::string error;
-    auto script = InputScript::Parse(text, "test.script", error);
-    ASSERT_TRUE(script) << error;
-    ASSERT_TRUE(script->CheckTargets(engine, error)) << error;
+    auto script = InputScript::Parse(text, "test.script");
+    ASSERT_TRUE(script) << script.Error().message;
+    auto checked = script->CheckTargets(engine);
+    ASSERT_TRUE(checked) << checked.Error().message;
     engine.System<InputScriptPlayer>().Start(std::move(*script));
     engine.RunFrames(frames, dt);
   }
@@ -88,9 +88,8 @@ TEST(InputScriptTest, PointerAtCanvasCoordinatesAxesAndKeys) {
 TEST(InputScriptTest, KeyThroughControlBindingsPressesTheControl) {
   ScriptScene scene;
   ControlKeys keys;  // Space holds "Gas"
-  std::string error;
-  auto script = InputScript::Parse("frame 1 key down Space\nframe 3 key up Space\n", "k", error);
-  ASSERT_TRUE(script) << error;
+  auto script = InputScript::Parse("frame 1 key down Space\nframe 3 key up Space\n", "k");
+  ASSERT_TRUE(script) << script.Error().message;
   scene.engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
   scene.engine.RunFrames(4, 0.1f);
   EXPECT_EQ(scene.probe->seen, (std::vector<std::string>{"down@1", "up@3"}));
@@ -131,9 +130,9 @@ TEST(InputScriptTest, MalformedLinesFailWithTheirLineNumber) {
       {"frame 2 quit now", "s:1: unexpected 'now' after 'quit'"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(InputScript::Parse(c.text, "s", error)) << c.text;
-    EXPECT_EQ(error, c.error);
+    auto script = InputScript::Parse(c.text, "s");
+    ASSERT_FALSE(script) << c.text;
+    EXPECT_EQ(script.Error().message, c.error);
   }
 }
 
@@ -152,19 +151,17 @@ TEST(InputScriptTest, UnknownOrNonUiObjectsFailTheCheck) {
       {"frame 1 click Inner\nframe 1 click Canvas/Panel/Inner", ""},  // inactive ones count
   };
   for (const Case& c : cases) {
-    std::string error;
-    auto script = InputScript::Parse(c.text, "s", error);
-    ASSERT_TRUE(script) << error;
-    EXPECT_EQ(script->CheckTargets(scene.engine, error), std::string(c.error).empty()) << c.text;
-    if (*c.error) {
-      EXPECT_EQ(error, c.error);
+    auto script = InputScript::Parse(c.text, "s");
+    ASSERT_TRUE(script) << script.Error().message;
+    auto checked = script->CheckTargets(scene.engine);
+    EXPECT_EQ(bool(checked), std::string(c.error).empty()) << c.text;
+    if (*c.error && !checked) {
+      EXPECT_EQ(checked.Error().message, c.error);
     }
   }
   scene.ImageElement("Tap To Start", {540, 960}, {100, 100});
-  std::string error;
-  EXPECT_TRUE(InputScript::Parse("frame 1 click \"Tap To Start\"", "s", error)
-                  ->CheckTargets(scene.engine, error))
-      << error;
+  EXPECT_TRUE(
+      InputScript::Parse("frame 1 click \"Tap To Start\"", "s")->CheckTargets(scene.engine));
 }
 
 TEST(InputScriptTest, AnActionTheSceneCannotTakeWhenDueStopsTheRunWithItsLine) {
@@ -186,9 +183,8 @@ TEST(InputScriptTest, AnActionTheSceneCannotTakeWhenDueStopsTheRunWithItsLine) {
     scene.ImageElement("Gone", {100, 100}, {50, 50});
     scene.ImageElement("Covered", {540, 1000}, {100, 100});
     scene.ImageElement("Cover", {540, 1000}, {300, 300});  // drawn later: on top
-    std::string error;
-    auto script = InputScript::Parse(c.text, "s", error);
-    ASSERT_TRUE(script && script->CheckTargets(scene.engine, error)) << error;
+    auto script = InputScript::Parse(c.text, "s");
+    ASSERT_TRUE(script && script->CheckTargets(scene.engine)) << c.text;
     scene.engine.System<InputScriptPlayer>().Start(std::move(*script));
     scene.engine.RunFrame(0.1f);
     scene.engine.DestroyImmediate(*scene.engine.FindObject("Gone"));

@@ -19,9 +19,9 @@ class SdlPlatformTest : public ::testing::Test {
     options.width = 200;
     options.height = 400;
     options.hidden = true;
-    std::string error;
-    window_ = sky::GlWindow::Create(options, &error);
-    if (!window_) GTEST_SKIP() << "no window can be created here: " << error;
+    auto window = sky::GlWindow::Create(options);
+    if (!window) GTEST_SKIP() << "no window can be created here: " << window.Error().message;
+    window_ = std::move(*window);
     platform_ = std::make_unique<SdlPlatform>(engine_, *window_, keys_);
   }
   void Push(SDL_Event e) {

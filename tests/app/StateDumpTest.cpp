@@ -66,12 +66,15 @@ TEST(StateDumpTest, DocumentedKeysAndSettingsAsStoredAndRegisteredSections) {
 
 TEST(StateDumpTest, WriteReportsAnUnwritablePathAndWritesJson) {
   sky::Engine engine;
-  std::string error;
-  EXPECT_FALSE(StateDump::Write("/nonexistent/dir/state.json", engine, error));
-  EXPECT_EQ(error.rfind("/nonexistent/dir/state.json: cannot write the state dump", 0), 0u)
-      << error;
+  auto failed = StateDump::Write("/nonexistent/dir/state.json", engine);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(
+      failed.Error().message.rfind("/nonexistent/dir/state.json: cannot write the state dump", 0),
+      0u)
+      << failed.Error().message;
   const std::string path = ::testing::TempDir() + "dump_roundtrip.json";
-  ASSERT_TRUE(StateDump::Write(path, engine, error)) << error;
+  auto written = StateDump::Write(path, engine);
+  ASSERT_TRUE(written) << written.Error().message;
   std::ifstream in(path);
   EXPECT_EQ(json::parse(in)["frame"], 0);
 }

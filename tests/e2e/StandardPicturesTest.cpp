@@ -58,8 +58,8 @@ TEST(StandardPicturesTest, AutoplayedRunFromLaunchToCompletion) {
     EXPECT_GT(Colours(image), 400u) << name << " looks blank";
     EXPECT_LE(gl->Stats().drawCalls, 40) << name;
     const std::string path = (folder / (name + ".png")).string();
-    std::string error;
-    ASSERT_TRUE(sky::WritePng(path, image, &error)) << error;
+    auto saved = sky::WritePng(path, image);
+    ASSERT_TRUE(saved) << saved.Error().message;
     written.push_back(path);
   };
   auto runTo = [&](std::uint64_t frame) {

@@ -68,17 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   sky::Json document;
-  if (sky::SceneFile::ParseJson(text, "fuzz.json", document)) return 0;
+  if (!sky::SceneFile::ParseJson(text, "fuzz.json", document)) return 0;
   std::unique_ptr<sky::Asset> asset;
   (void)sky::AssetFile::Build(document, "fuzz.json", asset);
   sky::Engine engine;
-  if (!sky::SceneFile::Build(engine, document, "fuzz.json")) {
+  if (sky::SceneFile::Build(engine, document, "fuzz.json")) {
     // A loaded file saves, and what it saves loads again.
     const std::string saved = sky::SceneFile::ToText(sky::SceneFile::WriteScene(engine));
     sky::Engine again;
     sky::Json reread;
-    if (sky::SceneFile::ParseJson(saved, "saved.json", reread) ||
-        sky::SceneFile::Build(again, reread, "saved.json"))
+    if (!sky::SceneFile::ParseJson(saved, "saved.json", reread) ||
+        !sky::SceneFile::Build(again, reread, "saved.json"))
       __builtin_trap();
     engine.RunFrames(1, 0.02f);
   }

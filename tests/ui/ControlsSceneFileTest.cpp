@@ -35,9 +35,9 @@ const char* kScene = R"({"objects": [
 TEST(ControlsSceneFile, AuthoredControlsLoadWorkAndWriteBackUnchanged) {
   sky::Engine engine;
   sky::Json document;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(kScene, "settings.json", document));
-  auto error = sky::SceneFile::Build(engine, document, "settings.json");
-  ASSERT_FALSE(error) << error->ToString();
+  ASSERT_TRUE(sky::SceneFile::ParseJson(kScene, "settings.json", document));
+  auto built = sky::SceneFile::Build(engine, document, "settings.json");
+  ASSERT_TRUE(built) << built.Error().ToString();
 
   auto* button = engine.FindByPath("Canvas/Vibration")->GetComponent<ExtendedButton>();
   auto* title = engine.FindByPath("Canvas/Vibration/Title")->GetComponent<sky::RichLabel>();
@@ -62,8 +62,8 @@ TEST(ControlsSceneFile, AuthoredControlsLoadWorkAndWriteBackUnchanged) {
 
   const std::string saved = sky::SceneFile::ToText(sky::SceneFile::WriteScene(engine));
   sky::Engine again;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(saved, "saved.json", document));
-  ASSERT_FALSE(sky::SceneFile::Build(again, document, "saved.json"));
+  ASSERT_TRUE(sky::SceneFile::ParseJson(saved, "saved.json", document));
+  ASSERT_TRUE(sky::SceneFile::Build(again, document, "saved.json"));
   EXPECT_EQ(sky::SceneFile::ToText(sky::SceneFile::WriteScene(again)), saved);
   EXPECT_EQ(
       again.FindByPath("Canvas/Vibration/Title")->GetComponent<sky::RichLabel>()->OutlineWidth(),

@@ -171,7 +171,7 @@ TEST(ExtensionMethodsV2, RemoveAllChildIsImmediateWhileBaking) {
       {"id": 2, "name": "A", "parent": 1}, {"id": 3, "name": "B", "parent": 1}]})";
   }
   const auto result = sky::Authoring::Bake(path.string());
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result) << result.Error().message;
   EXPECT_EQ(EmptiesItsObject::childrenLeft, 0u);
   std::ifstream in(path);
   const std::string baked((std::istreambuf_iterator<char>(in)), {});

@@ -141,9 +141,9 @@ TEST_F(AssetFilesTest, DerivedClassesGetBaseFieldsMethodsAndHooks) {
       {"target": 1, "component": "AssetTestDerived", "method": "Bump"}]}}]}]})";
   sky::Engine engine;
   sky::Json document;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(text, "derived.json", document));
-  auto error = sky::SceneFile::Build(engine, document, "derived.json");
-  ASSERT_FALSE(error) << error->ToString();
+  ASSERT_TRUE(sky::SceneFile::ParseJson(text, "derived.json", document));
+  auto built = sky::SceneFile::Build(engine, document, "derived.json");
+  ASSERT_TRUE(built) << built.Error().ToString();
   sky::SceneObject* object = engine.FindByPath("D");
   auto* derived = object->GetComponent<AssetTestDerived>();
   EXPECT_EQ(derived->m_Level, 4);

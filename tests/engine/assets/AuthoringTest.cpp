@@ -16,9 +16,9 @@ const char* kUnbaked = R"({"objects": [
 TEST_F(AssetFilesTest, BakeRunsDesignStepsAndWritesTheSceneBackWithoutRunningIt) {
   const auto file = TempDir() / "Menu.json";
   WriteFile(file, kUnbaked);
-  const auto result = sky::Authoring::Bake(file.string());
-  ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(result.stepsRun, 1);
+  const auto stepsRun = sky::Authoring::Bake(file.string());
+  ASSERT_TRUE(stepsRun) << stepsRun.Error().message;
+  EXPECT_EQ(*stepsRun, 1);
   EXPECT_EQ(AssetTestProbe::created, 0);
   const std::string baked = ReadFile(file);
   EXPECT_NE(baked.find(R"("m_Button": 3,
@@ -27,7 +27,7 @@ TEST_F(AssetFilesTest, BakeRunsDesignStepsAndWritesTheSceneBackWithoutRunningIt)
       << baked;
   EXPECT_NE(baked.find(R"("m_Count": 5)"), std::string::npos);
   // Baking a baked scene changes nothing.
-  ASSERT_TRUE(sky::Authoring::Bake(file.string()).ok);
+  ASSERT_TRUE(sky::Authoring::Bake(file.string()));
   EXPECT_EQ(ReadFile(file), baked);
 }
 
@@ -36,8 +36,8 @@ TEST_F(AssetFilesTest, BakeOfABadSceneLeavesTheFileAsItWas) {
   const std::string text = ReadFile(FixturesDir() + "/malformed/wrong_kind.json");
   WriteFile(file, text);
   const auto result = sky::Authoring::Bake(file.string());
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, file.string() +
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.Error().message, file.string() +
                               ": /objects/1/components/0/fields/m_Speed: expected a number, got a "
                               "string");
   EXPECT_EQ(ReadFile(file), text);
@@ -49,8 +49,8 @@ TEST_F(AssetFilesTest, BakeNeverWritesANumberThatIsNotFinite) {
     {"type": "AssetTestAmplifier", "fields": {"m_Gain": 1e10}}]}]})";
   WriteFile(file, text);
   const auto result = sky::Authoring::Bake(file.string());
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, file.string() +
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.Error().message, file.string() +
                               ": /objects/0/components/0/fields/m_Gain: a design-time step left a "
                               "number that is not finite");
   EXPECT_EQ(ReadFile(file), text);

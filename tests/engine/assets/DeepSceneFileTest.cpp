@@ -27,11 +27,11 @@ std::string ChainText() {
 TEST(DeepSceneFile, HundredThousandDeepChainLoadsSavesAndUnloads) {
   const std::string text = ChainText();
   sky::Json document;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(text, "chain.json", document));
+  ASSERT_TRUE(sky::SceneFile::ParseJson(text, "chain.json", document));
   {
     sky::Engine engine;
-    auto error = sky::SceneFile::Build(engine, document, "chain.json");
-    ASSERT_FALSE(error) << error->ToString();
+    auto built = sky::SceneFile::Build(engine, document, "chain.json");
+    ASSERT_TRUE(built) << built.Error().ToString();
     ASSERT_EQ(engine.Roots().size(), 1u);
     EXPECT_EQ(engine.ObjectCount(), std::size_t(kDepth));
     const auto links = engine.FindAll<AssetTestBase>();
@@ -47,9 +47,10 @@ TEST(DeepSceneFile, HundredThousandDeepChainLoadsSavesAndUnloads) {
   // The last object's field is wrong: the whole chain is taken down again.
   document["objects"].back()["components"][0]["fields"]["m_Level"] = "high";
   sky::Engine engine;
-  auto error = sky::SceneFile::Build(engine, document, "chain.json");
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->path, "/objects/" + std::to_string(kDepth - 1) + "/components/0/fields/m_Level");
+  auto built = sky::SceneFile::Build(engine, document, "chain.json");
+  ASSERT_FALSE(built);
+  EXPECT_EQ(built.Error().path,
+            "/objects/" + std::to_string(kDepth - 1) + "/components/0/fields/m_Level");
   EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
@@ -61,7 +62,7 @@ TEST(DeepSceneFile, WideFileWithABadValueLeavesNothing) {
   document["objects"].back()["components"][0]["fields"]["m_Level"] = 1.5;
   sky::Engine engine;
   engine.CreateObject("kept");
-  ASSERT_TRUE(sky::SceneFile::Build(engine, document, "wide.json"));
+  ASSERT_FALSE(sky::SceneFile::Build(engine, document, "wide.json"));
   ASSERT_EQ(engine.Roots().size(), 1u);
   EXPECT_EQ(engine.Roots().front()->Name(), "kept");
 }

@@ -75,15 +75,16 @@ TEST_P(MalformedFiles, OneErrorNamesFileAndPathAndNothingOfTheFileRuns) {
   sky::Engine engine;
   auto& survivor = engine.CreateObject("AlreadyThere");
   const std::string file = FixturesDir() + "/malformed/" + c.file + ".json";
-  auto error = sky::SceneFile::Load(engine, file);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->file, file);
-  EXPECT_EQ(error->path, c.path);
-  if (error->path.empty() && std::string(c.message).rfind("parse error", 0) == 0)
-    EXPECT_EQ(error->message.rfind(c.message, 0), 0u) << error->message;
+  auto loaded = sky::SceneFile::Load(engine, file);
+  ASSERT_FALSE(loaded);
+  const sky::LoadError& error = loaded.Error();
+  EXPECT_EQ(error.file, file);
+  EXPECT_EQ(error.path, c.path);
+  if (error.path.empty() && std::string(c.message).rfind("parse error", 0) == 0)
+    EXPECT_EQ(error.message.rfind(c.message, 0), 0u) << error.message;
   else
-    EXPECT_EQ(error->message, c.message);
-  EXPECT_EQ(error->ToString().find('\n'), std::string::npos);
+    EXPECT_EQ(error.message, c.message);
+  EXPECT_EQ(error.ToString().find('\n'), std::string::npos);
   EXPECT_EQ(AssetTestProbe::created, 0);
   EXPECT_EQ(engine.ObjectCount(), 1u);
   EXPECT_EQ(engine.Roots().front(), &survivor);
@@ -109,9 +110,9 @@ TEST_F(AssetFilesTest, EveryTruncationOfAFileFailsCleanly) {
   for (std::size_t length = 0; length < text.size(); length += 3) {
     sky::Engine engine;
     sky::Json document;
-    auto error = sky::SceneFile::ParseJson(text.substr(0, length), "cut.json", document);
-    if (!error) error = sky::SceneFile::Build(engine, document, "cut.json");
-    EXPECT_EQ(engine.ObjectCount(), error ? 0u : 2u) << length;
+    auto loaded = sky::SceneFile::ParseJson(text.substr(0, length), "cut.json", document);
+    if (loaded) loaded = sky::SceneFile::Build(engine, document, "cut.json");
+    EXPECT_EQ(engine.ObjectCount(), loaded ? 2u : 0u) << length;
   }
 }
 
@@ -144,11 +145,11 @@ TEST_F(AssetFilesTest, MutatedFilesNeverCrash) {
     }
     sky::Engine engine;
     sky::Json document;
-    auto error = sky::SceneFile::ParseJson(mutated, "mutated.json", document);
-    if (!error) error = sky::SceneFile::Build(engine, document, "mutated.json");
-    if (error) {
+    auto loaded = sky::SceneFile::ParseJson(mutated, "mutated.json", document);
+    if (loaded) loaded = sky::SceneFile::Build(engine, document, "mutated.json");
+    if (!loaded) {
       EXPECT_EQ(engine.ObjectCount(), 0u);
-      EXPECT_EQ(error->ToString().rfind("mutated.json: ", 0), 0u);
+      EXPECT_EQ(loaded.Error().ToString().rfind("mutated.json: ", 0), 0u);
     }
     engine.RunFrames(1, 0.02f);
   }

@@ -19,9 +19,9 @@ const char* kScene = R"({"objects": [
 
 sky::Event<>& LoadButton(sky::Engine& engine) {
   sky::Json document;
-  EXPECT_FALSE(sky::SceneFile::ParseJson(kScene, "listeners.json", document));
-  auto error = sky::SceneFile::Build(engine, document, "listeners.json");
-  EXPECT_FALSE(error) << (error ? error->ToString() : "");
+  EXPECT_TRUE(sky::SceneFile::ParseJson(kScene, "listeners.json", document));
+  auto built = sky::SceneFile::Build(engine, document, "listeners.json");
+  EXPECT_TRUE(built) << (built ? "" : built.Error().ToString());
   return engine.FindByPath("Button")->GetComponent<AssetTestEverything>()->m_OnFire;
 }
 
@@ -57,8 +57,8 @@ TEST_F(AssetFilesTest, PersistentListenersAreWrittenBackAsTheyWereBound) {
       << saved;
   sky::Engine again;
   sky::Json document;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(saved, "saved.json", document));
-  ASSERT_FALSE(sky::SceneFile::Build(again, document, "saved.json"));
+  ASSERT_TRUE(sky::SceneFile::ParseJson(saved, "saved.json", document));
+  ASSERT_TRUE(sky::SceneFile::Build(again, document, "saved.json"));
   EXPECT_EQ(sky::SceneFile::ToText(sky::SceneFile::WriteScene(again)), saved);
   again.FindByPath("Button")->GetComponent<AssetTestEverything>()->m_OnFire.Invoke();
   EXPECT_EQ(AssetTestReceiver::calls.size(), 5u);
@@ -72,8 +72,8 @@ TEST_F(AssetFilesTest, LoadRunsCreationMomentsInExecutionOrderAfterFieldsAreAssi
   ]})";
   sky::Engine engine;
   sky::Json document;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(text, "order.json", document));
-  ASSERT_FALSE(sky::SceneFile::Build(engine, document, "order.json"));
+  ASSERT_TRUE(sky::SceneFile::ParseJson(text, "order.json", document));
+  ASSERT_TRUE(sky::SceneFile::Build(engine, document, "order.json"));
   EXPECT_EQ(AssetTestEarly::log, (std::vector<std::string>{"Early sees 42", "Late"}));
 }
 

@@ -28,9 +28,9 @@ class SceneFileRoundTrip : public AssetFilesTest {
   std::string Reload(const std::string& text) {
     sky::Engine engine;
     sky::Json document;
-    EXPECT_FALSE(ParseJson(text, "mem.json", document));
-    auto error = Build(engine, document, "mem.json");
-    EXPECT_FALSE(error) << (error ? error->ToString() : "");
+    EXPECT_TRUE(ParseJson(text, "mem.json", document));
+    auto built = Build(engine, document, "mem.json");
+    EXPECT_TRUE(built) << (built ? "" : built.Error().ToString());
     return ToText(WriteScene(engine));
   }
 };
@@ -82,8 +82,8 @@ TEST_F(SceneFileRoundTrip, EveryFieldKindSurvivesAndSaveLoadSaveIsByteIdentical)
 
   sky::Engine engine;
   sky::Json document;
-  ASSERT_FALSE(ParseJson(second, "mem.json", document));
-  ASSERT_FALSE(Build(engine, document, "mem.json"));
+  ASSERT_TRUE(ParseJson(second, "mem.json", document));
+  ASSERT_TRUE(Build(engine, document, "mem.json"));
   auto* root = engine.FindByPath("Root");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->Tag(), "Ramp");

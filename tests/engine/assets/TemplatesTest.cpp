@@ -12,7 +12,7 @@ TEST_F(AssetFilesTest, TemplateCopiesAreFreshAndTheirReferencesPointIntoTheCopy)
   sky::Engine engine;
   auto& holder = engine.CreateObject("Holder");
   holder.SetLocalPosition({10, 0, 0});
-  sky::SceneObject* a = sky::Templates::Instantiate(engine, "AssetTestTurret");
+  sky::SceneObject* a = *sky::Templates::Instantiate(engine, "AssetTestTurret");
   sky::SceneObject* b = sky::TemplateRef("AssetTestTurret").Instantiate(&holder);
   ASSERT_TRUE(a && b);
   EXPECT_NE(a, b);
@@ -39,15 +39,13 @@ TEST_F(AssetFilesTest, TemplateCopiesAreFreshAndTheirReferencesPointIntoTheCopy)
 TEST_F(AssetFilesTest, ABadOrMissingTemplateLogsOneErrorAndCreatesNothing) {
   sky::Engine engine;
   sky::LogCapture log;
-  EXPECT_EQ(sky::Templates::Instantiate(engine, "NoSuchTemplate"), nullptr);
+  EXPECT_EQ(sky::TemplateRef("NoSuchTemplate").Instantiate(), nullptr);
   EXPECT_EQ(log.Texts(sky::LogLevel::Error),
             (std::vector<std::string>{FixturesDir() +
                                       "/templates/NoSuchTemplate.json: cannot open file"}));
-  std::optional<sky::LoadError> error;
-  EXPECT_EQ(sky::Templates::Instantiate(engine, "../malformed/duplicate_id", nullptr, &error),
-            nullptr);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->path, "/objects/1/id");
+  auto copy = sky::Templates::Instantiate(engine, "../malformed/duplicate_id");
+  ASSERT_FALSE(copy);
+  EXPECT_EQ(copy.Error().path, "/objects/1/id");
   EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
@@ -57,10 +55,9 @@ TEST_F(AssetFilesTest, ATemplateWithTwoRootsIsRefusedBeforeAnythingRuns) {
             R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "AssetTestProbe"}]},
                             {"id": 2, "name": "B"}]})");
   sky::Engine engine;
-  std::optional<sky::LoadError> error;
-  EXPECT_EQ(sky::Templates::Instantiate(engine, "Two", nullptr, &error), nullptr);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->message, "a template holds exactly one root object, this one holds 2");
+  auto copy = sky::Templates::Instantiate(engine, "Two");
+  ASSERT_FALSE(copy);
+  EXPECT_EQ(copy.Error().message, "a template holds exactly one root object, this one holds 2");
   EXPECT_EQ(AssetTestProbe::created, 0);
   EXPECT_EQ(engine.ObjectCount(), 0u);
 }

@@ -136,10 +136,10 @@ TEST(AudioClip, AMissingClipInASceneIsSilentAndTheSceneStillLoads) {
     {"id": 2, "name": "B", "components": [{"type": "AudioSource", "fields": {"clip": "Audio/Gone"}}]}
   ]})";
   sky::Json document;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(text, "scene.json", document));
+  ASSERT_TRUE(sky::SceneFile::ParseJson(text, "scene.json", document));
   Engine engine;
   sky::LogCapture log;
-  ASSERT_FALSE(sky::SceneFile::Build(engine, document, "scene.json"));
+  ASSERT_TRUE(sky::SceneFile::Build(engine, document, "scene.json"));
   auto errors = log.Texts(sky::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);  // once per clip, not per reference
   EXPECT_NE(errors[0].find("Audio/Gone"), std::string::npos) << errors[0];
@@ -298,9 +298,9 @@ TEST(AudioSource, AOneShotSoundsToItsEndAfterItsSourceIsGone) {
 }
 
 TEST(OpenAlDevice, StreamsAndPlaysWhenADeviceOpens) {
-  std::string error;
-  auto device = sky::OpenAlDevice::Open(error);
-  if (!device) GTEST_SKIP() << error;
+  auto opened = sky::OpenAlDevice::Open();
+  if (!opened) GTEST_SKIP() << opened.Error().message;
+  auto device = std::move(*opened);
   TempFolder dir;
   WriteClip(dir.File("long.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11.0, 2);
   auto music = AudioClip::FromFile(dir.File("long.ogg"));

@@ -125,11 +125,11 @@ TEST(GlRendererTest, RenderSystemDrawsUiOverTheSceneAndSavesPng) {
   EXPECT_EQ(At(image, 9, 25).b, 255);  // just outside: the clear colour
 
   std::string path = ::testing::TempDir() + "render_system_shot.png";
-  std::string error;
-  ASSERT_TRUE(system.SaveScreenshot(path, &error)) << error;
-  auto loaded = Texture::LoadPng(path, &error);
-  ASSERT_TRUE(loaded) << error;
-  EXPECT_EQ(loaded->Pixels().Pixel(25, 25), image.Pixel(25, 25));
+  auto saved = system.SaveScreenshot(path);
+  ASSERT_TRUE(saved) << saved.Error().message;
+  auto loaded = Texture::LoadPng(path);
+  ASSERT_TRUE(loaded) << loaded.Error().message;
+  EXPECT_EQ((*loaded)->Pixels().Pixel(25, 25), image.Pixel(25, 25));
 }
 
 }  // namespace

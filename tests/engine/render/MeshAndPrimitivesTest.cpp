@@ -107,21 +107,25 @@ TEST(MaterialTest, PropertiesByNameWithDefaultsAndSharedChanges) {
 }
 
 TEST(TextureTest, LoadPngReportsMissingAndBrokenFiles) {
-  std::string error;
-  EXPECT_FALSE(Texture::LoadPng("/nonexistent/x.png", &error));
+  auto missing = Texture::LoadPng("/nonexistent/x.png");
+  ASSERT_FALSE(missing);
+  const std::string& error = missing.Error().message;
   EXPECT_EQ(error.rfind("/nonexistent/x.png: cannot open", 0), 0u) << error;
   std::string broken = ::testing::TempDir() + "broken.png";
   { std::ofstream(broken) << "not a png"; }
-  EXPECT_FALSE(Texture::LoadPng(broken, &error));
-  EXPECT_NE(error.find(broken + ": not a readable PNG"), std::string::npos) << error;
+  auto unreadable = Texture::LoadPng(broken);
+  ASSERT_FALSE(unreadable);
+  EXPECT_NE(unreadable.Error().message.find(broken + ": not a readable PNG"), std::string::npos)
+      << unreadable.Error().message;
 
   auto solid = Texture::Solid(3, 2, 0x11223344);
   std::string path = ::testing::TempDir() + "solid.png";
-  ASSERT_TRUE(WritePng(path, solid->Pixels(), &error)) << error;
-  auto back = Texture::LoadPng(path, &error);
-  ASSERT_TRUE(back) << error;
-  EXPECT_EQ(back->Width(), 3);
-  EXPECT_EQ(back->Pixels().Pixel(2, 1), 0x11223344u);
+  auto written = WritePng(path, solid->Pixels());
+  ASSERT_TRUE(written) << written.Error().message;
+  auto back = Texture::LoadPng(path);
+  ASSERT_TRUE(back) << back.Error().message;
+  EXPECT_EQ((*back)->Width(), 3);
+  EXPECT_EQ((*back)->Pixels().Pixel(2, 1), 0x11223344u);
 }
 
 }  // namespace

@@ -11,19 +11,19 @@
 
 namespace sky::test {
 
-inline std::unique_ptr<GlRenderer> MakeOffscreenRenderer(int width, int height,
-                                                         std::string* error) {
+inline Result<std::unique_ptr<GlRenderer>> MakeOffscreenRenderer(int width, int height) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions options;
   options.width = width;
   options.height = height;
   options.hidden = true;
-  return GlRenderer::Create(options, error);
+  return GlRenderer::Create(options);
 }
 
 }  // namespace sky::test
 
-#define SKY_OFFSCREEN_RENDERER_OR_SKIP(var, width, height)                   \
-  std::string var##Error;                                                    \
-  auto var = ::sky::test::MakeOffscreenRenderer(width, height, &var##Error); \
-  if (!var) GTEST_SKIP() << "no GL ES 3 context can be created here: " << var##Error
+#define SKY_OFFSCREEN_RENDERER_OR_SKIP(var, width, height)                                   \
+  auto var##Made = ::sky::test::MakeOffscreenRenderer(width, height);                        \
+  if (!var##Made)                                                                            \
+    GTEST_SKIP() << "no GL ES 3 context can be created here: " << var##Made.Error().message; \
+  std::unique_ptr<::sky::GlRenderer> var = std::move(*var##Made)

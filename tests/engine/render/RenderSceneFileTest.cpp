@@ -54,7 +54,7 @@ TEST_F(RenderSceneFileTest, PrimitivesAndSharedMaterialsComeFromTheFile) {
     "color": [0, 1, 0, 1], "textureScale": [2, 2]}})");
   Engine engine;
   Json doc;
-  ASSERT_FALSE(SceneFile::ParseJson(R"({"objects": [
+  ASSERT_TRUE(SceneFile::ParseJson(R"({"objects": [
     {"id": 1, "name": "Cam", "components": [{"type": "Camera",
       "fields": {"fieldOfView": 40, "clearColor": [1, 0, 0, 1]}}]},
     {"id": 2, "name": "Sun", "components": [{"type": "DirectionalLight",
@@ -66,9 +66,9 @@ TEST_F(RenderSceneFileTest, PrimitivesAndSharedMaterialsComeFromTheFile) {
     {"id": 5, "name": "C", "components": [{"type": "MeshRenderer",
       "fields": {"primitive": "Plane", "color": [0, 0, 1, 0.5]}}]}
   ]})",
-                                    "fixture.json", doc));
-  auto error = SceneFile::Build(engine, doc, "fixture.json");
-  ASSERT_FALSE(error) << error->ToString();
+                                   "fixture.json", doc));
+  auto built = SceneFile::Build(engine, doc, "fixture.json");
+  ASSERT_TRUE(built) << built.Error().ToString();
 
   auto* camera = engine.FindObject("Cam")->GetComponent<Camera>();
   EXPECT_EQ(camera->fieldOfView, 40);
@@ -91,11 +91,11 @@ TEST_F(RenderSceneFileTest, PrimitivesAndSharedMaterialsComeFromTheFile) {
 TEST_F(RenderSceneFileTest, AnUnknownPrimitiveIsOneErrorLineNamingTheObject) {
   Engine engine;
   Json doc;
-  ASSERT_FALSE(SceneFile::ParseJson(R"({"objects": [{"id": 1, "name": "Odd", "components": [
+  ASSERT_TRUE(SceneFile::ParseJson(R"({"objects": [{"id": 1, "name": "Odd", "components": [
     {"type": "MeshRenderer", "fields": {"primitive": "Torus"}}]}]})",
-                                    "odd.json", doc));
+                                   "odd.json", doc));
   LogCapture log;
-  ASSERT_FALSE(SceneFile::Build(engine, doc, "odd.json"));
+  ASSERT_TRUE(SceneFile::Build(engine, doc, "odd.json"));
   EXPECT_EQ(log.Texts(LogLevel::Error),
             std::vector<std::string>{"MeshRenderer on 'Odd': unknown primitive 'Torus' (Box, "
                                      "Plane, Cylinder, Sphere, Dome)"});

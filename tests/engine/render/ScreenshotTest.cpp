@@ -93,11 +93,11 @@ TEST(ScreenshotTest, SceneCanvasAndOverlayLandWhereTheyArePlaced) {
 
   engine.RunFrame(1.0f / 60);
   const std::string path = ::testing::TempDir() + "screenshot_fixture.png";
-  std::string error;
-  ASSERT_TRUE(render.SaveScreenshot(path, &error)) << error;
-  auto shot = Texture::LoadPng(path, &error);
-  ASSERT_TRUE(shot) << error;
-  const Bitmap& image = shot->Pixels();
+  auto saved = render.SaveScreenshot(path);
+  ASSERT_TRUE(saved) << saved.Error().message;
+  auto shot = Texture::LoadPng(path);
+  ASSERT_TRUE(shot) << shot.Error().message;
+  const Bitmap& image = (*shot)->Pixels();
   ASSERT_EQ(image.width, kWidth);
   ASSERT_EQ(image.height, kHeight);
 

@@ -41,14 +41,14 @@ struct Entered : sky::Component {
 TEST(VehicleSceneFile, AuthoredCarDrivesItsPathAndWritesBackUnchanged) {
   sky::Engine engine;
   sky::Json document;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(kScene, "track.json", document));
+  ASSERT_TRUE(sky::SceneFile::ParseJson(kScene, "track.json", document));
   const std::string authored = [&] {
     sky::Engine fresh;
-    EXPECT_FALSE(sky::SceneFile::Build(fresh, document, "track.json"));
+    EXPECT_TRUE(sky::SceneFile::Build(fresh, document, "track.json"));
     return sky::SceneFile::ToText(sky::SceneFile::WriteScene(fresh));
   }();
-  auto error = sky::SceneFile::Build(engine, document, "track.json");
-  ASSERT_FALSE(error) << error->ToString();
+  auto built = sky::SceneFile::Build(engine, document, "track.json");
+  ASSERT_TRUE(built) << built.Error().ToString();
 
   auto* car = engine.FindByPath("Car")->GetComponent<sky::CarController>();
   auto* body = engine.FindByPath("Car")->GetComponent<sky::Rigidbody>();
@@ -69,8 +69,8 @@ TEST(VehicleSceneFile, AuthoredCarDrivesItsPathAndWritesBackUnchanged) {
   // Fields survive a write and a reload unchanged.
   EXPECT_NE(authored.find("\"isTrigger\": true"), std::string::npos);
   sky::Engine again;
-  ASSERT_FALSE(sky::SceneFile::ParseJson(authored, "saved.json", document));
-  ASSERT_FALSE(sky::SceneFile::Build(again, document, "saved.json"));
+  ASSERT_TRUE(sky::SceneFile::ParseJson(authored, "saved.json", document));
+  ASSERT_TRUE(sky::SceneFile::Build(again, document, "saved.json"));
   EXPECT_EQ(sky::SceneFile::ToText(sky::SceneFile::WriteScene(again)), authored);
 }
 
