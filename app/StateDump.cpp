@@ -18,18 +18,30 @@ namespace {
 
 using nlohmann::json;
 
+// The key as the dump writes it (U+FFFD for each byte that is not UTF-8), made unique: two keys
+// that differ only in such bytes would otherwise be written as the same key twice.
+std::string DumpKey(const std::string& key, const json& written) {
+  const std::string text =
+      json::parse(json(key).dump(-1, ' ', false, json::error_handler_t::replace))
+          .get<std::string>();
+  std::string unique = text;
+  for (int n = 2; written.contains(unique); ++n) unique = text + " #" + std::to_string(n);
+  return unique;
+}
+
 json Settings(const sky::Engine&) {
   json out = json::object();
   for (const sky::SettingsStore::Entry& e : sky::SettingsStore::Current().Entries()) {
+    json& slot = out[DumpKey(e.key, out)];
     switch (e.type) {
       case sky::SettingsStore::Entry::Type::Int:
-        out[e.key] = e.intValue;
+        slot = e.intValue;
         break;
       case sky::SettingsStore::Entry::Type::Float:
-        out[e.key] = e.floatValue;
+        slot = e.floatValue;
         break;
       case sky::SettingsStore::Entry::Type::String:
-        out[e.key] = e.stringValue;
+        slot = e.stringValue;
         break;
     }
   }
