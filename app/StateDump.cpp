@@ -6,9 +6,12 @@
 #include <map>
 
 #include "engine/assets/EnumNames.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/tween/RoutineSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "framework/GameManagerBase.h"
 #include "framework/MenuManagerBase.h"
 #include "framework/StorageManagerBase.h"
@@ -18,9 +21,10 @@ namespace {
 
 using nlohmann::json;
 
-// The key as the dump writes it (U+FFFD for each byte that is not UTF-8), made unique: two keys
-// that differ only in such bytes would otherwise be written as the same key twice.
-std::string DumpKey(const std::string& key, const json& written) {
+// A settings key as the dump writes it: U+FFFD for each byte that is not UTF-8, and made unique
+// (" #2", ...), since two keys that differ only in such bytes would read the same; keys that are
+// UTF-8 are placed first and keep their own text.
+std::string ReplacedKey(const std::string& key, const json& written) {
   const std::string text =
       json::parse(json(key).dump(-1, ' ', false, json::error_handler_t::replace))
           .get<std::string>();
@@ -29,22 +33,34 @@ std::string DumpKey(const std::string& key, const json& written) {
   return unique;
 }
 
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)json(text).dump();
+    return true;
+  } catch (const json::type_error&) {
+    return false;
+  }
+}
+
+json SettingValue(const sky::SettingsStore::Entry& e) {
+  switch (e.type) {
+    case sky::SettingsStore::Entry::Type::Int:
+      return e.intValue;
+    case sky::SettingsStore::Entry::Type::Float:
+      return e.floatValue;
+    case sky::SettingsStore::Entry::Type::String:
+      break;
+  }
+  return e.stringValue;
+}
+
 json Settings(const sky::Engine&) {
   json out = json::object();
-  for (const sky::SettingsStore::Entry& e : sky::SettingsStore::Current().Entries()) {
-    json& slot = out[DumpKey(e.key, out)];
-    switch (e.type) {
-      case sky::SettingsStore::Entry::Type::Int:
-        slot = e.intValue;
-        break;
-      case sky::SettingsStore::Entry::Type::Float:
-        slot = e.floatValue;
-        break;
-      case sky::SettingsStore::Entry::Type::String:
-        slot = e.stringValue;
-        break;
-    }
-  }
+  const auto entries = sky::SettingsStore::Current().Entries();
+  for (const auto& e : entries)
+    if (IsUtf8(e.key)) out[e.key] = SettingValue(e);
+  for (const auto& e : entries)
+    if (!IsUtf8(e.key)) out[ReplacedKey(e.key, out)] = SettingValue(e);
   return out;
 }
 
@@ -80,6 +96,21 @@ json OpenedScreens(const sky::Engine& engine) {
   return out;
 }
 
+// What a scene holds and has running: each must come back to its first value after a reload.
+json Counts(const sky::Engine& engine) {
+  std::size_t components = 0;
+  engine.ForEachObject([&](sky::SceneObject& object) { components += object.Components().size(); });
+  const auto* tweens = engine.FindSystem<sky::TweenSystem>();
+  const auto* routines = engine.FindSystem<sky::RoutineSystem>();
+  const auto* audio = engine.FindSystem<sky::AudioSystem>();
+  return {{"objects", engine.ObjectCount()},
+          {"components", components},
+          {"listeners", sky::LiveEventListenerCount()},
+          {"tweens", tweens ? tweens->Count() : 0},
+          {"routines", routines ? routines->Count() : 0},
+          {"audioSources", audio ? audio->SourceCount() : 0}};
+}
+
 using Sections = std::map<std::string, StateDump::Section>;
 
 Sections BuiltIn() {
@@ -94,6 +125,7 @@ Sections BuiltIn() {
   s["gameState"] = GameState;
   s["currentLevel"] = CurrentLevel;
   s["openedScreens"] = OpenedScreens;
+  s["counts"] = Counts;
   return s;
 }
 

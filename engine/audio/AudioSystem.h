@@ -35,6 +35,8 @@ class AudioSystem : public FrameSystem {
   void Remove(AudioSource& source);
   void Add(AudioListener& listener);
   void Remove(AudioListener& listener);
+  // Sources enabled now (state dumps).
+  std::size_t SourceCount() const { return sources_.size(); }
 
  private:
   std::unique_ptr<AudioDevice> device_;

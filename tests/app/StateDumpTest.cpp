@@ -81,7 +81,7 @@ TEST(StateDumpTest, WriteReportsAnUnwritablePathAndWritesJson) {
 TEST(StateDumpTest, SettingsKeysThatAreNotUtf8StayDistinct) {
   sky::SettingsStore::ResetCurrent();
   auto& store = sky::SettingsStore::Current();
-  store.SetInt("key\xfe", 1);
+  store.SetInt("key\xc0", 1);
   store.SetInt("key\xff", 2);
   store.SetInt("key\xef\xbf\xbd", 3);  // the replacement character itself
   sky::Engine engine;
@@ -94,7 +94,7 @@ TEST(StateDumpTest, SettingsKeysThatAreNotUtf8StayDistinct) {
   ASSERT_FALSE(sky::json::Parse(text, dump)) << "no key twice";
   EXPECT_EQ(dump["settings"],
             json::parse(R"({"key\ufffd": 3, "key\ufffd #2": 1, "key\ufffd #3": 2})"))
-      << "in key order";
+      << "UTF-8 keys keep their text, the rest follow in key order";
   sky::SettingsStore::ResetCurrent();
 }
 

@@ -48,7 +48,8 @@ std::uint32_t Reader::U32() {
 }
 
 std::string Reader::Bytes(std::size_t limit) {
-  const std::size_t n = std::min<std::size_t>(Byte() % (limit + 1), rest_.size());
+  const std::size_t wanted = Byte() % (limit + 1);  // read before the size is taken
+  const std::size_t n = std::min(wanted, rest_.size());
   std::string out(rest_.substr(0, n));
   rest_.remove_prefix(n);
   return out;

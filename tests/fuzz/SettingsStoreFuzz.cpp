@@ -63,7 +63,8 @@ int Operations(skyramp::fuzz::Reader in, const std::string& folder) {
       }
       case 2: {
         // Sizes from empty to a megabyte, as far as the input reaches.
-        const std::size_t length = std::min<std::size_t>(in.U32() % (1u << 20), in.Rest().size());
+        const std::size_t wanted = in.U32() % (1u << 20);
+        const std::size_t length = std::min(wanted, in.Rest().size());
         std::string value(in.Rest().substr(0, length));
         for (std::size_t i = 0; i < length; ++i) in.Byte();
         store->SetString(key, value);

@@ -3,6 +3,8 @@
 // text that was valid UTF-8 comes back unchanged.
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 
 #include "app/StateDump.h"
 #include "engine/assets/Json.h"
@@ -27,7 +29,7 @@ int skyramp::fuzz::StateDump(const std::uint8_t* data, std::size_t size) {
   sky::SettingsStore::ResetCurrent();
   sky::SettingsStore& store = sky::SettingsStore::Current();
   Reader in(data, size);
-  std::vector<std::pair<std::string, std::string>> strings;
+  std::map<std::string, std::optional<std::string>> strings;  // the last set of each key
   {
     sky::Engine engine;
     while (!in.Empty()) {
@@ -37,10 +39,11 @@ int skyramp::fuzz::StateDump(const std::uint8_t* data, std::size_t size) {
         engine.CreateObject(key);
       } else if (op == 1) {
         store.SetInt(key, static_cast<int>(in.U32()));
+        strings[key].reset();
       } else {
         const std::string value = in.Bytes(64);
         store.SetString(key, value);
-        strings.emplace_back(key, value);
+        strings[key] = value;
       }
     }
     const std::string path = ScratchFolder() + "/dump.json";
@@ -52,8 +55,8 @@ int skyramp::fuzz::StateDump(const std::uint8_t* data, std::size_t size) {
     Check(!sky::json::Parse(text, dump), "the dump is one valid JSON document");
     Check(dump.contains("settings") && dump["settings"].is_object(), "the dump has the settings");
     for (const auto& [key, value] : strings) {
-      if (!IsUtf8(key) || !IsUtf8(value) || store.GetString(key) != value) continue;
-      Check(dump["settings"].contains(key) && dump["settings"][key] == value,
+      if (!value || !IsUtf8(key) || !IsUtf8(*value)) continue;
+      Check(dump["settings"].contains(key) && dump["settings"][key] == *value,
             "a UTF-8 setting is written unchanged");
     }
   }
