@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -93,33 +92,14 @@ void BM_HeadlessFrame(benchmark::State& state) {
   Scene scene(std::make_unique<sky::NullRenderer>(540, 960), 540, 960);
   for (auto _ : state) scene.engine.RunFrame(kStep);
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond)->Repetitions(6);
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ComponentsTickedDirectly(benchmark::State& state) {
   Scene scene(std::make_unique<sky::NullRenderer>(540, 960), 540, 960);
   for (auto _ : state)
     for (sky::Component* c : scene.spinners) c->OnTick();
 }
-BENCHMARK(BM_ComponentsTickedDirectly)->Unit(benchmark::kMicrosecond)->Repetitions(6);
-
-// The machine's speed drifts while other work runs beside the benchmark, so both sides run in
-// interleaved repetitions and each keeps its fastest one.
-class FastestReporter : public benchmark::ConsoleReporter {
- public:
-  // Plain text: the RATIO line after the table must start at the beginning of its line.
-  FastestReporter() : ConsoleReporter(OO_None) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.run_name.function_name;
-      const double t = run.GetAdjustedRealTime();
-      auto it = fastest.find(name);
-      if (it == fastest.end() || t < it->second) fastest[name] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> fastest;
-};
+BENCHMARK(BM_ComponentsTickedDirectly)->Unit(benchmark::kMicrosecond);
 
 void ReportOffscreenFrame() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -150,20 +130,6 @@ void ReportOffscreenFrame() {
 int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
   ReportOffscreenFrame();
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.push_back(interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  FastestReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto ours = reporter.fastest.find("BM_HeadlessFrame");
-  const auto base = reporter.fastest.find("BM_ComponentsTickedDirectly");
-  if (ours == reporter.fastest.end() || base == reporter.fastest.end() || base->second <= 0) {
-    std::printf("RATIO frame_headless missing 1.30\n");
-    return 1;
-  }
-  std::printf("RATIO frame_headless %.2f 1.30\n", ours->second / base->second);
-  return 0;
+  return bench::RunWithRatios(
+      argc, argv, {{"frame_headless", "BM_HeadlessFrame", "BM_ComponentsTickedDirectly", 1.3}});
 }

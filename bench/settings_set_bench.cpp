@@ -69,6 +69,8 @@ void BM_DirectPreparedSet(benchmark::State& state) {
 }
 
 void BM_StoreSet(benchmark::State& state) {
+  // Only the run that is reported counts (the library runs a benchmark more than once).
+  g_storeSamples.clear();
   const std::string folder = MakeFolder();
   auto store = sky::SettingsStore::OpenFolder(folder);
   int i = 0;
@@ -86,51 +88,32 @@ void BM_StoreSet(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
-// Alternating rounds, the best of each kind counts: disk write-back and checkpoints otherwise
-// favour whichever runs second.
-const bool kRegistered = [] {
-  for (int round = 0; round < 5; ++round) {
-    benchmark::RegisterBenchmark("BM_DirectPreparedSet", BM_DirectPreparedSet)
-        ->Arg(round)
-        ->UseManualTime()
-        ->MinTime(0.3);
-    benchmark::RegisterBenchmark("BM_StoreSet", BM_StoreSet)
-        ->Arg(round)
-        ->UseManualTime()
-        ->MinTime(0.3);
-  }
-  return true;
-}();
+// Disk write-back and checkpoints would favour whichever side runs second: the rounds alternate.
+BENCHMARK(BM_StoreSet)->UseManualTime()->MinTime(0.3);
+BENCHMARK(BM_DirectPreparedSet)->UseManualTime()->MinTime(0.3);
 
-// Best time per iteration among the rounds of one benchmark function.
-double Best(const bench::CollectingReporter& reporter, const std::string& function) {
-  double best = 0;
-  for (const auto& [name, seconds] : reporter.times)
-    if (name.starts_with(function + "/") && (best == 0 || seconds < best)) best = seconds;
-  return best;
+double Percentile99(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  const std::size_t at = std::min(samples.size() - 1, samples.size() * 99 / 100);
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at),
+                   samples.end());
+  return samples[at];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
-  benchmark::Initialize(&argc, argv);
-  bench::CollectingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  const double direct = Best(reporter, "BM_DirectPreparedSet");
-  const double ours = Best(reporter, "BM_StoreSet");
-  double p99 = 0;
-  if (!g_storeSamples.empty()) {
-    std::vector<double> sorted = g_storeSamples;
-    const std::size_t at = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at),
-                     sorted.end());
-    p99 = sorted[at];
-  }
-  const double frame = 1.0 / 60.0;
-  std::printf("RATIO settings_set %.2f 1.20\n", direct > 0 ? ours / direct : 0.0);
-  std::printf("RATIO settings_set_p99_frame %.2f 0.05\n", p99 / frame);
-  return 0;
+  // The store's 99th percentile per set, as a share of a 60 Hz frame, in each round.
+  std::vector<double> p99Frames;
+  const int code =
+      bench::RunWithRatios(argc, argv,
+                           {{"settings_set", "BM_StoreSet/min_time:0.300/manual_time",
+                             "BM_DirectPreparedSet/min_time:0.300/manual_time", 1.2}},
+                           [&](const std::string& benchmark) {
+                             if (benchmark.starts_with("BM_StoreSet"))
+                               p99Frames.push_back(Percentile99(g_storeSamples) * 60.0);
+                           });
+  bench::PrintMedian("settings_set_p99_frame", p99Frames, 0.05);
+  return code;
 }

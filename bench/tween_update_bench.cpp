@@ -1,12 +1,8 @@
 // Cost per running tween: 100,000 looping float tweens advanced by the engine's frame step,
 // against the same eased interpolation of the same values written as a plain loop.
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
+#include "bench/RatioReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
@@ -34,7 +30,7 @@ void BM_TweenSystem(benchmark::State& state) {
   benchmark::DoNotOptimize(values.data());
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
-BENCHMARK(BM_TweenSystem)->Repetitions(5);
+BENCHMARK(BM_TweenSystem);
 
 // What one would write by hand: each value's own time, duration, ends and ease.
 struct Animated {
@@ -59,40 +55,12 @@ void BM_PlainLoop(benchmark::State& state) {
   benchmark::DoNotOptimize(values.data());
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
-BENCHMARK(BM_PlainLoop)->Repetitions(5);
+BENCHMARK(BM_PlainLoop);
 
 }  // namespace
 
-// The machine is shared: each side's best of its repetitions is compared.
-// Plain text, so that the RATIO line starts its line whatever the colour flag says.
-class BestOfReporter : public benchmark::ConsoleReporter {
- public:
-  BestOfReporter() : ConsoleReporter(OO_None) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.run_name.function_name;
-      const double time = run.GetAdjustedRealTime();
-      auto it = best.find(name);
-      if (it == best.end() || time < it->second) best[name] = time;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> best;
-};
-
 int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
-  benchmark::Initialize(&argc, argv);
-  BestOfReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto ours = reporter.best.find("BM_TweenSystem");
-  const auto base = reporter.best.find("BM_PlainLoop");
-  if (ours == reporter.best.end() || base == reporter.best.end() || base->second <= 0) {
-    std::printf("RATIO tween_update missing 2.00\n");
-    return 1;
-  }
-  std::printf("RATIO tween_update %.2f 2.00\n", ours->second / base->second);
-  return 0;
+  return bench::RunWithRatios(argc, argv,
+                              {{"tween_update", "BM_TweenSystem", "BM_PlainLoop", 2.0}});
 }

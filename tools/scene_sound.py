@@ -1,7 +1,7 @@
 """The Main scene's sound, for tools/make_main_scene.py: the sound manager with its music, game
-effect and interface channels, the listener on the drawing camera, the player car's engine,
-wind, parachute and landing sounds, the rivals' engines and parachutes in 3D, the score chime,
-and a click on every button that has a click binding."""
+effect and interface channels and the level-cycle jingles, the listener on the drawing camera,
+the player car's engine, wind, parachute and landing sounds, the rivals' engines and parachutes
+in 3D, the score chime, and a click on every button but the held ones."""
 
 ROOTS = {"SoundManager"}
 # Fields of the objects made here whose integers are object ids.
@@ -31,6 +31,7 @@ def _manager(scene):
                    components=[_source(volume=0.8, playsWhilePaused=True)])
     scene.component(root, "SoundManager", MusicSource=music, SFXGameAudioSource=game,
                     SFXUIAudioSource=ui, UIClickSFX=_clip("UIClick"))
+    scene.component(root, "LevelCycleSounds", failedClip=_clip("LevelFailed"))
     return root
 
 
@@ -68,11 +69,17 @@ def _rival(scene, rival, index):
     _parachute(scene, effects, rival=rival, openVolume=0.7, closeVolume=0.5)
 
 
+# Held controls, not clicked: the gas pedal and the drag area of the input HUD.
+HELD = {"Gas", "Input"}
+
+
 def _click_on_buttons(scene, manager):
     for o in scene.objects:
+        if o["name"] in HELD:
+            continue
         for c in o["components"]:
-            if c["type"] in ("Button", "ExtendedButton") and c["fields"].get("OnClick"):
-                c["fields"]["OnClick"].append(
+            if c["type"] in ("Button", "ExtendedButton"):
+                c["fields"].setdefault("OnClick", []).append(
                     {"target": manager, "component": "SoundManager", "method": "PlayUIClickSound"})
 
 

@@ -5,10 +5,13 @@
 sky::SceneObject* ExtensionMethods::FindDeepChild(sky::SceneObject* aParent,
                                                   const std::string& aName) {
   if (!aParent) return nullptr;
-  if (sky::SceneObject* direct = aParent->Find(aName)) return direct;
-  for (sky::SceneObject* child : aParent->Children())
-    if (sky::SceneObject* found = FindDeepChild(child, aName)) return found;
-  return nullptr;
+  // Each object in scene order looks among its own children.
+  sky::SceneObject* found = nullptr;
+  sky::WalkSubtree(*aParent, [&](sky::SceneObject& o) {
+    found = o.Find(aName);
+    return found ? sky::WalkStep::Stop : sky::WalkStep::Descend;
+  });
+  return found;
 }
 
 void ExtensionMethods::LogNotFound(const sky::SceneObject* aParent, const std::string& aName) {

@@ -14,7 +14,7 @@ void ExtensionMethodsV2::RemoveAllChild(sky::SceneObject* i_Transform) {
       if (sky::SceneObject* child = i_Transform->Child(i)) engine.Destroy(*child);
     return;
   }
-  while (i_Transform->ChildCount() > 0) engine.DestroyImmediate(*i_Transform->Child(0));
+  engine.DestroyImmediate(i_Transform->Children());
 }
 
 float ExtensionMethodsV2::DistanceSqr(const sky::Vec3& i_Pos01, const sky::Vec3& i_Pos02) {

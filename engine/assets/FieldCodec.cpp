@@ -191,7 +191,7 @@ OrderedJson WriteComponentRef(const Component* component, WriteContext& ctx, Com
   return nullptr;
 }
 
-bool ReadAssetPath(const Json& value, Asset*& out, ReadContext& ctx) {
+bool ReadAssetPath(const Json& value, Asset*& out, ReadContext& ctx, AssetStandIn standIn) {
   out = nullptr;
   if (value.is_null()) return true;
   if (!Expect(value.is_string() && !value.get_ref<const std::string&>().empty(),
@@ -201,6 +201,7 @@ bool ReadAssetPath(const Json& value, Asset*& out, ReadContext& ctx) {
   if (!AssetFile::IsSafeRelativePath(path))
     return ctx.Fail("resource path '" + path + "' must stay inside the resource store");
   out = ResourceStore::Get().Load(path);
+  if (!out && standIn) out = standIn(path);
   if (!out) return ctx.Fail("no asset '" + path + "' in the resource store");
   return true;
 }

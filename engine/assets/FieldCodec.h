@@ -78,7 +78,11 @@ using ComponentFilter = bool (*)(const Component*);
 bool ReadComponentRef(const Json& value, Component*& out, ReadContext& ctx, ComponentFilter isA,
                       const std::string& typeName);
 OrderedJson WriteComponentRef(const Component* component, WriteContext& ctx, ComponentFilter isA);
-bool ReadAssetPath(const Json& value, Asset*& out, ReadContext& ctx);
+// `standIn`, when given, answers for a path the store has no asset at (it reports why itself)
+// instead of failing the read: an asset type whose absence should not stop a scene.
+using AssetStandIn = Asset* (*)(const std::string& path);
+bool ReadAssetPath(const Json& value, Asset*& out, ReadContext& ctx,
+                   AssetStandIn standIn = nullptr);
 bool ReadTemplatePath(const Json& value, TemplateRef& out, ReadContext& ctx);
 bool FailNoFields(const std::type_info& type, ReadContext& ctx);
 bool ReadEnumText(const Json& value, ReadContext& ctx, const std::string& enumName,
@@ -189,7 +193,10 @@ bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
     using Target = typename IsRef<T>::Target;
     if constexpr (std::is_base_of_v<Asset, Target>) {
       Asset* asset = nullptr;
-      if (!ReadAssetPath(j, asset, ctx)) return false;
+      AssetStandIn standIn = nullptr;
+      if constexpr (requires(const std::string& p) { Target::StandInForMissing(p); })
+        standIn = &Target::StandInForMissing;
+      if (!ReadAssetPath(j, asset, ctx, standIn)) return false;
       Target* typed = dynamic_cast<Target*>(asset);
       if (asset && !typed)
         return ctx.Fail("asset '" + j.get<std::string>() + "' is not a " +

@@ -1,82 +1,119 @@
 #include "engine/assets/Json.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace sky::json {
 namespace {
 
-// Where the parser is: one entry per open object or array.
-struct OpenContainer {
-  bool isArray = false;
-  std::size_t index = 0;          // of the array item being read
-  std::string key;                // of the object member being read
-  std::vector<std::string> keys;  // seen in this object so far
-};
+// Builds the document from the parser's events and refuses a key given twice in one object.
+// (The library's callback parser rescans the enclosing array after every object, which makes
+// a file of n objects take n² steps.)
+class DocumentBuilder final : public nlohmann::json_sax<Json> {
+ public:
+  explicit DocumentBuilder(Json& root) : root_(root) {}
 
-std::string PointerOf(const std::vector<OpenContainer>& open, std::string_view last) {
-  std::string pointer;
-  for (std::size_t i = 0; i + 1 < open.size(); ++i) {
-    if (open[i].isArray)
-      AppendPointer(pointer, open[i].index);
-    else
-      AppendPointer(pointer, open[i].key);
-  }
-  AppendPointer(pointer, last);
-  return pointer;
-}
+  bool null() override { return Add(nullptr); }
+  bool boolean(bool value) override { return Add(value); }
+  bool number_integer(number_integer_t value) override { return Add(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+  bool number_float(number_float_t value, const string_t&) override { return Add(value); }
+  bool string(string_t& value) override { return Add(std::move(value)); }
+  bool binary(binary_t& value) override { return Add(Json::binary(std::move(value))); }
+  bool start_object(std::size_t) override { return Open(Json::object(), false); }
+  bool start_array(std::size_t) override { return Open(Json::array(), true); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
 
-}  // namespace
-
-std::optional<ParseFailure> Parse(std::string_view text, Json& out) {
-  std::vector<OpenContainer> open;
-  std::optional<ParseFailure> duplicate;
-  auto itemDone = [&] {
-    if (!open.empty() && open.back().isArray) ++open.back().index;
-  };
-  const Json::parser_callback_t track = [&](int, Json::parse_event_t event, Json& parsed) {
-    using E = Json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        open.emplace_back().isArray = event == E::array_start;
-        break;
-      case E::object_end:
-      case E::array_end:
-        open.pop_back();
-        itemDone();
-        break;
-      case E::key: {
-        OpenContainer& object = open.back();
-        object.key = parsed.get_ref<const std::string&>();
-        if (std::find(object.keys.begin(), object.keys.end(), object.key) != object.keys.end()) {
-          if (!duplicate)
-            duplicate =
-                ParseFailure{PointerOf(open, object.key), "duplicate key \"" + object.key + "\""};
-        } else {
-          object.keys.push_back(object.key);
-        }
-        break;
-      }
-      case E::value:
-        itemDone();
-        break;
-    }
+  bool key(string_t& key) override {
+    Container& object = open_.back();
+    object.key = key;
+    if (!object.keys.insert(key).second && !failure_)
+      failure_ = ParseFailure{Pointer(), "duplicate key \"" + key + "\""};
     return true;
-  };
-  try {
-    out = Json::parse(text, track);
-  } catch (const Json::exception& e) {
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
     // Drop the library's "[json.exception.parse_error.101] " prefix.
     std::string message = e.what();
     if (auto end = message.find("] "); message.rfind("[json.", 0) == 0 && end != std::string::npos)
       message = message.substr(end + 2);
-    return ParseFailure{"", message};
+    syntax_ = ParseFailure{"", message};
+    return false;
   }
-  if (duplicate) out = nullptr;
-  return duplicate;
+
+  std::optional<ParseFailure> Failure() const { return syntax_ ? syntax_ : failure_; }
+
+ private:
+  struct Container {
+    Json* value = nullptr;
+    bool isArray = false;
+    std::size_t index = 0;                 // items added so far (arrays)
+    std::string key;                       // of the member being read (objects)
+    std::unordered_set<std::string> keys;  // seen in this object so far
+  };
+
+  Json* Place(Json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Container& top = open_.back();
+    if (top.isArray) {
+      ++top.index;
+      top.value->push_back(std::move(value));
+      return &top.value->back();
+    }
+    Json& slot = (*top.value)[top.key];
+    slot = std::move(value);
+    return &slot;
+  }
+
+  bool Add(Json value) {
+    Place(std::move(value));
+    return true;
+  }
+
+  bool Open(Json container, bool isArray) {
+    Json* placed = Place(std::move(container));
+    open_.push_back(Container{placed, isArray, 0, {}, {}});
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  // The JSON pointer of the current key.
+  std::string Pointer() const {
+    std::string pointer;
+    for (std::size_t i = 0; i < open_.size(); ++i) {
+      if (open_[i].isArray)
+        AppendPointer(pointer, open_[i].index - 1);
+      else
+        AppendPointer(pointer, open_[i].key);
+    }
+    return pointer;
+  }
+
+  Json& root_;
+  std::vector<Container> open_;
+  std::optional<ParseFailure> failure_;
+  std::optional<ParseFailure> syntax_;
+};
+
+}  // namespace
+
+std::optional<ParseFailure> Parse(std::string_view text, Json& out) {
+  out = nullptr;
+  DocumentBuilder builder(out);
+  Json::sax_parse(text, &builder);
+  auto failure = builder.Failure();
+  if (failure) out = nullptr;
+  return failure;
 }
 
 std::optional<std::string> FindNonFinite(const OrderedJson& value) {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -254,7 +253,7 @@ std::optional<LoadError> Build(Engine& engine, const Json& document, const std::
   }
   if (!ok) {
     // Nothing of a bad file stays; its components never had a moment.
-    for (SceneObject* object : top) engine.DestroyImmediate(*object);
+    engine.DestroyImmediate(top);
     engine.EndBatch();
     return ctx.Error();
   }
@@ -272,11 +271,11 @@ std::optional<LoadError> Load(Engine& engine, const std::string& path, SceneObje
 
 OrderedJson Write(const std::vector<SceneObject*>& roots) {
   std::vector<const SceneObject*> order;
-  std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
-    order.push_back(&o);
-    for (const SceneObject* child : o.Children()) collect(*child);
-  };
-  for (const SceneObject* root : roots) collect(*root);
+  for (const SceneObject* root : roots)
+    WalkSubtree(*root, [&](const SceneObject& o) {
+      order.push_back(&o);
+      return WalkStep::Descend;
+    });
   std::unordered_map<const SceneObject*, std::int64_t> ids;
   ids.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i)

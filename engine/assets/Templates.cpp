@@ -39,7 +39,7 @@ SceneObject* Instantiate(Engine& engine, const std::string& path, SceneObject* p
     engine.BeginBatch();
     failure = SceneFile::Build(engine, *document, AssetPaths::Display(file), parent, &roots);
     if (!failure && roots.size() != 1) {
-      for (SceneObject* r : roots) engine.DestroyImmediate(*r);
+      engine.DestroyImmediate(roots);
       failure = LoadError{AssetPaths::Display(file), "/objects",
                           "a template holds exactly one root object, this one holds " +
                               std::to_string(roots.size())};

@@ -44,6 +44,12 @@ std::unique_ptr<AudioClip> AudioClip::Silent(std::string file) {
   return clip;
 }
 
+Asset* AudioClip::StandInForMissing(const std::string& path) {
+  Log::Error("Audio clip " + AssetPaths::Display(AssetPaths::ResourcesFolder() + "/" + path) +
+             " (.wav, .ogg or .flac): no such file; it stays silent");
+  return &ResourceStore::Get().Add(path, Silent(path));
+}
+
 std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
   std::string error;
   std::unique_ptr<ClipReader> reader = ClipReader::Open(file, error);

@@ -24,6 +24,9 @@ class AudioClip : public Asset {
                                                 int sampleRate);
   // A silent clip for a file that is missing or unreadable.
   static std::unique_ptr<AudioClip> Silent(std::string file);
+  // What a scene or asset file gets for a clip path with no file: a silent clip kept in the
+  // resource store under that path, after one error line naming it.
+  static Asset* StandInForMissing(const std::string& path);
 
   bool IsSilent() const { return frames_ == 0; }
   bool IsStreamed() const { return streamed_; }

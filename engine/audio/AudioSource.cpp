@@ -138,6 +138,12 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
+  if (system_)
+    std::erase_if(shots_, [&](const Shot& shot) {
+      if (!Sounds(shot.id)) return false;
+      system_->Adopt(shot.id);
+      return true;
+    });
   ReleaseVoices();
   if (system_) system_->Remove(*this);
   system_ = nullptr;

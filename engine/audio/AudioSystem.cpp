@@ -21,6 +21,8 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
   for (AudioSource* source : sources_) source->ReleaseVoices();
+  for (VoiceId voice : adopted_) device_->DestroyVoice(voice);
+  adopted_.clear();
   device_ = std::move(device);
 }
 
@@ -36,7 +38,16 @@ void AudioSystem::OnAfterAfterTicks(float, float unscaledDelta) {
     device_->SetListener(ears.Position(), ears.Forward(), ears.Up());
   }
   for (AudioSource* source : sources_) source->Update();
+  std::erase_if(adopted_, [&](VoiceId voice) {
+    if (device_->IsPlaying(voice)) return false;
+    device_->DestroyVoice(voice);
+    return true;
+  });
   device_->Update(unscaledDelta);
+}
+
+void AudioSystem::Adopt(VoiceId voice) {
+  adopted_.push_back(voice);
 }
 
 void AudioSystem::Add(AudioSource& source) {

@@ -35,6 +35,9 @@ class AudioSystem : public FrameSystem {
   void Remove(AudioSource& source);
   void Add(AudioListener& listener);
   void Remove(AudioListener& listener);
+  // Takes over a one-shot voice whose source is going: it sounds to its end, then goes too
+  // (a button's click still sounds when the click reloads the scene).
+  void Adopt(VoiceId voice);
   // Sources enabled now (state dumps).
   std::size_t SourceCount() const { return sources_.size(); }
 
@@ -42,6 +45,7 @@ class AudioSystem : public FrameSystem {
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
+  std::vector<VoiceId> adopted_;
   bool gamePaused_ = false;
 };
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -48,18 +47,14 @@ struct Voice {
 struct OpenAlDevice::Impl {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
-  std::unordered_map<VoiceId, Voice> voices;
+  // Indexed by id - 1 (ids are never reused); empty where a voice was destroyed. The audio step
+  // looks voices up for every source every frame.
+  std::vector<std::unique_ptr<Voice>> voices;
   std::unordered_map<std::uint64_t, ALuint> clipBuffers;
-  VoiceId next = 1;
   std::vector<std::int16_t> scratch;
 
-  Voice* Find(VoiceId id) {
-    auto it = voices.find(id);
-    return it == voices.end() ? nullptr : &it->second;
-  }
-  const Voice* Find(VoiceId id) const {
-    auto it = voices.find(id);
-    return it == voices.end() ? nullptr : &it->second;
+  Voice* Find(VoiceId id) const {
+    return id >= 1 && id <= voices.size() ? voices[id - 1].get() : nullptr;
   }
 
   ALuint BufferOf(const AudioClip& clip) {
@@ -151,9 +146,10 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
 OpenAlDevice::~OpenAlDevice() {
   Impl& d = *impl_;
   if (d.context) {
-    for (auto& [id, v] : d.voices) {
-      d.DropStream(v);
-      alDeleteSources(1, &v.source);
+    for (auto& v : d.voices) {
+      if (!v) continue;
+      d.DropStream(*v);
+      alDeleteSources(1, &v->source);
     }
     for (auto& [serial, buffer] : d.clipBuffers) alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
@@ -166,8 +162,9 @@ VoiceId OpenAlDevice::CreateVoice(const std::string&) {
   ALuint source = 0;
   alGenSources(1, &source);
   if (alGetError() != AL_NO_ERROR) return 0;
-  const VoiceId id = impl_->next++;
-  impl_->voices[id].source = source;
+  const VoiceId id = static_cast<VoiceId>(impl_->voices.size() + 1);
+  impl_->voices.push_back(std::make_unique<Voice>());
+  impl_->voices.back()->source = source;
   Configure(id, VoiceSettings{});
   return id;
 }
@@ -178,7 +175,7 @@ void OpenAlDevice::DestroyVoice(VoiceId voice) {
   impl_->DropStream(*v);
   alSourceStop(v->source);
   alDeleteSources(1, &v->source);
-  impl_->voices.erase(voice);
+  impl_->voices[voice - 1].reset();
 }
 
 void OpenAlDevice::Configure(VoiceId voice, const VoiceSettings& s) {
@@ -288,8 +285,8 @@ void OpenAlDevice::SetListener(const Vec3& p, const Vec3& forward, const Vec3& u
 }
 
 void OpenAlDevice::Update(float) {
-  for (auto& [id, v] : impl_->voices)
-    if (v.stream) impl_->Refill(v);
+  for (auto& v : impl_->voices)
+    if (v && v->stream) impl_->Refill(*v);
 }
 
 std::unique_ptr<AudioDevice> OpenAudioDevice() {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "engine/core/SceneWalk.h"
+
 #include "engine/core/Log.h"
 
 namespace sky {
@@ -40,10 +42,7 @@ Engine::Engine() : previous_(g_current) {
 
 Engine::~Engine() {
   // Everything left is destroyed as in a scene unload.
-  std::vector<SceneObject*> all(roots_.begin(), roots_.end());
-  std::vector<SceneObject*> subtree;
-  for (SceneObject* root : all) CollectSubtree(*root, subtree);
-  DestroyNow(subtree, {});
+  DestroyImmediate(roots_);
   systems_.clear();
   g_current = previous_;
 }
@@ -71,8 +70,10 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   object->id_ = nextObjectId_++;
   object->sceneLoad_ = sceneLoads_ + (building_ ? 1 : 0);
   objects_.emplace(object, std::move(owned));
-  roots_.push_back(object);
-  if (parent) object->SetParent(parent, false);
+  // What SetParent(parent, false) would do for a new object, without passing the roots.
+  object->parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(object);
+  if (parent) object->activeInHierarchy_ = parent->activeInHierarchy_;
   return *object;
 }
 
@@ -126,20 +127,28 @@ void Engine::Disable(Component& c) {
 }
 
 void Engine::ActivationChanged(SceneObject& object, bool nowActive) {
-  // Walk the subtree; children whose own flag is off keep their state.
+  // Walk the subtree; children whose own flag is off keep their state. Every flag changes
+  // before any component hears of it, so hooks see the new state everywhere.
   if (!object.activeSelf_ && nowActive) return;
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    Component& c = *object.components_[i];
-    if (!c.created_ || c.destroyed_ || !c.enabled_) continue;
-    if (nowActive)
-      Enable(c);
-    else
-      Disable(c);
-  }
-  for (std::size_t i = 0; i < object.children_.size(); ++i) {
-    SceneObject* child = object.children_[i];
-    if (child->activeSelf_) ActivationChanged(*child, nowActive);
-  }
+  auto keepsState = [&](const SceneObject& o) { return &o != &object && !o.activeSelf_; };
+  WalkSubtree(object, [&](SceneObject& o) {
+    if (keepsState(o)) return WalkStep::SkipChildren;
+    o.activeInHierarchy_ = nowActive;
+    return WalkStep::Descend;
+  });
+  WalkSubtree(object, [&](SceneObject& o) {
+    // A hook may already have changed this part again, and told it then.
+    if (keepsState(o) || o.activeInHierarchy_ != nowActive) return WalkStep::SkipChildren;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (!c.created_ || c.destroyed_ || !c.enabled_) continue;
+      if (nowActive)
+        Enable(c);
+      else
+        Disable(c);
+    }
+    return WalkStep::Descend;
+  });
 }
 
 void Engine::BeginBatch() {
@@ -174,14 +183,22 @@ void Engine::DestroyImmediate(SceneObject& object) {
   DestroyNow(subtree, {});
 }
 
+void Engine::DestroyImmediate(std::vector<SceneObject*> objects) {
+  std::vector<SceneObject*> subtrees;
+  for (SceneObject* object : objects) CollectSubtree(*object, subtrees);
+  DestroyNow(subtrees, {});
+}
+
 void Engine::DestroyImmediate(Component& component) {
   DestroyNow({}, {&component});
 }
 
 void Engine::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const {
-  if (object.destroyed_) return;
-  out.push_back(&object);
-  for (SceneObject* child : object.children_) CollectSubtree(*child, out);
+  WalkSubtree(object, [&](SceneObject& o) {
+    if (o.destroyed_) return WalkStep::SkipChildren;
+    out.push_back(&o);
+    return WalkStep::Descend;
+  });
 }
 
 void Engine::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components) {
@@ -218,15 +235,19 @@ void Engine::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component
     if (dying.count(&owner)) continue;
     std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
   }
-  // Detach objects from their parents (or the roots), then free them, children first.
+  // Detach objects from their surviving parents (or the roots), one pass over each list, then
+  // free them, children first.
+  std::unordered_set<SceneObject*> parents;
+  bool rootsChange = false;
   for (SceneObject* object : objects) {
-    if (object->parent_ && !dying.count(object->parent_)) {
-      auto& siblings = object->parent_->children_;
-      siblings.erase(std::find(siblings.begin(), siblings.end(), object));
-    } else if (!object->parent_) {
-      roots_.erase(std::find(roots_.begin(), roots_.end(), object));
-    }
+    if (!object->parent_)
+      rootsChange = true;
+    else if (!dying.count(object->parent_))
+      parents.insert(object->parent_);
   }
+  const auto goes = [&](SceneObject* o) { return dying.count(o) > 0; };
+  for (SceneObject* parent : parents) std::erase_if(parent->children_, goes);
+  if (rootsChange) std::erase_if(roots_, goes);
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) objects_.erase(*it);
 }
 
@@ -360,14 +381,29 @@ void Engine::RunFrames(int count, float unscaledDelta) {
 void Engine::ProcessDeferredDestroys() {
   // Destroys may request further destroys; loop until none is left.
   while (!deferredObjects_.empty() || !deferredComponents_.empty()) {
+    // A child whose ancestor also goes is collected with the ancestor. Each object's answer
+    // is remembered, so the walks up stay linear on deep chains.
+    std::unordered_map<const SceneObject*, bool> ancestorGoes;
+    const auto hasGoingAncestor = [&](const SceneObject& o) {
+      std::vector<const SceneObject*> line;
+      bool goes = false;
+      for (const SceneObject* p = o.parent_; p; p = p->parent_) {
+        if (p->pendingDestroy_) {
+          goes = true;
+          break;
+        }
+        if (auto known = ancestorGoes.find(p); known != ancestorGoes.end()) {
+          goes = known->second;
+          break;
+        }
+        line.push_back(p);
+      }
+      for (const SceneObject* p : line) ancestorGoes.emplace(p, goes);
+      return goes;
+    };
     std::vector<SceneObject*> objects;
-    for (SceneObject* o : deferredObjects_) {
-      // A child whose ancestor also goes is collected with the ancestor.
-      bool ancestorGoes = false;
-      for (SceneObject* p = o->parent_; p; p = p->parent_)
-        if (p->pendingDestroy_) ancestorGoes = true;
-      if (!ancestorGoes) CollectSubtree(*o, objects);
-    }
+    for (SceneObject* o : deferredObjects_)
+      if (!hasGoingAncestor(*o)) CollectSubtree(*o, objects);
     std::vector<Component*> components;
     components.swap(deferredComponents_);
     deferredObjects_.clear();
@@ -434,18 +470,15 @@ void Engine::Quit() {
 
 SceneObject* Engine::FindObject(const std::string& name) const {
   SceneObject* found = nullptr;
-  std::function<bool(SceneObject&)> visit = [&](SceneObject& o) {
-    if (!o.activeSelf_) return false;
-    if (o.name_ == name && !o.pendingDestroy_) {
+  for (SceneObject* root : roots_) {
+    const bool searched = WalkSubtree(*root, [&](SceneObject& o) {
+      if (!o.activeSelf_) return WalkStep::SkipChildren;
+      if (o.name_ != name || o.pendingDestroy_) return WalkStep::Descend;
       found = &o;
-      return true;
-    }
-    for (SceneObject* child : o.children_)
-      if (visit(*child)) return true;
-    return false;
-  };
-  for (SceneObject* root : roots_)
-    if (visit(*root)) break;
+      return WalkStep::Stop;
+    });
+    if (!searched) break;
+  }
   return found;
 }
 
@@ -461,11 +494,11 @@ SceneObject* Engine::FindByPath(const std::string& path) const {
 }
 
 void Engine::ForEachObject(const std::function<void(SceneObject&)>& visit) const {
-  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-    visit(o);
-    for (SceneObject* child : o.children_) walk(*child);
-  };
-  for (SceneObject* root : roots_) walk(*root);
+  for (std::size_t i = 0; i < roots_.size(); ++i)
+    WalkSubtree(*roots_[i], [&](SceneObject& o) {
+      visit(o);
+      return WalkStep::Descend;
+    });
 }
 
 std::vector<SceneObject*> Engine::FindWithTag(const std::string& tag) const {

@@ -40,6 +40,8 @@ class Engine {
   void Destroy(Component& component);
   void DestroyImmediate(SceneObject& object);
   void DestroyImmediate(Component& component);
+  // Several objects (and their subtrees) in one pass: as cheap for many roots as for one.
+  void DestroyImmediate(std::vector<SceneObject*> objects);
   const std::vector<SceneObject*>& Roots() const { return roots_; }
   std::size_t ObjectCount() const { return objects_.size(); }
 

@@ -12,21 +12,15 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::IsActiveInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
-
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  const bool was = IsActiveInHierarchy();
+  const bool was = activeInHierarchy_;
   activeSelf_ = active;
   RefreshActive(was);
 }
 
 void SceneObject::RefreshActive(bool wasActive) {
-  const bool now = IsActiveInHierarchy();
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now != wasActive) engine_->ActivationChanged(*this, now);
 }
 
@@ -65,14 +59,22 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
-  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
-  const Vec3 position = Position();
-  const Quat rotation = Rotation();
-  const Vec3 scale = LossyScale();
-  const bool wasActive = IsActiveInHierarchy();
+  // A childless object is no ancestor of anything: no walk up a deep chain.
+  if (parent == parent_ || parent == this ||
+      (parent && !children_.empty() && parent->IsChildOf(*this)))
+    return;
+  Vec3 position, scale;
+  Quat rotation;
+  if (keepWorld) {
+    position = Position();
+    rotation = Rotation();
+    scale = LossyScale();
+  }
+  const bool wasActive = activeInHierarchy_;
 
+  // From the back: the object most often moved is the one added last.
   auto& from = parent_ ? parent_->children_ : engine_->roots_;
-  from.erase(std::find(from.begin(), from.end(), this));
+  from.erase(std::prev(std::find(from.rbegin(), from.rend(), this).base()));
   parent_ = parent;
   (parent_ ? parent_->children_ : engine_->roots_).push_back(this);
   if (parent_) survivesSceneLoad_ = false;
@@ -122,13 +124,19 @@ SceneObject& SceneObject::Root() {
 }
 
 std::string SceneObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
+  std::vector<const std::string*> names;
+  for (const SceneObject* o = this; o; o = o->parent_) names.push_back(&o->name_);
+  std::string path = *names.back();
+  for (auto it = names.rbegin() + 1; it != names.rend(); ++it) path += "/" + **it;
+  return path;
 }
 
 void SceneObject::MarkTransformDirty() {
-  worldDirty_ = true;
-  ++worldVersion_;
-  for (SceneObject* child : children_) child->MarkTransformDirty();
+  WalkSubtree(*this, [](SceneObject& o) {
+    o.worldDirty_ = true;
+    ++o.worldVersion_;
+    return WalkStep::Descend;
+  });
 }
 
 void SceneObject::SetLocalPosition(const Vec3& position) {
@@ -146,13 +154,33 @@ void SceneObject::SetLocalScale(const Vec3& scale) {
   MarkTransformDirty();
 }
 
-const Mat4& SceneObject::LocalToWorld() const {
-  if (worldDirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    world_ = parent_ ? parent_->LocalToWorld() * local : local;
-    worldDirty_ = false;
+void SceneObject::RefreshWorld() const {
+  if (!worldDirty_) return;
+  if (!parent_ || !parent_->worldDirty_) return ComputeWorld();
+  // A dirty object's dirty ancestors form an unbroken line (a change dirties the whole subtree):
+  // refresh it from its top down.
+  std::vector<const SceneObject*> line;
+  for (const SceneObject* o = this; o && o->worldDirty_; o = o->parent_) line.push_back(o);
+  for (auto it = line.rbegin(); it != line.rend(); ++it) (*it)->ComputeWorld();
+}
+
+void SceneObject::ComputeWorld() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (parent_) {
+    world_ = parent_->world_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    lossyScale_ = parent_->lossyScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
   }
+  worldDirty_ = false;
+}
+
+const Mat4& SceneObject::LocalToWorld() const {
+  RefreshWorld();
   return world_;
 }
 
@@ -165,11 +193,13 @@ Vec3 SceneObject::Position() const {
 }
 
 Quat SceneObject::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 Vec3 SceneObject::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+  RefreshWorld();
+  return lossyScale_;
 }
 
 void SceneObject::SetPosition(const Vec3& position) {

@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneWalk.h"
 
 namespace sky {
 
@@ -28,7 +29,8 @@ class SceneObject : public RefTarget {
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
   bool IsActiveSelf() const { return activeSelf_; }
-  bool IsActiveInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, so asking costs nothing on deep chains.
+  bool IsActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Survives scene loads; only root objects can (a child follows its root).
@@ -108,6 +110,8 @@ class SceneObject : public RefTarget {
 
   Component* Attach(std::unique_ptr<Component> component, const ComponentType& type);
   void MarkTransformDirty();
+  void RefreshWorld() const;
+  void ComputeWorld() const;
   void RefreshActive(bool wasActive);
 
   Engine* engine_;
@@ -115,6 +119,7 @@ class SceneObject : public RefTarget {
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool survivesSceneLoad_ = false;
   bool pendingDestroy_ = false;
   bool destroyed_ = false;
@@ -126,7 +131,10 @@ class SceneObject : public RefTarget {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  // World values, refreshed together from the parent's when dirty.
   mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 lossyScale_{1, 1, 1};
   mutable bool worldDirty_ = true;
   mutable std::uint64_t worldVersion_ = 1;
 };
@@ -157,20 +165,25 @@ std::vector<T*> SceneObject::GetComponents() const {
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !IsActiveInHierarchy()) return nullptr;
-  if (T* own = GetComponent<T>()) return own;
-  for (SceneObject* child : children_)
-    if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
-  return nullptr;
+  T* found = nullptr;
+  WalkSubtree(*this, [&](const SceneObject& o) {
+    if (!includeInactive && !o.activeInHierarchy_) return WalkStep::SkipChildren;
+    found = o.GetComponent<T>();
+    return found ? WalkStep::Stop : WalkStep::Descend;
+  });
+  return found;
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !IsActiveInHierarchy()) return out;
-  for (T* own : GetComponents<T>()) out.push_back(own);
-  for (SceneObject* child : children_)
-    for (T* found : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(found);
+  WalkSubtree(*this, [&](const SceneObject& o) {
+    if (!includeInactive && !o.activeInHierarchy_) return WalkStep::SkipChildren;
+    for (const auto& c : o.components_)
+      if (c->IsAlive())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return WalkStep::Descend;
+  });
   return out;
 }
 

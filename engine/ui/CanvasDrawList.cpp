@@ -11,11 +11,8 @@
 namespace sky {
 namespace {
 
-void Collect(const SceneObject& object, const Canvas& root, std::vector<CanvasDrawItem>& out) {
-  if (!object.IsActiveSelf()) return;
-  // A disabled nested canvas hides its subtree.
-  for (const Canvas* c : object.GetComponents<Canvas>())
-    if (!c->IsEnabled()) return;
+// The drawn graphics of one object.
+void CollectOwn(const SceneObject& object, const Canvas& root, std::vector<CanvasDrawItem>& out) {
   for (Graphic* g : object.GetComponents<Graphic>()) {
     if (!g->IsEnabled()) continue;
     const RectTransform* rect = g->Rect();
@@ -51,18 +48,30 @@ void Collect(const SceneObject& object, const Canvas& root, std::vector<CanvasDr
     }
     out.push_back(std::move(item));
   }
-  for (const SceneObject* child : object.Children()) Collect(*child, root, out);
 }
 
-void FindRootCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
-  if (!object.IsActiveSelf()) return;
-  for (const Canvas* c : object.GetComponents<Canvas>()) {
-    if (c->IsRoot()) {
-      if (c->IsEnabled()) out.push_back(c);
-      return;  // its subtree belongs to it
+void Collect(const SceneObject& top, const Canvas& root, std::vector<CanvasDrawItem>& out) {
+  WalkSubtree(top, [&](const SceneObject& object) {
+    if (!object.IsActiveSelf()) return WalkStep::SkipChildren;
+    // A disabled nested canvas hides its subtree.
+    for (const Canvas* c : object.GetComponents<Canvas>())
+      if (!c->IsEnabled()) return WalkStep::SkipChildren;
+    CollectOwn(object, root, out);
+    return WalkStep::Descend;
+  });
+}
+
+void FindRootCanvases(const SceneObject& top, std::vector<const Canvas*>& out) {
+  WalkSubtree(top, [&](const SceneObject& object) {
+    if (!object.IsActiveSelf()) return WalkStep::SkipChildren;
+    for (const Canvas* c : object.GetComponents<Canvas>()) {
+      if (c->IsRoot()) {
+        if (c->IsEnabled()) out.push_back(c);
+        return WalkStep::SkipChildren;  // its subtree belongs to it
+      }
     }
-  }
-  for (const SceneObject* child : object.Children()) FindRootCanvases(*child, out);
+    return WalkStep::Descend;
+  });
 }
 
 }  // namespace

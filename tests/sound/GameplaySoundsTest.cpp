@@ -2,8 +2,11 @@
 
 #include "engine/ui/Label.h"
 #include "engine/vehicle/CarController.h"
+#include "framework/GameManagerBase.h"
 #include "sound/EngineSound.h"
 #include "sound/LandingSound.h"
+#include "sound/LevelCycleSounds.h"
+#include "sound/MusicResume.h"
 #include "sound/ScoreChime.h"
 #include "sound/WindSound.h"
 #include "tests/sound/SoundScene.h"
@@ -66,6 +69,45 @@ TEST_F(ScoreChimeTest, ChimesOnceTheShownScoreHasSettled) {
   label->text = "200";
   engine->RunFrames(5, 0.1f);
   EXPECT_EQ(device->Plays().size(), 1u);
+}
+
+using MusicResumeTest = sound_test::SoundScene;
+
+TEST_F(MusicResumeTest, TheNextScenesMusicCarriesOnWhereTheLastOneWas) {
+  MusicResume::s_Position = 0;
+  auto scene = [&] {
+    auto& object = engine->CreateObject("Music");
+    auto* source = object.AddComponent<sky::AudioSource>();
+    source->clip = Clip("Song");
+    source->loop = true;
+    object.AddComponent<MusicResume>();
+    return source;
+  };
+  sky::AudioSource* first = scene();
+  engine->RunFrames(8, 0.1f);
+  EXPECT_NEAR(first->PlaybackTime(), 0.8, 1e-4);
+  engine->DestroyImmediate(first->Object());
+  sky::AudioSource* second = scene();
+  engine->RunFrame(0.1f);
+  // Started where the last frame tick saw the old music (0.7 s), then one frame of it.
+  EXPECT_NEAR(second->PlaybackTime(), 0.8, 1e-4);
+  MusicResume::s_Position = 0;
+}
+
+using LevelCycleSoundsTest = sound_test::SoundScene;
+
+TEST_F(LevelCycleSoundsTest, CompletionPlaysTheJingleAndFailuresTheSting) {
+  Manager();
+  config->SoundParameters.LevelComplete.Clips = {SFXData{Clip("Chime"), 0.8f, 1.0f}};
+  auto* sounds = engine->CreateObject("Level").AddComponent<LevelCycleSounds>();
+  sounds->failedClip = Clip("Thud");
+  GameManagerBase::OnLevelCompleted.Invoke();
+  GameManagerBase::OnLevelFailed.Invoke();
+  GameManagerBase::OnLevelFailedNoContinue.Invoke();
+  EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Audio/Chime", "Audio/Thud", "Audio/Thud"}));
+  engine->DestroyImmediate(sounds->Object());
+  GameManagerBase::OnLevelCompleted.Invoke();
+  EXPECT_EQ(device->Plays().size(), 3u);
 }
 
 }  // namespace

@@ -74,6 +74,16 @@ TEST(FindDeepChild, AcceptsPathsFindsInactiveObjectsAndAnswersNothingForNoParent
   EXPECT_EQ(ExtensionMethods::FindDeepChild(nullptr, "C"), nullptr);
 }
 
+TEST(FindDeepChild, ReachesTheEndOfAHundredThousandDeepChain) {
+  sky::Engine engine;
+  SceneObject& root = engine.CreateObject("P");
+  SceneObject* at = &root;
+  for (int i = 0; i < 100000; ++i) at = &engine.CreateObject("link", at);
+  at->SetName("end");
+  EXPECT_EQ(ExtensionMethods::FindDeepChild(&root, "end"), at);
+  EXPECT_EQ(ExtensionMethods::FindDeepChild(&root, "missing"), nullptr);
+}
+
 TEST(FindDeepChild, TypedFormGivesTheObjectOrItsComponentOrLogsTheErrorLine) {
   sky::Engine engine;
   SceneObject& root = Tree(engine, {"A/Icon", "Title"});

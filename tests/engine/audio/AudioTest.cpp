@@ -9,6 +9,7 @@
 
 #include "engine/assets/JsonAssetProvider.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/assets/SceneFile.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -121,6 +122,32 @@ TEST(AudioClip, ResourceStoreLoadsClipFilesOnceByPath) {
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->Path(), "Audio/Click");
   EXPECT_EQ(store.Load<AudioClip>("Audio/Click"), clip);
+  store.Clear();
+  store.SetProvider(nullptr);
+}
+
+TEST(AudioClip, AMissingClipInASceneIsSilentAndTheSceneStillLoads) {
+  TempFolder dir;
+  sky::ResourceStore& store = sky::ResourceStore::Get();
+  store.Clear();
+  store.SetProvider(std::make_unique<sky::JsonAssetProvider>(dir.Folder()));
+  const char* text = R"({"objects": [
+    {"id": 1, "name": "A", "components": [{"type": "AudioSource", "fields": {"clip": "Audio/Gone"}}]},
+    {"id": 2, "name": "B", "components": [{"type": "AudioSource", "fields": {"clip": "Audio/Gone"}}]}
+  ]})";
+  sky::Json document;
+  ASSERT_FALSE(sky::SceneFile::ParseJson(text, "scene.json", document));
+  Engine engine;
+  sky::LogCapture log;
+  ASSERT_FALSE(sky::SceneFile::Build(engine, document, "scene.json"));
+  auto errors = log.Texts(sky::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);  // once per clip, not per reference
+  EXPECT_NE(errors[0].find("Audio/Gone"), std::string::npos) << errors[0];
+  auto* source = engine.FindObject("B")->GetComponent<AudioSource>();
+  ASSERT_TRUE(source->clip);
+  EXPECT_TRUE(source->clip->IsSilent());
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
   store.Clear();
   store.SetProvider(nullptr);
 }
@@ -256,6 +283,18 @@ TEST(AudioSource, PlayOnEnableAndDisableFreeTheVoices) {
   object.SetActive(true);
   source->PlayOneShot(silent.get(), 1);
   EXPECT_EQ(s.device->Plays().size(), 2u);
+}
+
+TEST(AudioSource, AOneShotSoundsToItsEndAfterItsSourceIsGone) {
+  AudioScene s;
+  AudioSource& button = s.Source("Button");
+  button.PlayOneShot(s.clip.get(), 1);
+  s.engine.DestroyImmediate(button.Object());
+  EXPECT_EQ(s.device->VoiceCount(), 1u);
+  s.engine.RunFrames(9, 0.1f);
+  EXPECT_EQ(s.device->VoiceCount(), 1u);
+  s.engine.RunFrames(2, 0.1f);  // the one-second clip has ended
+  EXPECT_EQ(s.device->VoiceCount(), 0u);
 }
 
 TEST(OpenAlDevice, StreamsAndPlaysWhenADeviceOpens) {
