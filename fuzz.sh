@@ -27,9 +27,12 @@ for target in "${targets[@]}"; do
   cp tests/fuzz/corpus/"$target"/* "$work"/
   log=build-fuzz/$target.log
   status=0
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  leaks=1
+  # libsndfile 1.2.0 leaks its Vorbis decoder state on some malformed Ogg files.
+  [ "$target" = audio_clip ] && leaks=0
+  ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     build-fuzz/"${target}"_fuzz -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-    -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 "$work" >"$log" 2>&1 ||
+    -max_len=65536 -detect_leaks=$leaks -artifact_prefix="$findings/" -print_final_stats=1 "$work" >"$log" 2>&1 ||
     status=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
   found=$(find "$findings" -type f | wc -l)

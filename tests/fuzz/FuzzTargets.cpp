@@ -14,6 +14,7 @@ const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
       {"scene_file", SceneFile},     {"template_file", TemplateFile},   {"asset_file", AssetFile},
       {"input_script", InputScript}, {"settings_store", SettingsStore}, {"state_dump", StateDump},
+      {"audio_clip", AudioClip},
   };
   return targets;
 }

@@ -24,6 +24,7 @@ int AssetFile(const std::uint8_t* data, std::size_t size);
 int InputScript(const std::uint8_t* data, std::size_t size);
 int SettingsStore(const std::uint8_t* data, std::size_t size);
 int StateDump(const std::uint8_t* data, std::size_t size);
+int AudioClip(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& Targets();
 

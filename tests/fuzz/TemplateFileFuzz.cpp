@@ -9,6 +9,7 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace {
@@ -48,8 +49,9 @@ int skyramp::fuzz::TemplateFile(const std::uint8_t* data, std::size_t size) {
       std::optional<sky::LoadError> again;
       sky::SceneObject* second = sky::Templates::Instantiate(engine, "fuzz", first, &again);
       Check(second && second != first && !again, "a template that copied once copies again");
+      const sky::Ref<sky::SceneObject> copy(second);  // a copy may destroy itself (a singleton)
       engine.RunFrames(1, 0.02f);
-      engine.Destroy(*second);
+      if (copy) engine.Destroy(*copy);
       engine.RunFrames(1, 0.02f);
     }
   }
