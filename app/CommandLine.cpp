@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AuthoringCommands.h"
+#include "app/ManifestCommand.h"
 #include "app/PlayRunner.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
@@ -34,6 +35,14 @@ int RunCommandLine(int argc, char** argv) {
       app.add_subcommand("bake", "Run the design-time steps of a scene and write it back");
   bake->add_option("SCENE", bakeScene, "Scene name (assets/scenes/NAME.json) or .json path")
       ->required();
+  std::string manifestFile;
+  CLI::App* manifest =
+      app.add_subcommand("manifest", "Read or edit the project's Android manifest");
+  manifest->footer(ManifestUsage());
+  manifest->add_option("--file", manifestFile, "Manifest file (default: the project's)");
+  // Everything from the verb on is the verb's (a value may start with '-').
+  manifest->prefix_command();
+  manifest->allow_extras();
   // --assets (and the other main options) may also follow the command's name.
   validate->fallthrough();
   bake->fallthrough();
@@ -44,7 +53,7 @@ int RunCommandLine(int argc, char** argv) {
     std::cerr << "skyramp: " << e.what() << "\n";
     return 2;
   }
-  if ((validate->parsed() || bake->parsed()) && !options.assetsDir.empty()) {
+  if ((validate->parsed() || bake->parsed() || manifest->parsed()) && !options.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.assetsDir, ec)) {
       std::cerr << "skyramp: " << options.assetsDir << ": --assets is not a folder\n";
@@ -54,6 +63,7 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (validate->parsed()) return RunValidate(validateFiles);
   if (bake->parsed()) return RunBake(bakeScene);
+  if (manifest->parsed()) return RunManifest(manifestFile, manifest->remaining());
   return RunPlay(options);
 }
 

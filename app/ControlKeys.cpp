@@ -17,13 +17,19 @@ ControlKeys::ControlKeys() {
                 {"Open_parasuit", "Close_parasuit", "Open_PR", "Close_PR", "Parachute"}});
   Bind(Key::C, {"camera distance", {"Change_Camera", "Camera Button", "CameraButton"}});
   Bind(Key::R, {"reload", {"Realod", "Reload", "ReloadButton"}});
-  Bind(Key::Return, {"start", {"Tap To Start", "Start", "StartButton", "Play", "PlayButton"}});
+  // The one button that moves the level cycle on, whichever screen shows it.
+  Bind(Key::Return, {"start / next level / revive / restart",
+                     {"Tap To Start", "Start", "StartButton", "Play", "PlayButton",
+                      "NextLevelButton", "Revive Button", "Tap To Restart"}});
+  // The resume button shows only while paused, so the same key pauses and resumes.
+  Bind(Key::Escape, {"pause / resume", {"Resume Button", "Pause Button"}});
   using sky::GamepadButton;
   Bind(GamepadButton::South, Key::Space);
   Bind(GamepadButton::East, Key::P);
   Bind(GamepadButton::North, Key::C);
   Bind(GamepadButton::West, Key::R);
   Bind(GamepadButton::Start, Key::Return);
+  Bind(GamepadButton::Back, Key::Escape);
 }
 
 void ControlKeys::Bind(sky::Key key, ControlBinding binding) {

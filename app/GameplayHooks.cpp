@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/PlayRunner.h"
+#include "app/RunCycleDump.h"
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -90,10 +91,11 @@ json AiCars(const sky::Engine& engine) {
   return out;
 }
 
-// One line at the end of an autoplayed run, from the built-in player.
+// One line at the end of an autoplayed run, from the built-in player, and how the level ended.
 std::string AutoplayResult(const sky::Engine& engine) {
   const AutoPlayer* player = engine.FindSystem<AutoPlayer>();
-  return player ? player->ResultLine() : "autoplay: no built-in player in this run";
+  return (player ? player->ResultLine() : "autoplay: no built-in player in this run") +
+         LevelOutcome(engine);
 }
 
 const bool kRegistered = [] {

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataPath.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Input.h"
@@ -148,10 +149,20 @@ int RunPlay(const PlayOptions& options) {
     sky::Input& input = engine.System<sky::Input>();
     // Headless runs open no sound device; a window run falls back to silence without one.
     if (!options.headless) engine.System<sky::AudioSystem>().SetDevice(sky::OpenAudioDevice());
+    // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
+    if (options.headless)
+      engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
     ControlKeys keys;
     std::unique_ptr<SdlPlatform> platform;
     auto& render = engine.System<sky::RenderSystem>();
-    if (gl) {
+    // A headless screenshot needs only the last frame: the run draws nothing (as fast as any
+    // headless run), then the GL renderer draws the final state once.
+    std::unique_ptr<sky::GlRenderer> lastFrame;
+    if (gl && options.headless) {
+      input.SetScreen(gl->Width(), gl->Height(), kHeadlessDpi);
+      render.SetRenderer(std::make_unique<sky::NullRenderer>(gl->Width(), gl->Height()));
+      lastFrame = std::move(gl);
+    } else if (gl) {
       sky::GlWindow& window = gl->Window();
       render.SetRenderer(std::move(gl));
       if (!options.headless) platform = std::make_unique<SdlPlatform>(engine, window, keys);
@@ -179,6 +190,10 @@ int RunPlay(const PlayOptions& options) {
       RunWindow(engine, *platform, limits);
     else
       RunHeadless(engine, limits);
+    if (lastFrame) {
+      render.SetRenderer(std::move(lastFrame));
+      render.OnRender();
+    }
 
     std::string error;
     if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot, &error)) {

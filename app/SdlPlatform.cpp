@@ -5,6 +5,7 @@
 #include "app/ControlKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Input.h"
 
@@ -170,6 +171,10 @@ void SdlPlatform::Pump(int waitMs) {
             keys_.ReleaseAll(engine_);
             input.Clear();
             fingers_.clear();
+            engine_.System<sky::PlatformSystem>().SetFocused(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine_.System<sky::PlatformSystem>().SetFocused(true);
             break;
           default:
             break;

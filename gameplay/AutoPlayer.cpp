@@ -14,6 +14,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/CarController.h"
+#include "framework/MenuManagerBase.h"
 #include "framework/StorageManagerBase.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ScoreObj.h"
@@ -163,6 +164,8 @@ void AutoPlayer::OnFrameStart() {
       if (inPhase > 0.5 && CentreOf("Tap To Start")) {
         Tap("Tap To Start", kTapFinger);
         playStart_ = now;
+        if (const auto* storage = engine_.FindFirst<StorageManagerBase>(true))
+          playedLevel_ = storage->GetCurrentLevel();
         Enter(Phase::WaitRamp);
       }
       break;
@@ -221,13 +224,27 @@ void AutoPlayer::OnFrameStart() {
         Enter(Phase::Done);
         cameToRest_ = true;
         playEnd_ = now;
-        engine_.RequestQuit();
+        doneSince_ = engine_.Time().unscaledTime;
       }
       break;
     }
     case Phase::Done:
+      QuitOnLevelEndScreen();
       break;
   }
+}
+
+// The level ends once the car has settled; the run ends a moment after its end screen opened
+// (the failure screens open a second or so later), or without one after a few seconds.
+void AutoPlayer::QuitOnLevelEndScreen() {
+  const double real = engine_.Time().unscaledTime;
+  const auto* menus = engine_.FindFirst<MenuManagerBase>(true);
+  const bool onEndScreen = menus && (menus->IsScreenOpened("Screen_LevelComplete") ||
+                                     menus->IsScreenOpened("Screen_LevelFailedwithRevive") ||
+                                     menus->IsScreenOpened("Screen_LevelFailed"));
+  if (onEndScreen && endScreenSince_ < 0) endScreenSince_ = real;
+  if ((endScreenSince_ >= 0 && real - endScreenSince_ > 1.0) || real - doneSince_ > 5.0)
+    engine_.RequestQuit();
 }
 
 // Opens once the best tile is within reach of a stretched glide (or the ground is near): later
@@ -312,8 +329,11 @@ std::string AutoPlayer::ResultLine() const {
   const double now = engine_.Time().time;
   const double end = playEnd_ >= 0 ? playEnd_ : now;
   const double played = playStart_ >= 0 ? end - playStart_ : 0;
+  // The level played: a completed level has already moved the current one on.
   std::string level;
-  if (const auto* storage = engine_.FindFirst<StorageManagerBase>(true))
+  if (playedLevel_ > 0)
+    level = ", level " + std::to_string(playedLevel_);
+  else if (const auto* storage = engine_.FindFirst<StorageManagerBase>(true))
     level = ", level " + std::to_string(storage->GetCurrentLevel());
   const std::string best = "(best on this field: " + std::to_string(BestScoreOnField()) + ")";
   if (!cameToRest_) {

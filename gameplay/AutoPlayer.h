@@ -2,8 +2,8 @@
 // A built-in player for --autoplay: it only feeds pointer input, pressing the game's own
 // controls as a person would — start, hold gas down the ramp, open the parachute once the
 // highest-scoring reachable tile is within a glide, steer the canopy down onto it with a finger
-// on the joystick, brake on the ground — and asks the engine to quit once the car has come to
-// rest. ResultLine() tells how the run went, in a player's words.
+// on the joystick, brake on the ground — and asks the engine to quit once the level has ended on
+// its screen. ResultLine() tells how the run went, in a player's words.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -55,6 +55,7 @@ class AutoPlayer : public sky::FrameSystem {
   void Steer(sky::Vec2 stick);
   void LiftJoystick();
   void Enter(Phase phase);
+  void QuitOnLevelEndScreen();
   bool WithinGlide(const PlayerController& car) const;
   sky::Vec2 FlightStick(const PlayerController& car, const sky::Rigidbody& body) const;
 
@@ -62,6 +63,7 @@ class AutoPlayer : public sky::FrameSystem {
   Phase phase_ = Phase::Start;
   double phaseStart_ = 0;
   double playStart_ = -1;  // when start was pressed
+  int playedLevel_ = 0;    // the level at that moment
   double playEnd_ = -1;
   bool cameToRest_ = false;
   bool gasDown_ = false;
@@ -71,6 +73,8 @@ class AutoPlayer : public sky::FrameSystem {
   sky::Vec2 stickAt_{0, 0};
   sky::Vec2 gasCentre_{0, 0};
   double restSince_ = -1;
+  double doneSince_ = -1;       // real time the car came to rest
+  double endScreenSince_ = -1;  // real time a level-end screen opened
   double lastTap_ = -1;
   mutable std::map<std::string, sky::Ref<sky::SceneObject>> controls_;
   mutable sky::Ref<ScoreObj> bestTile_;

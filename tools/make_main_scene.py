@@ -10,6 +10,8 @@ import math
 import sys
 from pathlib import Path
 
+import scene_look
+import scene_runcycle
 import scene_screens
 import scene_sound
 
@@ -99,10 +101,11 @@ def material(name):
 def write_materials(resources):
     folder = resources / "Materials"
     folder.mkdir(parents=True, exist_ok=True)
-    for name, color in MATERIALS.items():
-        fields = {"color": color}
+    for name in sorted(set(MATERIALS) | set(scene_look.MATERIALS)):
+        fields = {"color": MATERIALS.get(name)}
         if name in TEXTURED:
             fields["texture"], fields["textureScale"] = TEXTURED[name]
+        fields.update(scene_look.MATERIALS.get(name, {}))
         asset = {"type": "MaterialAsset", "fields": fields}
         (folder / (name + ".json")).write_text(json.dumps(asset, indent=2) + "\n")
 
@@ -424,7 +427,7 @@ def build_cameras(scene, player, camera_point):
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
             "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
-    | scene_sound.ROOTS
+    | scene_sound.ROOTS | scene_runcycle.ROOTS | scene_look.ROOTS
 
 
 def foreign_objects(existing):
@@ -467,6 +470,8 @@ def build(existing):
     scene_screens.build_screens(my, player, rivals)
     build_decorations(my)
     scene_sound.build(my, player, rivals, chase, ui["score"])
+    scene_runcycle.build_runcycle(my, ui)
+    scene_look.build(my, player, parachute)
 
     controller = comp(
         "PlayerController",
@@ -495,7 +500,8 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
               "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
-              "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS
+              "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS \
+    | scene_runcycle.REF_FIELDS | scene_look.REF_FIELDS
 
 
 def shift_ref(v, offset):

@@ -51,6 +51,12 @@ void PlatformSystem::OnFrameEnd() {
   for (auto& callback : due) callback();
 }
 
+void PlatformSystem::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  OnFocusChanged.Invoke(focused);
+}
+
 void PlatformSystem::OpenUrl(const std::string& url) {
   openedUrls_.push_back(url);
   if (!g_urlOpeningAllowed) {

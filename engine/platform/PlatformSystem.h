@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Sdks.h"
@@ -35,6 +36,12 @@ class PlatformSystem : public FrameSystem {
   // Runs `callback` at the end of the frame `frames` frame ends from now (1: this frame's).
   void RunLater(int frames, std::function<void()> callback);
 
+  // Whether the app has the input focus; losing it is a phone app going to the background.
+  // OnFocusChanged is raised on each change.
+  void SetFocused(bool focused);
+  bool Focused() const { return focused_; }
+  Event<bool> OnFocusChanged;
+
   // Records the URL; opens it for real only where that is allowed (see SetUrlOpeningAllowed).
   void OpenUrl(const std::string& url);
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
@@ -53,6 +60,7 @@ class PlatformSystem : public FrameSystem {
   std::unique_ptr<SocialSdk> social_;
   std::vector<Pending> pending_;
   std::vector<std::string> openedUrls_;
+  bool focused_ = true;
 };
 
 // The current engine's platform services.

@@ -34,6 +34,27 @@ void LocalAdsSdk::Initialize() {
   });
 }
 
+const char* RewardedResultName(RewardedResult result) {
+  return result == RewardedResult::Rewarded ? "rewarded" : "refused";
+}
+
+void LocalAdsSdk::ShowRewardedVideo(std::function<void(RewardedResult)> onDone) {
+  calls_.push_back("ShowRewardedVideo");
+  if (!initialized_) Log::Warning("Ads SDK: rewarded video asked for before the SDK is up.");
+  if (showingRewarded_) Log::Warning("Ads SDK: rewarded video asked for while one is showing.");
+  // Only a request that shows a video holds the screen; the others are refused.
+  const bool shows = initialized_ && !showingRewarded_;
+  const RewardedResult answer = shows ? rewardedAnswer_ : RewardedResult::Refused;
+  if (shows) showingRewarded_ = true;
+  std::weak_ptr<bool> alive = life_;
+  later_([this, alive, answer, shows, callback = std::move(onDone)] {
+    if (alive.expired()) return;
+    if (shows) showingRewarded_ = false;
+    calls_.push_back(answer == RewardedResult::Rewarded ? "Rewarded" : "Refused");
+    if (callback) callback(answer);
+  });
+}
+
 void LocalSocialSdk::Initialize(std::function<void()> onInitialized) {
   calls_.push_back("Initialize");
   std::weak_ptr<bool> alive = life_;

@@ -2,6 +2,7 @@
 // The ads mediation and social SDK layers. This build has no outside SDK: the local forms
 // accept every call, record it for tests (never the key itself) and deliver their
 // "initialised" notifications later on the main loop, never blocking.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,10 @@ const char* AdsSdkKey();
 // Runs a callback later on the main loop.
 using LaterFn = std::function<void(std::function<void()>)>;
 
+// How a rewarded video ended: watched to the end (the reward is earned) or not.
+enum class RewardedResult : std::uint8_t { Rewarded, Refused };
+const char* RewardedResultName(RewardedResult result);
+
 class AdsSdk {
  public:
   virtual ~AdsSdk() = default;
@@ -25,6 +30,8 @@ class AdsSdk {
   // Starts the SDK with no ad-unit list; OnSdkInitialized is raised once it is up.
   virtual void Initialize() = 0;
   virtual bool IsInitialized() const = 0;
+  // Shows a rewarded video; `onDone` runs once, later on the main loop, with how it ended.
+  virtual void ShowRewardedVideo(std::function<void(RewardedResult)> onDone) = 0;
   Event<> OnSdkInitialized;
 };
 
@@ -43,8 +50,15 @@ class LocalAdsSdk : public AdsSdk {
   void SetSdkKey(std::string_view key) override;
   void Initialize() override;
   bool IsInitialized() const override { return initialized_; }
+  // Answers with the chosen answer; "refused" before the SDK is up or while another video
+  // is showing.
+  void ShowRewardedVideo(std::function<void(RewardedResult)> onDone) override;
+  // What the next videos answer ("rewarded" unless chosen otherwise).
+  void SetRewardedAnswer(RewardedResult answer) { rewardedAnswer_ = answer; }
+  bool IsShowingRewardedVideo() const { return showingRewarded_; }
 
-  // "SetSdkKey", "Initialize", "Initialized" in call order.
+  // "SetSdkKey", "Initialize", "Initialized", "ShowRewardedVideo", "Rewarded" / "Refused" in
+  // call order.
   const std::vector<std::string>& Calls() const { return calls_; }
   bool HasKey() const { return !key_.empty(); }
   bool KeyEquals(std::string_view key) const { return key_ == key; }
@@ -54,6 +68,8 @@ class LocalAdsSdk : public AdsSdk {
   std::string key_;
   bool initialized_ = false;
   bool initializing_ = false;
+  bool showingRewarded_ = false;
+  RewardedResult rewardedAnswer_ = RewardedResult::Rewarded;
   std::vector<std::string> calls_;
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };

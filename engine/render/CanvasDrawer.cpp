@@ -49,6 +49,8 @@ void AddCanvasItems(const std::vector<CanvasDrawItem>& items, int screenHeight, 
       image.fillAmount = item.fillAmount;
       image.fillOrigin = item.fillOrigin;
       image.fillClockwise = item.fillClockwise;
+      image.sliceBorder = item.sliceBorder;
+      image.slicePixels = item.sliceScale * item.canvasScale;
       out.Add(std::move(image));
     } else {
       UiTextDraw text;

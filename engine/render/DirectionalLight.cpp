@@ -9,7 +9,11 @@ namespace sky {
 SKY_REGISTER_COMPONENT(DirectionalLight);
 SKY_FIELDS(DirectionalLight, field("color", &DirectionalLight::color),
            field("intensity", &DirectionalLight::intensity),
-           field("ambient", &DirectionalLight::ambient));
+           field("ambient", &DirectionalLight::ambient),
+           field("groundAmbient", &DirectionalLight::groundAmbient),
+           field("shadows", &DirectionalLight::shadows),
+           field("shadowStrength", &DirectionalLight::shadowStrength),
+           field("shadowRange", &DirectionalLight::shadowRange));
 
 DirectionalLight* DirectionalLight::Main(const Engine& engine) {
   for (DirectionalLight* light : engine.FindAll<DirectionalLight>())

@@ -4,76 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sky.h"
 #include "engine/render/UiGeometry.h"
 
 namespace sky {
 namespace {
-
-const char* kSceneVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvScaleOffset;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  gl_Position = uMvp * vec4(aPosition, 1.0);
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
-  vColor = aColor;
-})";
-
-const char* kSceneFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 outColor;
-void main() {
-  vec4 base = uColor * vColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-  float lit = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  outColor = vec4(base.rgb * (uAmbient + uLightColor * lit), base.a);
-})";
-
-const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
-                     0.0, 1.0);
-  vUv = aUv;
-  vColor = aColor;
-})";
-
-const char* kUiFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 outColor;
-void main() { outColor = texture(uTexture, vUv) * vColor; })";
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   GLuint shader = glCreateShader(kind);
@@ -122,6 +68,14 @@ GLint U(GLuint program, const char* name) {
 
 constexpr std::uint64_t kSweepEvery = 120;  // frames between cache sweeps
 constexpr std::uint64_t kKeepUnused = 600;  // frames an unused upload is kept
+constexpr int kShadowSize = 2048;           // texels per side of the shadow map
+// Per instance: the model matrix, the material's colour and its texture scale and offset, so
+// materials that differ only in those share one draw.
+constexpr int kInstanceFloats = 24;
+
+Vec3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -136,6 +90,14 @@ struct GlRenderer::GpuMesh {
     glDeleteBuffers(1, &ibo);
     glDeleteVertexArrays(1, &vao);
   }
+};
+
+// Renderers drawn with one call: the same mesh (and, outside the shadow pass, material).
+struct GlRenderer::Batch {
+  GpuMesh* mesh;
+  const Material* material;
+  std::size_t firstInstance, instanceCount;
+  std::size_t firstItem;  // of the opaque items, while batching
 };
 
 struct GlRenderer::GpuTexture {
@@ -160,14 +122,20 @@ GlRenderer::~GlRenderer() {
   window_->MakeCurrent();
   meshes_.clear();
   textures_.clear();
-  glDeleteProgram(sceneProgram_);
-  glDeleteProgram(uiProgram_);
+  for (GLuint program : {sceneProgram_, shadowProgram_, skyProgram_, uiProgram_})
+    glDeleteProgram(program);
   glDeleteBuffers(1, &uiVbo_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteVertexArrays(1, &uiVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
   glDeleteTextures(1, &whiteTexture_);
+  glDeleteTextures(1, &shadowTexture_);
   glDeleteRenderbuffers(1, &colorRb_);
   glDeleteRenderbuffers(1, &depthRb_);
+  glDeleteRenderbuffers(1, &resolveRb_);
   glDeleteFramebuffers(1, &fbo_);
+  glDeleteFramebuffers(1, &resolveFbo_);
+  glDeleteFramebuffers(1, &shadowFbo_);
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -175,8 +143,11 @@ bool GlRenderer::Init(std::string* error) {
     if (error) *error = "the GL context is older than OpenGL ES 3.0";
     return false;
   }
-  sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
-  uiProgram_ = sceneProgram_ ? Link(kUiVertex, kUiFragment, error) : 0;
+  sceneProgram_ = Link(shaders::kSceneVertex, shaders::kSceneFragment, error);
+  shadowProgram_ =
+      sceneProgram_ ? Link(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
+  skyProgram_ = shadowProgram_ ? Link(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
+  uiProgram_ = skyProgram_ ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
   if (!uiProgram_) return false;
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -186,6 +157,30 @@ bool GlRenderer::Init(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  // Depth compared in the sampler: linear filtering then blends four comparisons per tap.
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (error) *error = "the shadow framebuffer is incomplete";
+    return false;
+  }
+
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
@@ -199,6 +194,9 @@ bool GlRenderer::Init(std::string* error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)(4 * sizeof(float)));
   glBindVertexArray(0);
 
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = maxSamples >= 4 ? 4 : 0;
   EnsureTarget();
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     if (error) *error = "the render framebuffer is incomplete";
@@ -237,11 +235,22 @@ void GlRenderer::EnsureTarget() {
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &colorRb_);
     glGenRenderbuffers(1, &depthRb_);
+    if (samples_ > 0) {
+      glGenFramebuffers(1, &resolveFbo_);
+      glGenRenderbuffers(1, &resolveRb_);
+    }
   }
   glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
   glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_,
+                                   height_);
+  if (samples_ > 0) {
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
@@ -253,11 +262,20 @@ void GlRenderer::EnsureTarget() {
 void GlRenderer::Render(const Engine& engine, const UiDrawList& ui) {
   window_->MakeCurrent();
   stats_ = {};
+  // GL state may have been touched outside (another renderer's context): bind afresh.
+  program_ = texture_ = vao_ = 0;
+  blend_ = depthWrite_ = -1;
   ++frame_;
   EnsureTarget();
-  glViewport(0, 0, width_, height_);
   DrawScene(engine);
   DrawUi(ui);
+  if (samples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  }
   text_.EndFrame();
   if (frame_ % kSweepEvery == 0) SweepCaches();
   hasFrame_ = true;
@@ -265,7 +283,7 @@ void GlRenderer::Render(const Engine& engine, const UiDrawList& ui) {
 
 void GlRenderer::Present() {
   if (window_->IsOffscreen()) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   window_->Swap();
@@ -275,17 +293,55 @@ void GlRenderer::Present() {
 bool GlRenderer::ReadPixels(Bitmap& out) {
   if (!hasFrame_) return false;
   window_->MakeCurrent();
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : fbo_);
   out.width = fboWidth_;
   out.height = fboHeight_;
   std::vector<std::uint8_t> bottomUp(std::size_t(out.width) * out.height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   out.rgba.resize(bottomUp.size());
   const std::size_t row = std::size_t(out.width) * 4;
   for (int y = 0; y < out.height; ++y)
     std::copy_n(&bottomUp[(out.height - 1 - y) * row], row, &out.rgba[y * row]);
   return true;
+}
+
+void GlRenderer::UseProgram(unsigned program) {
+  if (program == program_) return;
+  glUseProgram(program_ = program);
+  ++stats_.stateChanges;
+}
+
+void GlRenderer::BindTexture(unsigned handle) {
+  if (handle == texture_) return;
+  glBindTexture(GL_TEXTURE_2D, texture_ = handle);
+  ++stats_.stateChanges;
+}
+
+void GlRenderer::BindVertexArray(unsigned vao) {
+  if (vao == vao_) return;
+  glBindVertexArray(vao_ = vao);
+  ++stats_.stateChanges;
+}
+
+void GlRenderer::SetBlend(bool on) {
+  if (int(on) == blend_) return;
+  blend_ = on;
+  if (on) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  ++stats_.stateChanges;
+}
+
+void GlRenderer::SetDepthWrite(bool on) {
+  if (int(on) == depthWrite_) return;
+  depthWrite_ = on;
+  glDepthMask(on ? GL_TRUE : GL_FALSE);
+  ++stats_.stateChanges;
 }
 
 GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -326,6 +382,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
   }
   glBindVertexArray(slot->vao);
+  ++stats_.stateChanges;
   glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
   glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
@@ -340,7 +397,11 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
                           reinterpret_cast<void*>(offset * sizeof(float)));
     offset += sizes[a];
   }
-  glBindVertexArray(0);
+  for (int a = 4; a < 10; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(vao_);
   slot->indexCount = static_cast<GLsizei>(mesh->Indices().size());
   return slot->indexCount > 0 ? slot.get() : nullptr;
 }
@@ -360,7 +421,7 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
   slot->version = texture->Version();
   slot->lastUsed = frame_;
   ++stats_.uploads;
-  glBindTexture(GL_TEXTURE_2D, slot->handle);
+  BindTexture(slot->handle);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture->Pixels().rgba.data());
@@ -383,107 +444,251 @@ void GlRenderer::SweepCaches() {
 }
 
 void GlRenderer::DrawScene(const Engine& engine) {
+  glViewport(0, 0, width_, height_);
   Camera* camera = Camera::Main(engine);
+  const Sky* sky = Sky::Main(engine);
   const Color clear = camera ? camera->clearColor : Color{0, 0, 0, 1};
-  glDepthMask(GL_TRUE);
+  SetDepthWrite(true);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!camera) return;
 
   const Mat4 view = camera->ViewMatrix();
   const Mat4 viewProjection = camera->ProjectionMatrix(float(width_) / float(height_)) * view;
+  const Vec3 eye = camera->Object().Position();
   DirectionalLight* light = DirectionalLight::Main(engine);
   Vec3 lightDirection{0, -1, 0}, lightColor{0, 0, 0};
-  Vec3 ambient{1, 1, 1};
+  Vec3 skyAmbient{1, 1, 1}, groundAmbient{1, 1, 1};
   if (light) {
     lightDirection = glm::normalize(light->Direction());
-    lightColor = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
-    ambient = {light->ambient.r, light->ambient.g, light->ambient.b};
+    lightColor = Rgb(light->color) * light->intensity;
+    skyAmbient = Rgb(light->ambient);
+    groundAmbient = Rgb(light->groundAmbient);
   }
+  const bool shadows = light && light->shadows && light->shadowStrength > 0;
 
-  glUseProgram(sceneProgram_);
-  glUniform3fv(U(sceneProgram_, "uLightDirection"), 1, glm::value_ptr(lightDirection));
-  glUniform3fv(U(sceneProgram_, "uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(U(sceneProgram_, "uAmbient"), 1, glm::value_ptr(ambient));
-  glUniform1i(U(sceneProgram_, "uTexture"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  const GLint mvpAt = U(sceneProgram_, "uMvp"), normalAt = U(sceneProgram_, "uNormalMatrix"),
-              uvAt = U(sceneProgram_, "uUvScaleOffset"), colorAt = U(sceneProgram_, "uColor");
-
+  // Group the renderers: opaque ones by mesh, texture and highlight (the shadow pass by mesh
+  // alone), transparent ones one by one, back to front.
   struct Item {
-    MeshRenderer* renderer;
-    Material* material;
+    GpuMesh* mesh;
+    const Material* material;
+    Mat4 model;
     float depth;
+    bool castsShadow;
+    const Texture* texture;
+    float specular;
   };
   std::vector<Item> opaque, transparent;
+  static const Material fallback;
   for (MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
     if (!r->IsEnabled() || !r->GetMesh()) continue;
-    static Material fallback;
-    Material* m = r->GetMaterial() ? r->GetMaterial().get() : &fallback;
+    Vec3 scale;
+    GpuMesh* gpu = Upload(r->DrawnMesh(scale));
+    if (!gpu) continue;
+    const Material* m = r->GetMaterial() ? r->GetMaterial().get() : &fallback;
+    Mat4 model = glm::scale(r->Object().LocalToWorld(), scale);
+    Item item{
+        gpu, m, model, 0, r->castShadows, m->GetTexture().get(), m->GetFloat(Material::kSpecular)};
     if (m->GetColor().a < 1) {
-      float depth = (view * Vec4(r->Object().Position(), 1)).z;
-      transparent.push_back({r, m, depth});
+      item.depth = (view * Vec4(r->Object().Position(), 1)).z;
+      item.castsShadow = false;
+      transparent.push_back(item);
     } else {
-      opaque.push_back({r, m, 0});
+      opaque.push_back(item);
     }
   }
+  auto looksAlike = [](const Item& a, const Item& b) {
+    return a.texture == b.texture && a.specular == b.specular;
+  };
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.specular < b.specular;
+  });
   std::sort(transparent.begin(), transparent.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-  auto draw = [&](const Item& item) {
-    GpuMesh* gpu = Upload(item.renderer->GetMesh());
-    if (!gpu) return;
-    const Mat4& model = item.renderer->Object().LocalToWorld();
-    const Mat4 mvp = viewProjection * model;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  instances_.clear();
+  auto addInstance = [&](const Item& item) {
+    const float* m = glm::value_ptr(item.model);
+    instances_.insert(instances_.end(), m, m + 16);
     const Color c = item.material->GetColor();
     const Vec2 scale = item.material->GetTextureScale(Material::kMainTexture);
     const Vec2 offset = item.material->GetTextureOffset(Material::kMainTexture);
-    glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(normalAt, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(uvAt, scale.x, scale.y, offset.x, offset.y);
-    glUniform4f(colorAt, c.r, c.g, c.b, c.a);
-    glBindTexture(GL_TEXTURE_2D, TextureHandle(item.material->GetTexture()));
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.meshDraws;
+    instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a, scale.x, scale.y, offset.x, offset.y});
   };
+  auto batch = [&](std::vector<Batch>& out, const Item& item, bool byLook) {
+    const Batch* last = out.empty() ? nullptr : &out.back();
+    const bool joins = instancing_ && last && last->mesh == item.mesh &&
+                       (!byLook || looksAlike(opaque[last->firstItem], item));
+    if (joins)
+      ++out.back().instanceCount;
+    else
+      out.push_back({item.mesh, item.material, instances_.size() / kInstanceFloats, 1,
+                     std::size_t(&item - opaque.data())});
+    addInstance(item);
+  };
+  std::vector<Batch> shadowBatches, opaqueBatches, transparentBatches;
+  if (shadows)
+    for (const Item& item : opaque)
+      if (item.castsShadow) batch(shadowBatches, item, false);
+  for (const Item& item : opaque) batch(opaqueBatches, item, true);
+  for (const Item& item : transparent) {
+    transparentBatches.push_back(
+        {item.mesh, item.material, instances_.size() / kInstanceFloats, 1, 0});
+    addInstance(item);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(float), instances_.data(),
+               GL_STREAM_DRAW);
 
   // No face culling: domes and planes are seen from both sides.
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_BLEND);
-  for (const Item& item : opaque) draw(item);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  for (const Item& item : transparent) draw(item);
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
+  SetBlend(false);
+
+  // The light's view of a square around what the camera looks at, snapped to whole texels so
+  // the shadows' edges hold still while the camera moves.
+  Mat4 shadowMatrix(0.0f);
+  float shadowTexel = 1.0f / kShadowSize;
+  if (shadows) {
+    const float range = std::max(light->shadowRange, 1.0f);
+    const Vec3 focus = eye + camera->Object().Forward() * range * 0.6f;
+    const Vec3 up = std::abs(lightDirection.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 lightView = glm::lookAtLH(Vec3(0), lightDirection, up);
+    Vec3 centre = Vec3(lightView * Vec4(focus, 1));
+    const float texel = 2 * range / kShadowSize;
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    const float depth = range * 4;
+    const Mat4 lightProjection =
+        glm::orthoLH_NO(centre.x - range, centre.x + range, centre.y - range, centre.y + range,
+                        centre.z - depth, centre.z + depth);
+    const Mat4 lightViewProjection = lightProjection * lightView;
+    const Mat4 toTexture =
+        glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    shadowMatrix = toTexture * lightViewProjection;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    ++stats_.stateChanges;
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    UseProgram(shadowProgram_);
+    glUniformMatrix4fv(U(shadowProgram_, "uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    DrawBatches(shadowBatches, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    ++stats_.stateChanges;
+    glViewport(0, 0, width_, height_);
+  }
+
+  if (sky) DrawSky(engine, viewProjection, eye);
+
+  UseProgram(sceneProgram_);
+  glUniformMatrix4fv(U(sceneProgram_, "uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(U(sceneProgram_, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+  glUniform3fv(U(sceneProgram_, "uLightDirection"), 1, glm::value_ptr(lightDirection));
+  glUniform3fv(U(sceneProgram_, "uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(U(sceneProgram_, "uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
+  glUniform3fv(U(sceneProgram_, "uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
+  glUniform3fv(U(sceneProgram_, "uCamera"), 1, glm::value_ptr(eye));
+  glUniform1f(U(sceneProgram_, "uShadowStrength"), shadows ? light->shadowStrength : 0.0f);
+  glUniform1f(U(sceneProgram_, "uShadowTexel"), shadowTexel);
+  const Vec3 fogColor = sky ? Rgb(sky->horizonColor) : Vec3(0);
+  glUniform3fv(U(sceneProgram_, "uFogColor"), 1, glm::value_ptr(fogColor));
+  glUniform2f(U(sceneProgram_, "uFog"), sky ? sky->fogStart : 0, sky ? sky->fogEnd : 0);
+  glUniform1i(U(sceneProgram_, "uTexture"), 0);
+  glUniform1i(U(sceneProgram_, "uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+
+  // Decals cut their holes; multisampled, their edges turn into partial coverage.
+  const GLint alphaCutAt = U(sceneProgram_, "uAlphaCut");
+  glUniform1f(alphaCutAt, samples_ > 0 ? 0.02f : 0.5f);
+  if (samples_ > 0) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  DrawBatches(opaqueBatches, false);
+  if (samples_ > 0) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  glUniform1f(alphaCutAt, 0.0f);
+  SetBlend(true);
+  SetDepthWrite(false);
+  DrawBatches(transparentBatches, false);
+  SetDepthWrite(true);
+  BindVertexArray(0);
+}
+
+void GlRenderer::DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& eye) {
+  const Sky* sky = Sky::Main(engine);
+  const DirectionalLight* light = DirectionalLight::Main(engine);
+  const Vec3 toSun =
+      glm::normalize(sky->ToSun(light ? glm::normalize(light->Direction()) : Vec3(0, -1, 0)));
+  UseProgram(skyProgram_);
+  glUniformMatrix4fv(U(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(glm::inverse(viewProjection)));
+  glUniform3fv(U(skyProgram_, "uCamera"), 1, glm::value_ptr(eye));
+  glUniform3fv(U(skyProgram_, "uZenith"), 1, glm::value_ptr(Rgb(sky->zenithColor)));
+  glUniform3fv(U(skyProgram_, "uHorizon"), 1, glm::value_ptr(Rgb(sky->horizonColor)));
+  glUniform3fv(U(skyProgram_, "uSunColor"), 1, glm::value_ptr(Rgb(sky->sunColor)));
+  glUniform3fv(U(skyProgram_, "uToSun"), 1, glm::value_ptr(toSun));
+  glUniform1f(U(skyProgram_, "uSunCos"), std::cos(glm::radians(std::max(sky->sunSize, 0.01f))));
+  SetDepthWrite(false);
+  glDisable(GL_DEPTH_TEST);
+  BindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  ++stats_.triangles;
+  glEnable(GL_DEPTH_TEST);
+  SetDepthWrite(true);
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass) {
+  const GLint specularAt = shadowPass ? -1 : U(sceneProgram_, "uSpecular");
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (const Batch& b : batches) {
+    if (!shadowPass) {
+      const Material& m = *b.material;
+      glUniform1f(specularAt, m.GetFloat(Material::kSpecular));
+      BindTexture(TextureHandle(m.GetTexture()));
+    }
+    BindVertexArray(b.mesh->vao);
+    const std::size_t start = b.firstInstance * kInstanceFloats * sizeof(float);
+    for (int column = 0; column < 6; ++column)
+      glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                            reinterpret_cast<void*>(start + column * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.instanceCount));
+    ++stats_.drawCalls;
+    if (shadowPass) ++stats_.shadowDrawCalls;
+    stats_.triangles += int(b.mesh->indexCount / 3 * b.instanceCount);
+  }
 }
 
 void GlRenderer::DrawUi(const UiDrawList& ui) {
   if (ui.Empty()) return;
   glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(uiProgram_);
+  SetBlend(true);
+  UseProgram(uiProgram_);
   glUniform2f(U(uiProgram_, "uScreen"), float(width_), float(height_));
   glUniform1i(U(uiProgram_, "uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(uiVao_);
+  BindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
 
   unsigned boundTexture = 0;
   uiVertices_.clear();
   auto flush = [&] {
     if (uiVertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, boundTexture);
+    BindTexture(boundTexture);
     glBufferData(GL_ARRAY_BUFFER, uiVertices_.size() * sizeof(float), uiVertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size() / 8));
-    ++stats_.uiBatches;
+    ++stats_.uiDrawCalls;
+    stats_.triangles += int(uiVertices_.size() / 8 / 3);
     uiVertices_.clear();
   };
   std::vector<UiVertex> triangles;
@@ -525,7 +730,7 @@ void GlRenderer::DrawUi(const UiDrawList& ui) {
     emit(image);
   }
   flush();
-  glBindVertexArray(0);
+  BindVertexArray(0);
 }
 
 }  // namespace sky

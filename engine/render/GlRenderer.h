@@ -1,13 +1,15 @@
 #pragma once
 // The OpenGL ES 3.0 renderer: draws into its own framebuffer at the window's drawable size
-// (so a screenshot can always read the frame back), then copies it to the window unless it
-// runs offscreen. Meshes and textures are uploaded on first use and again whenever their
-// version changes.
+// (multisampled when the context offers it, so a screenshot can always read the resolved frame
+// back), then copies it to the window unless it runs offscreen. Meshes and textures are uploaded
+// on first use and again whenever their version changes. Renderers sharing a mesh and a material
+// are one instanced draw; the main light's shadow map is drawn first, the sky behind everything.
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRasterizer.h"
@@ -16,6 +18,7 @@ namespace sky {
 
 class Mesh;
 class Material;
+class MeshRenderer;
 
 class GlRenderer : public Renderer {
  public:
@@ -32,34 +35,53 @@ class GlRenderer : public Renderer {
   const RenderStats& Stats() const override { return stats_; }
 
   GlWindow& Window() { return *window_; }
-  std::string Description() const;  // GL version and renderer strings
+  std::string Description() const;          // GL version and renderer strings
+  int Samples() const { return samples_; }  // multisampling of the frame, 0 when none
+  // Off: one draw per renderer (the same picture, for comparison).
+  void SetInstancing(bool on) { instancing_ = on; }
 
  private:
   struct GpuMesh;
   struct GpuTexture;
+  struct Batch;
   explicit GlRenderer(std::unique_ptr<GlWindow> window);
   bool Init(std::string* error);
   void EnsureTarget();
   void DrawScene(const Engine& engine);
+  void DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& cameraPosition);
+  void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
   void DrawUi(const UiDrawList& ui);
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
   unsigned TextureHandle(const std::shared_ptr<Texture>& texture);
   void SweepCaches();
+  void UseProgram(unsigned program);
+  void BindTexture(unsigned handle);
+  void BindVertexArray(unsigned vao);
+  void SetBlend(bool on);
+  void SetDepthWrite(bool on);
 
   std::unique_ptr<GlWindow> window_;
   int width_ = 0, height_ = 0;
+  int samples_ = 0;
   unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  unsigned resolveFbo_ = 0, resolveRb_ = 0;  // single-sampled copy when multisampling
   int fboWidth_ = 0, fboHeight_ = 0;
-  unsigned sceneProgram_ = 0, uiProgram_ = 0;
+  unsigned sceneProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  unsigned instanceVbo_ = 0, emptyVao_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned whiteTexture_ = 0;
+  bool instancing_ = true;
   bool hasFrame_ = false;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
+  unsigned program_ = 0, texture_ = 0, vao_ = 0;  // bound now, to count real switches
+  int blend_ = -1, depthWrite_ = -1;
   std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
   TextRasterizer text_;
   std::vector<float> uiVertices_;
+  std::vector<float> instances_;
 };
 
 }  // namespace sky

@@ -18,6 +18,7 @@ class Material {
   static constexpr const char* kMainTexture = "mainTexture";    // sampled with its offset/scale
   static constexpr const char* kOutlineColor = "outlineColor";  // text outline
   static constexpr const char* kOutlineWidth = "outlineWidth";  // text outline, in pixels
+  static constexpr const char* kSpecular = "specular";          // highlight strength, 0: none
 
   Material() = default;
   explicit Material(std::string name) : name_(std::move(name)) {}

@@ -8,7 +8,8 @@ namespace sky {
 SKY_FIELDS(MaterialAsset, field("color", &MaterialAsset::color),
            field("texture", &MaterialAsset::texture),
            field("textureOffset", &MaterialAsset::textureOffset),
-           field("textureScale", &MaterialAsset::textureScale), afterLoad(&MaterialAsset::Apply));
+           field("textureScale", &MaterialAsset::textureScale),
+           field("specular", &MaterialAsset::specular), afterLoad(&MaterialAsset::Apply));
 
 const std::shared_ptr<Material>& MaterialAsset::Get() {
   if (!material_) Apply();
@@ -21,6 +22,7 @@ void MaterialAsset::Apply() {
   material_->SetTexture(texture.empty() ? nullptr : TextureLibrary::Get().Find(texture));
   material_->SetTextureOffset(Material::kMainTexture, textureOffset);
   material_->SetTextureScale(Material::kMainTexture, textureScale);
+  material_->SetFloat(Material::kSpecular, specular);
 }
 
 }  // namespace sky

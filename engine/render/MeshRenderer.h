@@ -2,7 +2,8 @@
 // Draws a mesh with a material at its scene object's placement. The mesh and materials are
 // shared: replace the mesh with a Clone() before editing it when other objects use it too.
 // Scene files describe the mesh as a primitive ("Box", "Plane", "Cylinder", "Sphere", "Dome")
-// with a size, and the materials as MaterialAsset resources (else a plain colour).
+// with a size (a sphere's or dome's is its diameter and, when not 0, its height), and the materials
+// as MaterialAsset resources (else a plain colour).
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ class MeshRenderer : public Component {
   const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
   void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
 
+  // What the renderer draws: while the mesh is the designed primitive, unedited, it is the
+  // primitive's shared unit mesh scaled by `scale`, so every box (or cylinder...) of a material
+  // is one instanced draw; otherwise the mesh itself with scale (1, 1, 1).
+  const std::shared_ptr<Mesh>& DrawnMesh(Vec3& scale) const;
+
+  // Whether the shadow map sees this mesh (flat ground needs not cast).
+  bool castShadows = true;
+
   // The first material draws the mesh; the list keeps the rest for swapping looks.
   const std::shared_ptr<Material>& GetMaterial() const;
   void SetMaterial(std::shared_ptr<Material> material);
@@ -38,6 +47,9 @@ class MeshRenderer : public Component {
 
  private:
   std::shared_ptr<Mesh> mesh_;
+  std::shared_ptr<Mesh> unitMesh_;  // the designed primitive at unit size
+  std::uint64_t designedId_ = 0, designedVersion_ = 0;
+  Vec3 unitScale_{1, 1, 1};
   std::vector<std::shared_ptr<Material>> materials_;
 };
 

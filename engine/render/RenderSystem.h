@@ -20,6 +20,7 @@ class RenderSystem : public FrameSystem, private UiPass {
 
   void SetRenderer(std::unique_ptr<Renderer> renderer);
   Renderer& GetRenderer() { return *renderer_; }
+  const Renderer& GetRenderer() const { return *renderer_; }
   int Width() const { return renderer_->Width(); }
   int Height() const { return renderer_->Height(); }
 

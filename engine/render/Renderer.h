@@ -11,10 +11,14 @@ namespace sky {
 
 class Engine;
 
+// What one frame cost the GPU.
 struct RenderStats {
-  int meshDraws = 0;
-  int uiBatches = 0;
-  int uploads = 0;  // meshes and textures sent to the GPU this frame
+  int drawCalls = 0;        // the 3D scene: sky, shadow pass and colour passes
+  int shadowDrawCalls = 0;  // of drawCalls, the shadow pass
+  int uiDrawCalls = 0;      // canvases and overlay, counted apart
+  int triangles = 0;        // scene and UI
+  int stateChanges = 0;     // program, texture, vertex array, framebuffer and blend/depth switches
+  int uploads = 0;          // meshes and textures sent to the GPU this frame
 };
 
 // The frame's UI as the render system offers it to a backend, which takes what it draws.

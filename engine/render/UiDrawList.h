@@ -31,6 +31,10 @@ struct UiImageDraw {
   // 3 left.
   int fillOrigin = 0;
   bool fillClockwise = true;
+  // Nine-slice border in texture pixels (left, top, right, bottom) and screen pixels per texture
+  // pixel; zero border: stretched whole.
+  Vec4 sliceBorder{0, 0, 0, 0};
+  float slicePixels = 1;
 };
 
 struct UiTextDraw {

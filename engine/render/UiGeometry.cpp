@@ -12,6 +12,44 @@ Vec2 Direction(float degrees) {
   return {std::sin(r), -std::cos(r)};
 }
 
+// Three columns and rows: fixed-size corners and edges, a stretched middle. Borders larger than
+// the rect shrink in proportion so opposite ones meet.
+void NineSlice(const UiImageDraw& image, std::vector<UiVertex>& out) {
+  const PixelRect& r = image.rect;
+  const Vec4& border = image.sliceBorder;
+  const float tw = float(image.texture->Width()), th = float(image.texture->Height());
+  float left = border.x * image.slicePixels, top = border.y * image.slicePixels;
+  float right = border.z * image.slicePixels, bottom = border.w * image.slicePixels;
+  if (left + right > r.width) {
+    const float k = r.width / (left + right);
+    left *= k, right *= k;
+  }
+  if (top + bottom > r.height) {
+    const float k = r.height / (top + bottom);
+    top *= k, bottom *= k;
+  }
+  const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+  const float ys[4] = {r.y, r.y + top, r.y + r.height - bottom, r.y + r.height};
+  auto lerp = [](float lo, float hi, float t) { return lo + (hi - lo) * t; };
+  const float ut[4] = {0, border.x / tw, 1 - border.z / tw, 1};
+  const float vt[4] = {0, border.y / th, 1 - border.w / th, 1};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+      const Vec2 p[4] = {{xs[col], ys[row]},
+                         {xs[col + 1], ys[row]},
+                         {xs[col + 1], ys[row + 1]},
+                         {xs[col], ys[row + 1]}};
+      const Vec2 uv[4] = {{ut[col], vt[row]},
+                          {ut[col + 1], vt[row]},
+                          {ut[col + 1], vt[row + 1]},
+                          {ut[col], vt[row + 1]}};
+      for (int i : {0, 1, 2, 0, 2, 3})
+        out.push_back(
+            {p[i], {lerp(image.uv.x, image.uv.z, uv[i].x), lerp(image.uv.y, image.uv.w, uv[i].y)}});
+    }
+}
+
 }  // namespace
 
 void BuildImageTriangles(const UiImageDraw& image, std::vector<UiVertex>& out) {
@@ -33,8 +71,15 @@ void BuildImageTriangles(const UiImageDraw& image, std::vector<UiVertex>& out) {
   };
 
   Vec2 a = lo, b = lo + size;
+  const Vec4& border = image.sliceBorder;
+  const bool sliced = image.texture && image.texture->Width() > 0 && image.texture->Height() > 0 &&
+                      border != Vec4(0);
   switch (image.fill) {
     case ImageFill::None:
+      if (sliced) {
+        NineSlice(image, out);
+        break;
+      }
       quad(a, b);
       break;
     case ImageFill::Horizontal:

@@ -72,6 +72,7 @@ void Button::Click() {
 void Button::OnPointerDown(const PointerEvent&) {
   pointerDown_ = true;
   RefreshTint();
+  if (interactable && IsActiveAndEnabled()) OnAnyPressed.Invoke(*this);
 }
 
 void Button::OnPointerUp(const PointerEvent&) {

@@ -30,6 +30,9 @@ class Button : public Component,
   enum class State : std::uint8_t { Normal, Highlighted, Pressed, Disabled };
 
   Event<> OnClick;
+  // Raised whenever a pointer goes down on any interactable button (feedback such as haptics
+  // that every press shares).
+  static inline Event<Button&> OnAnyPressed;
   // As authored; change it at run time through SetInteractable so that the tint follows.
   bool interactable = true;
   ColorBlock colors;

@@ -31,6 +31,8 @@ void CollectOwn(const SceneObject& object, const Canvas& root, std::vector<Canva
       item.fillAmount = image->ClampedFillAmount();
       item.fillOrigin = image->fillOrigin;
       item.fillClockwise = image->fillClockwise;
+      item.sliceBorder = image->sliceBorder;
+      item.sliceScale = image->sliceScale;
     } else if (const auto* label = dynamic_cast<const Label*>(g)) {
       item.kind = CanvasDrawItem::Kind::Label;
       item.text = label->text;

@@ -35,6 +35,8 @@ struct CanvasDrawItem {
   float fillAmount = 1;
   int fillOrigin = 0;
   bool fillClockwise = true;
+  Vec4 sliceBorder{0, 0, 0, 0};  // texture pixels: left, top, right, bottom
+  float sliceScale = 1;          // canvas units per texture pixel
 
   // Labels (font size in canvas units; multiply by canvasScale for pixels).
   std::string text;

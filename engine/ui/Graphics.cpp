@@ -31,7 +31,8 @@ SKY_ENUM_NAMES(TextAlignment, {"TopLeft", TextAlignment::TopLeft}, {"Top", TextA
 SKY_FIELDS(Image, field("color", &Graphic::color), field("raycastTarget", &Graphic::raycastTarget),
            field("texture", &Image::texture), field("fillMethod", &Image::fillMethod),
            field("fillAmount", &Image::fillAmount), field("fillOrigin", &Image::fillOrigin),
-           field("fillClockwise", &Image::fillClockwise));
+           field("fillClockwise", &Image::fillClockwise), field("sliceBorder", &Image::sliceBorder),
+           field("sliceScale", &Image::sliceScale));
 SKY_FIELDS(Label, field("color", &Graphic::color), field("raycastTarget", &Graphic::raycastTarget),
            field("text", &Label::text), field("fontSize", &Label::fontSize),
            field("alignment", &Label::alignment), field("font", &Label::font));

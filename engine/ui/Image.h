@@ -18,6 +18,11 @@ class Image : public Graphic {
   float fillAmount = 1;
   int fillOrigin = 0;
   bool fillClockwise = true;
+  // Nine-slice: texture pixels kept unstretched at each edge (left, top, right, bottom), drawn at
+  // `sliceScale` canvas units per texture pixel; the middle stretches. Zero: the whole texture
+  // stretches. Used by whole images only.
+  Vec4 sliceBorder{0, 0, 0, 0};
+  float sliceScale = 1;
 
   float ClampedFillAmount() const;
 };

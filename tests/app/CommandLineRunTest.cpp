@@ -84,6 +84,12 @@ TEST_F(CommandLineRunTest, HeadlessRunDumpsStateWithTheStoredSettings) {
   EXPECT_EQ(dump["settings"], expected);
   EXPECT_EQ(dump["settings"]["CoinsAmount"], 42);
   EXPECT_EQ(dump["log"]["error"], 0);
+  // Nothing was drawn: the null renderer's frame costs nothing.
+  EXPECT_EQ(dump["render"], (json{{"drawCalls", 0},
+                                  {"shadowDrawCalls", 0},
+                                  {"uiDrawCalls", 0},
+                                  {"triangles", 0},
+                                  {"stateChanges", 0}}));
 }
 
 TEST_F(CommandLineRunTest, SecondsLimitRunsThatMuchTime) {
@@ -190,7 +196,7 @@ TEST_F(CommandLineRunTest, HelpListsTheOptionsAndAnUnknownOptionIsOneErrorLine) 
 
 TEST_F(CommandLineRunTest, HeadlessScreenshotDrawsOffscreen) {
   RunResult run = Start("--headless --frames 2 --data-dir '" + Path("data") + "' --screenshot '" +
-                        Path("shot.png") + "'");
+                        Path("shot.png") + "' --dump-state '" + Path("state.json") + "'");
   if (run.exitCode == 1 && run.err.find("cannot open a window") != std::string::npos)
     GTEST_SKIP() << "no GL ES 3 context can be created here: " << run.err;
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -198,6 +204,15 @@ TEST_F(CommandLineRunTest, HeadlessScreenshotDrawsOffscreen) {
   char magic[4] = {};
   png.read(magic, 4);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  // The dump counts the drawn frame.
+  std::ifstream in(Path("state.json"));
+  json render = json::parse(in)["render"];
+  EXPECT_GT(render["drawCalls"], 0);
+  EXPECT_LE(render["drawCalls"], 40);
+  EXPECT_GT(render["shadowDrawCalls"], 0);
+  EXPECT_GT(render["uiDrawCalls"], 0);
+  EXPECT_GT(render["triangles"], 0);
+  EXPECT_GT(render["stateChanges"], 0);
 }
 
 TEST(LastResortTest, AnExceptionNothingCaughtIsOneErrorLineAndExitCode1) {

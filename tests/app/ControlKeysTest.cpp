@@ -65,5 +65,32 @@ TEST(ControlKeysTest, RepeatsAndUnboundKeysPressNothingAndFocusLossLetsGo) {
   EXPECT_EQ(keys.Bindings().at(sky::Key::Space).control, "gas (hold)");
 }
 
+// Escape and the pad's Back press "Resume Button" while the pause overlay shows it (on top of
+// the pause button), else "Pause Button".
+TEST(ControlKeysTest, EscapeAndBackPauseAndResume) {
+  uitest::UiScene scene;
+  auto button = [&](const char* name) {
+    auto& o = scene.ImageElement(name, {300, 300}, {200, 200});
+    o.AddComponent<sky::Button>();
+    return o.AddComponent<Clicks>();
+  };
+  Clicks* pause = button("Pause Button");
+  Clicks* resume = button("Resume Button");
+  resume->Object().SetActive(false);
+  ControlKeys keys;
+  auto tap = [&](auto press) {
+    press(true);
+    scene.engine.RunFrame(0.016f);
+    press(false);
+    scene.engine.RunFrame(0.016f);
+  };
+  tap([&](bool down) { keys.OnKey(scene.engine, sky::Key::Escape, down); });
+  EXPECT_EQ(pause->count, 1);
+  resume->Object().SetActive(true);
+  tap([&](bool down) { keys.OnGamepadButton(scene.engine, sky::GamepadButton::Back, down); });
+  EXPECT_EQ(resume->count, 1);
+  EXPECT_EQ(pause->count, 1);
+}
+
 }  // namespace
 }  // namespace skyramp

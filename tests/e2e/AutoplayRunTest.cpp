@@ -88,8 +88,13 @@ TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
     double seconds = 0;
     int end = 0;
     EXPECT_EQ(std::sscanf(line.c_str() + head.size(), "%lf s of play%n", &seconds, &end), 1);
-    EXPECT_EQ(head.size() + end, line.size()) << line;
     EXPECT_GT(seconds, 5);
+    // The run ends on the level's end screen; a fresh store holds only this landing.
+    const std::string outcome = score > 0 ? "; level 1 complete, best " + std::to_string(score) +
+                                                ", coins " + std::to_string(score)
+                                          : "; level 1 failed";
+    EXPECT_EQ(line.substr(head.size() + end), outcome) << line;
+    EXPECT_EQ(dump["openedScreens"].back(), score > 0 ? "LevelComplete" : "LevelFailedwithRevive");
   }
   EXPECT_GE(onTiles, 9);
   EXPECT_GE(onBest, 9);

@@ -168,3 +168,68 @@ TEST(DataPath, OverrideIsCreatedAndEndsWithASeparatorElseTheUserDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// An initialised local ads SDK of a fresh engine.
+sky::LocalAdsSdk& ReadyAds(Engine& engine) {
+  auto& ads = static_cast<sky::LocalAdsSdk&>(sky::Platform::Ads());
+  ads.SetSdkKey(sky::AdsSdkKey());
+  ads.Initialize();
+  engine.RunFrames(PlatformSystem::kSdkReplyFrames, 0.02f);
+  return ads;
+}
+
+}  // namespace
+
+TEST(AdsSdk, RewardedVideoAnswersLaterWithTheChosenAnswer) {
+  for (sky::RewardedResult chosen : {sky::RewardedResult::Rewarded, sky::RewardedResult::Refused}) {
+    SCOPED_TRACE(sky::RewardedResultName(chosen));
+    Engine engine;
+    sky::LocalAdsSdk& ads = ReadyAds(engine);
+    if (chosen == sky::RewardedResult::Refused) ads.SetRewardedAnswer(chosen);
+    std::vector<sky::RewardedResult> answers;
+    ads.ShowRewardedVideo([&](sky::RewardedResult r) { answers.push_back(r); });
+    EXPECT_TRUE(ads.IsShowingRewardedVideo());
+    engine.RunFrames(PlatformSystem::kSdkReplyFrames - 1, 0.02f);
+    EXPECT_TRUE(answers.empty());  // never at once: the game must not wait for it
+    engine.RunFrames(5, 0.02f);
+    EXPECT_EQ(answers, std::vector<sky::RewardedResult>{chosen});
+    EXPECT_FALSE(ads.IsShowingRewardedVideo());
+  }
+}
+
+TEST(AdsSdk, ARewardedVideoIsRefusedBeforeTheSdkIsUpOrWhileOneShows) {
+  Engine engine;
+  sky::LogCapture log;
+  auto& ads = static_cast<sky::LocalAdsSdk&>(sky::Platform::Ads());
+  std::vector<std::string> answers;
+  auto record = [&](const char* who) {
+    return [&answers, who](sky::RewardedResult r) {
+      answers.push_back(std::string(who) + " " + sky::RewardedResultName(r));
+    };
+  };
+  ads.ShowRewardedVideo(record("early"));
+  engine.RunFrames(5, 0.02f);
+  ReadyAds(engine);
+  ads.ShowRewardedVideo(record("first"));
+  ads.ShowRewardedVideo(record("second"));
+  engine.RunFrames(5, 0.02f);
+  EXPECT_EQ(answers,
+            (std::vector<std::string>{"early refused", "first rewarded", "second refused"}));
+  EXPECT_EQ(log.Texts(sky::LogLevel::Warning),
+            (std::vector<std::string>{"Ads SDK: rewarded video asked for before the SDK is up.",
+                                      "Ads SDK: rewarded video asked for while one is showing."}));
+}
+
+TEST(Platform, FocusChangesAreRaisedOncePerChange) {
+  Engine engine;
+  PlatformSystem& platform = sky::Platform::System();
+  std::vector<bool> seen;
+  platform.OnFocusChanged.Add([&](bool focused) { seen.push_back(focused); });
+  platform.SetFocused(true);  // already focused
+  platform.SetFocused(false);
+  platform.SetFocused(false);
+  platform.SetFocused(true);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}

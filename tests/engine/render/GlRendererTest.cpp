@@ -30,7 +30,8 @@ struct Fixture {
     camera = engine.CreateObject("Camera").AddComponent<Camera>();
     camera->clearColor = {0, 0, 1, 1};
     auto& light = engine.CreateObject("Light");
-    light.AddComponent<DirectionalLight>()->ambient = {0.2f, 0.2f, 0.2f, 1};
+    auto* sun = light.AddComponent<DirectionalLight>();
+    sun->ambient = sun->groundAmbient = {0.2f, 0.2f, 0.2f, 1};
     auto& boxObject = engine.CreateObject("Box");
     boxObject.SetLocalPosition({0, 0, 5});
     box = boxObject.AddComponent<MeshRenderer>();

@@ -108,5 +108,38 @@ TEST(RichTextTest, TagsStyleRunsAndUnknownTagsStayLiteral) {
   EXPECT_EQ(ParseRichText("<color=red>x<size=0>", {}, 10, true)[0].text, "<color=red>x<size=0>");
 }
 
+TEST(UiGeometryTest, NineSliceKeepsItsBordersAndStretchesTheMiddle) {
+  UiImageDraw image;
+  image.texture = Texture::Solid(40, 20, 0xffffffff);
+  image.sliceBorder = {10, 4, 6, 8};  // left, top, right, bottom texels
+  image.slicePixels = 2;
+  image.rect = {0, 0, 200, 100};
+  std::vector<UiVertex> out;
+  BuildImageTriangles(image, out);
+  ASSERT_EQ(out.size(), 9u * 6);
+  EXPECT_FLOAT_EQ(TriangleArea(out), 200 * 100);
+  // The top-left corner: 20 x 8 pixels showing texels 0..10 x 0..4.
+  auto at = [&](Vec2 p) {
+    for (const UiVertex& v : out)
+      if (glm::distance(v.position, p) < 1e-3f) return v.uv;
+    ADD_FAILURE() << "no vertex at " << p.x << ", " << p.y;
+    return Vec2(-1);
+  };
+  EXPECT_EQ(at({20, 8}), Vec2(10.0f / 40, 4.0f / 20));
+  EXPECT_EQ(at({200 - 12, 100 - 16}), Vec2(1 - 6.0f / 40, 1 - 8.0f / 20));
+
+  // Narrower than its borders: they shrink alike and meet, nothing is drawn inside out.
+  image.rect = {0, 0, 16, 100};
+  out.clear();
+  BuildImageTriangles(image, out);
+  EXPECT_FLOAT_EQ(TriangleArea(out), 16 * 100);
+  at({10, 8});
+  // No texture: the plain rectangle.
+  image.texture = nullptr;
+  out.clear();
+  BuildImageTriangles(image, out);
+  EXPECT_EQ(out.size(), 6u);
+}
+
 }  // namespace
 }  // namespace sky

@@ -1,0 +1,120 @@
+// From process start to the first presented frame of the Main scene (`skyramp --frames 1` in a
+// window on the offscreen video driver), against a bare SDL program that opens the same kind of
+// GL ES window, clears it once and presents. Also reports the peak memory of a windowed and of a
+// headless run.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/RatioReport.h"
+
+extern char** environ;
+
+namespace {
+
+std::string g_self, g_skyramp, g_data;
+
+// Runs a program to its end; its peak resident memory in kB through `peakKb`.
+bool Run(const std::vector<std::string>& command, long* peakKb = nullptr) {
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (started != 0) return false;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  if (peakKb) *peakKb = usage.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Wall time of a whole started program: this process only waits for it.
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& command) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!Run(command)) {
+      state.SkipWithError((command[0] + " failed").c_str());
+      return;
+    }
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+void BM_SkyrampFirstFrame(benchmark::State& state) {
+  TimeRuns(state, {g_skyramp, "--frames", "1", "--data-dir", g_data, "--log-level", "error"});
+}
+BENCHMARK(BM_SkyrampFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_BareWindowClear(benchmark::State& state) {
+  TimeRuns(state, {g_self, "--bare-window"});
+}
+BENCHMARK(BM_BareWindowClear)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The baseline program: a GL ES 3 window, one clear, one swap.
+int BareWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
+                                        960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) return 1;
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) return 1;
+  glClearColor(0.2f, 0.5f, 0.9f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(window);
+  glFinish();
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow();
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  g_self = std::filesystem::canonical("/proc/self/exe").string();
+  g_skyramp = (std::filesystem::path(g_self).parent_path() / "skyramp").string();
+  g_data = (std::filesystem::temp_directory_path() /
+            ("skyramp_startup_bench_" + std::to_string(getpid())))
+               .string();
+  for (const char* mode : {"windowed", "headless"}) {
+    std::vector<std::string> command = {g_skyramp, "--frames",    "60",   "--data-dir",
+                                        g_data,    "--log-level", "error"};
+    if (std::strcmp(mode, "headless") == 0) command.push_back("--headless");
+    long peak = 0;
+    if (Run(command, &peak))
+      std::printf("INFO peak_memory_%s_mb %.1f\n", mode, peak / 1024.0);
+    else
+      std::printf("INFO peak_memory_%s_mb unavailable\n", mode);
+  }
+  const int status =
+      bench::RunWithRatios(argc, argv,
+                           {{"startup_first_frame", "BM_SkyrampFirstFrame/manual_time",
+                             "BM_BareWindowClear/manual_time", 3.0}});
+  std::error_code ec;
+  std::filesystem::remove_all(g_data, ec);
+  return status;
+}

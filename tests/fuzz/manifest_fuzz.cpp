@@ -1,0 +1,82 @@
+// libFuzzer target: the manifest operations on any bytes as the manifest file, with any name and
+// value. An operation ends in a result, never a crash, a leak or undefined behaviour; a file it
+// could not read stays byte for byte as it was, and a file it saved still reads as a manifest.
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSKYRAMP_FUZZ=ON -DSKYRAMP_TESTS=OFF \
+//     -DSKYRAMP_BENCH=OFF && cmake --build build-fuzz --target manifest_fuzz
+//   build-fuzz/manifest_fuzz assets/Plugins/Android
+// Input: one byte choosing the operation, then "NAME\nVALUE\n", then the manifest text.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "util/UtilsManifest.h"
+
+namespace {
+
+std::string_view TakeLine(std::string_view& rest) {
+  const auto end = rest.find('\n');
+  const std::string_view line = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  return line;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ManifestResult Run(const AndroidManifestFile& file, std::uint8_t operation, const std::string& name,
+                   const std::string& value) {
+  switch (operation % 10) {
+    case 0:
+      return file.FetchData(ManifestSelection::Named(name));
+    case 1:
+      return file.SaveData(value, ManifestSelection::Named(name));
+    case 2:
+      return file.FetchData(ManifestSelection::Test(name));  // the caller's own XPath
+    case 3:
+      return file.AttributionExists(name);
+    case 4:
+      return file.UpdatePackageName(name);
+    case 5:
+      return file.AddNode(name, value);
+    case 6:
+      return file.AddAttribute(name, value);
+    case 7:
+      return file.RemoveApplicationAttributes(name);
+    case 8:
+      return file.RemoveNamedElements(name);
+    default:
+      return file.SaveData(value, ManifestSelection::Test(name));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = (sky::Log::SetConsoleEnabled(false), true);
+  (void)quiet;
+  static const std::string path = (std::filesystem::temp_directory_path() /
+                                   ("skyramp-manifest-fuzz-" + std::to_string(::getpid()) + ".xml"))
+                                      .string();
+  if (size == 0) return 0;
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string name(TakeLine(rest));
+  const std::string value(TakeLine(rest));
+  const std::string text(rest);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+
+  const AndroidManifestFile file(path);
+  const ManifestResult result = Run(file, data[0], name, value);
+  const std::string after = Slurp(path);
+  if (result.status != ManifestStatus::Done && after != text) __builtin_trap();
+  if (after != text && file.PackageName().status == ManifestStatus::Malformed) __builtin_trap();
+  return 0;
+}
