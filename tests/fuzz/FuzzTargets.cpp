@@ -12,9 +12,10 @@ namespace skyramp::fuzz {
 
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
-      {"scene_file", SceneFile},     {"template_file", TemplateFile},   {"asset_file", AssetFile},
-      {"input_script", InputScript}, {"settings_store", SettingsStore}, {"state_dump", StateDump},
-      {"audio_clip", AudioClip},
+      {"scene_file", SceneFile},         {"template_file", TemplateFile},
+      {"asset_file", AssetFile},         {"input_script", InputScript},
+      {"settings_store", SettingsStore}, {"state_dump", StateDump},
+      {"audio_clip", AudioClip},         {"manifest", Manifest},
   };
   return targets;
 }

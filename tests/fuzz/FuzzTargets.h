@@ -25,6 +25,7 @@ int InputScript(const std::uint8_t* data, std::size_t size);
 int SettingsStore(const std::uint8_t* data, std::size_t size);
 int StateDump(const std::uint8_t* data, std::size_t size);
 int AudioClip(const std::uint8_t* data, std::size_t size);
+int Manifest(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& Targets();
 
