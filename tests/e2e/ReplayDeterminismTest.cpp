@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,10 @@ struct Flow {
   const char* name;
   const char* script;
 };
+
+void PrintTo(const Flow& flow, std::ostream* out) {
+  *out << flow.name;
+}
 
 const Flow kFlows[] = {
     {"complete", "time 0.5 click Tap To Start\ntime 1 hold 1 Gas\ntime 16 quit\n"},

@@ -7,9 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "engine/core/Log.h"
 #include "tests/fuzz/FuzzTargets.h"
+
+namespace skyramp::fuzz {
+// Test names show the target's name, not its bytes.
+void PrintTo(const Target& target, std::ostream* out) {
+  *out << target.name;
+}
+}  // namespace skyramp::fuzz
 
 namespace {
 
