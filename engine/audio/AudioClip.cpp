@@ -5,6 +5,8 @@
 #include "engine/audio/ClipReader.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace sky {
 namespace {
 
@@ -30,6 +32,25 @@ bool ReadAll(ClipReader& reader, std::vector<std::int16_t>* keep) {
     total += got;
   }
   return total >= reader.Frames();
+}
+
+// Decodes the first and the last second of a long clip.
+bool EndsDecode(ClipReader& reader) {
+  const std::int64_t span = std::min<std::int64_t>(reader.SampleRate(), reader.Frames());
+  std::vector<std::int16_t> chunk(static_cast<std::size_t>(span * reader.Channels()));
+  auto readsWhole = [&](std::int64_t from) {
+    reader.Seek(from);
+    std::int64_t total = 0;
+    while (total < span) {
+      const std::int64_t got = reader.Read(chunk.data(), span - total);
+      if (got <= 0) break;
+      total += got;
+    }
+    return total >= span;
+  };
+  const bool ok = readsWhole(0) && readsWhole(reader.Frames() - span);
+  reader.Rewind();
+  return ok;
 }
 
 }  // namespace
@@ -64,10 +85,10 @@ std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
   clip->channels_ = reader->Channels();
   clip->sampleRate_ = reader->SampleRate();
   clip->streamed_ = double(reader->Frames()) / reader->SampleRate() > kStreamLongerThan;
-  // A long clip is still decoded through once, so a damaged file is reported now and not in
-  // the middle of the music.
-  if (!ReadAll(*reader, clip->streamed_ ? nullptr : &clip->samples_))
-    return fail("the data ends early or cannot be decoded");
+  // A long clip is not decoded here: its first and last second are, so a file cut short or
+  // damaged at either end is reported now and not in the middle of the music.
+  const bool whole = clip->streamed_ ? EndsDecode(*reader) : ReadAll(*reader, &clip->samples_);
+  if (!whole) return fail("the data ends early or cannot be decoded");
   clip->frames_ = reader->Frames();
   return clip;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A sound of the resource store (assets/Resources/PATH.wav, .ogg or .flac). Short clips are
-// decoded once into 16-bit samples; long ones (music) are checked once and then streamed from
+// decoded once into 16-bit samples; long ones (music) have their ends checked and are streamed from
 // the file by each voice that plays them. A clip that could not be read is silent: it logged
 // one error naming its file, and playing it does nothing.
 #include <cstdint>

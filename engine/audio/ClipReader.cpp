@@ -31,8 +31,9 @@ std::unique_ptr<ClipReader> ClipReader::Open(const std::string& file, std::strin
     error = "no samples";
     return nullptr;
   }
-  // Float sources (Vorbis) are scaled to the full 16-bit range rather than clipped.
-  sf_command(handle, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  // Float sources (Vorbis) may overshoot full scale a little after encoding: clip, don't wrap.
+  // (libsndfile's scale-to-peak option would decode the whole file at every open.)
+  sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   std::unique_ptr<ClipReader> reader(new ClipReader());
   reader->file_ = handle;
   reader->channels_ = info.channels;

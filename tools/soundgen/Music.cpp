@@ -183,13 +183,6 @@ Stereo MusicLoop() {
     out.left[i] = 0.8f * out.left[i] + wetL[i];
     out.right[i] = 0.8f * out.right[i] + wetR[i];
   }
-  float peak = 0;
-  for (std::size_t i = 0; i < out.left.size(); ++i)
-    peak = std::max({peak, std::fabs(out.left[i]), std::fabs(out.right[i])});
-  for (std::size_t i = 0; i < out.left.size(); ++i) {
-    out.left[i] *= 0.6f / peak;
-    out.right[i] *= 0.6f / peak;
-  }
   return out;
 }
 

@@ -3,6 +3,8 @@
 // --wav also writes each clip as a WAV file beside it, for listening and level checks.
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,6 +17,8 @@
 namespace {
 
 using soundgen::Buffer;
+
+constexpr float kPeak = 0.95f;
 
 bool Write(const std::string& file, int format, const std::vector<const Buffer*>& channels,
            double quality) {
@@ -31,9 +35,15 @@ bool Write(const std::string& file, int format, const std::vector<const Buffer*>
     sf_command(out, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
   const std::size_t frames = channels[0]->size();
   std::vector<float> interleaved(frames * channels.size());
+  float peak = 0;
   for (std::size_t i = 0; i < frames; ++i)
-    for (std::size_t c = 0; c < channels.size(); ++c)
+    for (std::size_t c = 0; c < channels.size(); ++c) {
       interleaved[i * channels.size() + c] = (*channels[c])[i];
+      peak = std::max(peak, std::fabs((*channels[c])[i]));
+    }
+  // Every clip peaks just under full scale, so the mix is set by the sources' volumes alone.
+  if (peak > 0)
+    for (float& sample : interleaved) sample *= kPeak / peak;
   const bool ok =
       sf_writef_float(out, interleaved.data(), sf_count_t(frames)) == sf_count_t(frames);
   sf_close(out);
