@@ -22,20 +22,23 @@ fi
 
 failed=0
 for target in "${targets[@]}"; do
-  work=build-fuzz/work/$target findings=build-fuzz/findings/$target
+  work=build-fuzz/work/$target/corpus findings=build-fuzz/findings/$target
   rm -rf "$work" && mkdir -p "$work" "$findings"
   cp tests/fuzz/corpus/"$target"/* "$work"/
   log=build-fuzz/$target.log
+  stamp=build-fuzz/work/$target/start
+  touch "$stamp"
   status=0
   leaks=1
   # libsndfile 1.2.0 leaks its Vorbis decoder state on some malformed Ogg files.
   [ "$target" = audio_clip ] && leaks=0
   ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     build-fuzz/"${target}"_fuzz -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-    -max_len=65536 -detect_leaks=$leaks -artifact_prefix="$findings/" -print_final_stats=1 "$work" >"$log" 2>&1 ||
-    status=$?
+    -max_len=65536 -detect_leaks=$leaks -artifact_prefix="$findings/" -print_final_stats=1 \
+    "$work" >"$log" 2>&1 || status=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
-  found=$(find "$findings" -type f | wc -l)
+  # Only this run's findings: earlier ones stay until copied into the corpus.
+  found=$(find "$findings" -type f -newer "$stamp" | wc -l)
   if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
     failed=1
     echo "$target: ${runs:-0} executions, FINDING (exit $status, see $log and $findings/)"
