@@ -35,6 +35,8 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
   app.add_option("--input-script", options.inputScript,
                  "Timed input actions (docs/input-script.md)");
   app.add_option("--dump-state", options.dumpState, "Write a JSON snapshot of the state at exit");
+  app.add_flag("--debug-tools", options.debugTools,
+               "Development builds: show the game-loop debug panel and the frame-rate counter");
   app.add_flag("--autoplay", options.autoplay,
                "A built-in player drives the run and prints its result at exit");
 }

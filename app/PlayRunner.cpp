@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/ControlKeys.h"
+#include "app/DebugToolsSwitch.h"
 #include "app/InputScript.h"
 #include "app/SdlPlatform.h"
 #include "app/StateDump.h"
@@ -172,6 +173,7 @@ int RunPlay(const PlayOptions& options) {
       input.SetScreen(options.width, options.height, kHeadlessDpi);
     }
 
+    if (options.debugTools) SwitchOnDebugTools();
     if (!engine.LoadSceneNow(options.scene))
       return Fail(1, "cannot load the scene '" + options.scene + "'");
     if (script) {

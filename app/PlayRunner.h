@@ -27,6 +27,7 @@ struct PlayOptions {
   std::string inputScript;
   std::string dumpState;
   bool autoplay = false;
+  bool debugTools = false;  // development builds: debug panel and frame-rate counter on
   std::string scene = "Main";
   int width = 540;
   int height = 960;

@@ -14,6 +14,7 @@ import scene_look
 import scene_runcycle
 import scene_screens
 import scene_sound
+import scene_toolkit
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scenes" / "Main.json"
@@ -427,7 +428,7 @@ def build_cameras(scene, player, camera_point):
 MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
             "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
-    | scene_sound.ROOTS | scene_runcycle.ROOTS | scene_look.ROOTS
+    | scene_sound.ROOTS | scene_runcycle.ROOTS | scene_look.ROOTS | scene_toolkit.ROOTS
 
 
 def foreign_objects(existing):
@@ -472,6 +473,7 @@ def build(existing):
     scene_sound.build(my, player, rivals, chase, ui["score"])
     scene_runcycle.build_runcycle(my, ui)
     scene_look.build(my, player, parachute)
+    scene_toolkit.build(my, player, parachute, [player] + rivals)
 
     controller = comp(
         "PlayerController",
@@ -558,6 +560,8 @@ def main(argv):
     write_materials(resources)
     write_textures(resources)
     scene_screens.write_textures(resources.parent / "textures")
+    scene_toolkit.write_materials(resources)
+    scene_toolkit.write_templates(skyramp)
     document = build(existing)
     OUT.write_text(json.dumps(document, indent=2) + "\n")
     # The bake writes the file back in its saved form (every field, ids in order).

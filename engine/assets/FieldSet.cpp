@@ -68,12 +68,17 @@ const FieldSet::Flat& FieldSet::Resolved() const {
     if (from.designStep) flat->designStep = wrap(from.designStep);
     if (from.beforeSave) flat->beforeSave = wrap(from.beforeSave);
     if (from.afterLoad) flat->afterLoad = wrap(from.afterLoad);
+    if (from.afterLoadCheck)
+      flat->afterLoadCheck = [cast, check = from.afterLoadCheck](void* o) {
+        return check(cast(o));
+      };
   }
   for (const Field& f : fields_) addField(f);
   for (const Method& m : methods_) addMethod(m);
   if (designStep_) flat->designStep = designStep_;
   if (beforeSave_) flat->beforeSave = beforeSave_;
   if (afterLoad_) flat->afterLoad = afterLoad_;
+  if (afterLoadCheck_) flat->afterLoadCheck = afterLoadCheck_;
   flat_ = std::move(flat);
   return *flat_;
 }
@@ -115,6 +120,9 @@ bool FieldSet::Read(void* object, const Json& fields, ReadContext& ctx) const {
       return ctx.Fail("unknown field '" + it.key() + "' of " + className_);
     if (!flat.fields[found->second].read(object, it.value(), ctx)) return false;
   }
+  if (flat.afterLoadCheck)
+    if (std::string error = flat.afterLoadCheck(object); !error.empty())
+      return ctx.Fail(std::move(error));
   if (flat.afterLoad) flat.afterLoad(object);
   return true;
 }

@@ -31,6 +31,8 @@ class FieldSet {
   using ReadFn = std::function<bool(void* object, const Json& value, ReadContext& ctx)>;
   using WriteFn = std::function<OrderedJson(const void* object, WriteContext& ctx)>;
   using Hook = std::function<void(void* object)>;
+  // Returns an error message, empty when the object read is sound.
+  using CheckHook = std::function<std::string(void* object)>;
   // Converts a pointer to the class into a pointer to a declared base.
   using BaseCast = std::function<void*(void*)>;
 
@@ -74,6 +76,7 @@ class FieldSet {
   void SetDesignStep(Hook hook) { designStep_ = std::move(hook); }
   void SetBeforeSave(Hook hook) { beforeSave_ = std::move(hook); }
   void SetAfterLoad(Hook hook) { afterLoad_ = std::move(hook); }
+  void SetAfterLoadCheck(CheckHook hook) { afterLoadCheck_ = std::move(hook); }
   void SetFromTarget(std::function<void*(RefTarget*)> cast) { fromTarget_ = std::move(cast); }
 
  private:
@@ -86,6 +89,7 @@ class FieldSet {
     std::unordered_map<std::string, std::size_t> index;
     std::vector<Method> methods;
     Hook designStep, beforeSave, afterLoad;
+    CheckHook afterLoadCheck;
   };
   const Flat& Resolved() const;
 
@@ -95,6 +99,7 @@ class FieldSet {
   std::vector<Method> methods_;
   std::vector<Base> bases_;
   Hook designStep_, beforeSave_, afterLoad_;
+  CheckHook afterLoadCheck_;
   std::function<void*(RefTarget*)> fromTarget_;
   mutable std::unique_ptr<Flat> flat_;
 };

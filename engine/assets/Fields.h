@@ -11,7 +11,8 @@
 // The same declaration serves components (scene files), assets (assets/Resources files; a
 // concrete asset class is registered under its name as a resource type) and plain records
 // used as field values (nested objects). beforeSave/afterLoad name hooks that run just before
-// the object's fields are written and right after they are read.
+// the object's fields are written and right after they are read; an after-load hook that
+// returns a string rejects the read with that message.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -65,6 +66,17 @@ HookDecl<Owner, HookKind::BeforeSave> beforeSave(void (Owner::*fn)()) {
 }
 template <class Owner>
 HookDecl<Owner, HookKind::AfterLoad> afterLoad(void (Owner::*fn)()) {
+  return {fn};
+}
+
+// An after-load hook that can reject what was read: it returns an error message (empty when
+// the object is sound), reported at the object's path.
+template <class Owner>
+struct CheckDecl {
+  std::string (Owner::*fn)();
+};
+template <class Owner>
+CheckDecl<Owner> afterLoad(std::string (Owner::*fn)()) {
   return {fn};
 }
 
@@ -127,6 +139,12 @@ void Apply(FieldSet& set, HookDecl<Owner, K> decl) {
   if constexpr (K == HookKind::DesignStep) set.SetDesignStep(std::move(hook));
   if constexpr (K == HookKind::BeforeSave) set.SetBeforeSave(std::move(hook));
   if constexpr (K == HookKind::AfterLoad) set.SetAfterLoad(std::move(hook));
+}
+
+template <class Class, class Owner>
+void Apply(FieldSet& set, CheckDecl<Owner> decl) {
+  std::string (Class::*fn)() = decl.fn;
+  set.SetAfterLoadCheck([fn](void* o) { return (static_cast<Class*>(o)->*fn)(); });
 }
 
 template <class Class, class Base>

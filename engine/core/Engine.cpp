@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <unordered_set>
 
 #include "engine/core/SceneWalk.h"
@@ -28,6 +29,20 @@ constexpr std::size_t Index(Moment m) {
 // Moments whose lists the engine keeps; trigger events go straight to the object's components.
 constexpr Moment kListed[] = {Moment::Tick, Moment::PhysicsTick, Moment::AfterTick,
                               Moment::Overlay};
+
+// A component's hook that throws ends that moment for that component only: one error line
+// naming the component, its object and the message, and the frame goes on.
+template <class Fn>
+void Guarded(Component& c, const char* moment, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(c.TypeName() + "." + moment + " on '" + c.Object().Name() + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error(c.TypeName() + "." + moment + " on '" + c.Object().Name() +
+               "' failed: unknown exception");
+  }
+}
 
 bool Before(const Component* a, const Component* b) {
   const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
@@ -98,7 +113,7 @@ void Engine::Create(Component& component) {
   component.created_ = true;
   // The creation moment may destroy its own object at once; the reference tells.
   const Ref<Component> self(&component);
-  component.OnCreate();
+  Guarded(component, "OnCreate", [&] { component.OnCreate(); });
   if (self && component.IsActiveAndEnabled()) Enable(component);
 }
 
@@ -116,14 +131,14 @@ void Engine::Enable(Component& c) {
     }
   }
   if (!c.hadFirstTick_) pendingFirstTick_.push_back(&c);
-  c.OnEnable();
+  Guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void Engine::Disable(Component& c) {
   if (!c.running_) return;
   c.running_ = false;
   c.live_ = 0;
-  c.OnDisable();
+  Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::ActivationChanged(SceneObject& object, bool nowActive) {
@@ -215,7 +230,7 @@ void Engine::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component
   for (Component* c : components) Disable(*c);
   for (Component* c : components) {
     c->destroyed_ = true;
-    if (c->created_) c->OnDestroy();
+    if (c->created_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
   }
   for (Component* c : components) c->MarkDead();
   for (SceneObject* object : objects) {
@@ -264,7 +279,7 @@ void Engine::UnlistDead() {
   for (std::size_t i = 0; i < lists_.size(); ++i) listDirty_[i] = true;
 }
 
-void Engine::Dispatch(Moment moment, void (Component::*hook)()) {
+void Engine::Dispatch(Moment moment, void (Component::*hook)(), const char* name) {
   auto& list = lists_[Index(moment)];
   if (listDirty_[Index(moment)]) {
     std::erase(list, nullptr);
@@ -276,7 +291,7 @@ void Engine::Dispatch(Moment moment, void (Component::*hook)()) {
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (c && (c->live_ & bit) && c->hadFirstTick_) (c->*hook)();
+    if (c && (c->live_ & bit) && c->hadFirstTick_) Guarded(*c, name, [&] { (c->*hook)(); });
   }
   --dispatchDepth_;
 }
@@ -292,12 +307,12 @@ void Engine::RunFirstTicks() {
     Component* c = ref.Get();
     if (!c || !c->running_ || c->hadFirstTick_) continue;
     c->hadFirstTick_ = true;
-    c->OnFirstTick();
+    Guarded(*c, "OnFirstTick", [&] { c->OnFirstTick(); });
   }
 }
 
 void Engine::DispatchOverlay() {
-  Dispatch(Moment::Overlay, &Component::OnOverlay);
+  Dispatch(Moment::Overlay, &Component::OnOverlay, "OnOverlay");
 }
 
 void Engine::SendTrigger(SceneObject& object, TriggerPhase phase, Collider& other) {
@@ -309,13 +324,13 @@ void Engine::SendTrigger(SceneObject& object, TriggerPhase phase, Collider& othe
     if (!c || !c->running_) continue;
     switch (phase) {
       case TriggerPhase::Enter:
-        c->OnTriggerEnter(other);
+        Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
         break;
       case TriggerPhase::Stay:
-        c->OnTriggerStay(other);
+        Guarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
         break;
       case TriggerPhase::Exit:
-        c->OnTriggerExit(other);
+        Guarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
         break;
     }
   }
@@ -354,15 +369,15 @@ void Engine::RunFrame(float unscaledDelta) {
     physicsAccumulator_ -= t.fixedDelta;
     t.fixedTime += t.fixedDelta;
     t.inPhysicsTick = true;
-    Dispatch(Moment::PhysicsTick, &Component::OnPhysicsTick);
+    Dispatch(Moment::PhysicsTick, &Component::OnPhysicsTick, "OnPhysicsTick");
     ForEachSystem([&](FrameSystem& s) { s.OnPhysicsStep(t.fixedDelta); });
     t.inPhysicsTick = false;
   }
 
   RunFirstTicks();
-  Dispatch(Moment::Tick, &Component::OnTick);
+  Dispatch(Moment::Tick, &Component::OnTick, "OnTick");
   ForEachSystem([&](FrameSystem& s) { s.OnAfterFrameTicks(t.delta, t.unscaledDelta); });
-  Dispatch(Moment::AfterTick, &Component::OnAfterTick);
+  Dispatch(Moment::AfterTick, &Component::OnAfterTick, "OnAfterTick");
   ForEachSystem([&](FrameSystem& s) { s.OnAfterAfterTicks(t.delta, t.unscaledDelta); });
   ForEachSystem([](FrameSystem& s) { s.OnRender(); });
   ForEachSystem([](FrameSystem& s) { s.OnFrameEnd(); });
@@ -465,7 +480,7 @@ void Engine::Quit() {
   std::stable_sort(all.begin(), all.end(), Before);
   std::vector<Ref<Component>> refs(all.begin(), all.end());
   for (auto& ref : refs)
-    if (Component* c = ref.Get()) c->OnQuit();
+    if (Component* c = ref.Get()) Guarded(*c, "OnQuit", [&] { c->OnQuit(); });
 }
 
 SceneObject* Engine::FindObject(const std::string& name) const {

@@ -117,7 +117,7 @@ class Engine {
   void Enable(Component& component);
   void Disable(Component& component);
   void ActivationChanged(SceneObject& object, bool nowActive);
-  void Dispatch(Moment moment, void (Component::*hook)());
+  void Dispatch(Moment moment, void (Component::*hook)(), const char* name);
   void RunFirstTicks();
   void ProcessDeferredDestroys();
   void DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);

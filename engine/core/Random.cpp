@@ -3,12 +3,21 @@
 namespace sky::Random {
 
 std::mt19937& Generator() {
-  static std::mt19937 generator(12345u);
+  static std::mt19937 generator(12345u);  // the default seed of CurrentSeed
   return generator;
 }
 
+namespace {
+std::uint32_t g_seed = 12345u;
+}  // namespace
+
 void Seed(std::uint32_t seed) {
+  g_seed = seed;
   Generator().seed(seed);
+}
+
+std::uint32_t CurrentSeed() {
+  return g_seed;
 }
 
 int Range(int min, int max) {

@@ -5,6 +5,8 @@
 
 namespace sky::Random {
 void Seed(std::uint32_t seed);
+// The last seed given (12345 until one is), for streams of their own derived from it.
+std::uint32_t CurrentSeed();
 // [min, max): the upper bound is excluded; returns min when max <= min.
 int Range(int min, int max);
 // [min, max]: both ends included.

@@ -1,5 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystems.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -37,6 +40,32 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
   return shader;
 }
 
+// Particles: world-space quads with a soft round edge made from the corner uv.
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+})";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  float d = length(vUv * 2.0 - 1.0);
+  float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, d));
+  if (alpha <= 0.0) discard;
+  outColor = vec4(vColor.rgb, alpha);
+})";
+
 GLuint Link(const char* vertex, const char* fragment, std::string* error) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
   GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
@@ -68,7 +97,7 @@ GLint U(GLuint program, const char* name) {
 
 constexpr std::uint64_t kSweepEvery = 120;  // frames between cache sweeps
 constexpr std::uint64_t kKeepUnused = 600;  // frames an unused upload is kept
-constexpr int kShadowSize = 2048;           // texels per side of the shadow map
+constexpr int kShadowSize = 1024;           // texels per side of the shadow map
 // Per instance: the model matrix, the material's colour and its texture scale and offset, so
 // materials that differ only in those share one draw.
 constexpr int kInstanceFloats = 24;
@@ -122,8 +151,11 @@ GlRenderer::~GlRenderer() {
   window_->MakeCurrent();
   meshes_.clear();
   textures_.clear();
-  for (GLuint program : {sceneProgram_, shadowProgram_, skyProgram_, uiProgram_})
+  for (GLuint program : {sceneProgram_, shadowProgram_, skyProgram_, uiProgram_, particleProgram_})
     glDeleteProgram(program);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteBuffers(1, &particleIbo_);
+  glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteVertexArrays(1, &uiVao_);
@@ -148,7 +180,8 @@ bool GlRenderer::Init(std::string* error) {
       sceneProgram_ ? Link(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   skyProgram_ = shadowProgram_ ? Link(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   uiProgram_ = skyProgram_ ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
-  if (!uiProgram_) return false;
+  particleProgram_ = uiProgram_ ? Link(kParticleVertex, kParticleFragment, error) : 0;
+  if (!particleProgram_) return false;
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -192,6 +225,21 @@ bool GlRenderer::Init(std::string* error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)(4 * sizeof(float)));
+  glBindVertexArray(0);
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glGenBuffers(1, &particleIbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+  const GLsizei particleStride = kParticleVertexFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, particleStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, particleStride, (void*)(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride, (void*)(5 * sizeof(float)));
   glBindVertexArray(0);
 
   GLint maxSamples = 0;
@@ -618,8 +666,53 @@ void GlRenderer::DrawScene(const Engine& engine) {
   SetBlend(true);
   SetDepthWrite(false);
   DrawBatches(transparentBatches, false);
+  DrawParticles(engine, *camera, viewProjection);
   SetDepthWrite(true);
   BindVertexArray(0);
+}
+
+void GlRenderer::DrawParticles(const Engine& engine, const Camera& camera,
+                               const Mat4& viewProjection) {
+  const ParticleSystems* systems = engine.FindSystem<ParticleSystems>();
+  if (!systems) return;
+  const Mat4 view = camera.ViewMatrix();
+  struct Item {
+    const ParticleSystem* system;
+    float depth;
+  };
+  std::vector<Item> items;
+  for (const ParticleSystem* s : systems->Systems())
+    if (s->ParticleCount() > 0) items.push_back({s, (view * Vec4(s->Object().Position(), 1)).z});
+  if (items.empty()) return;
+  // Back to front, like the transparent meshes they are drawn after.
+  std::sort(items.begin(), items.end(),
+            [](const Item& a, const Item& b) { return a.depth < b.depth; });
+
+  const Vec3 right = camera.Object().Right(), up = camera.Object().Up();
+  UseProgram(particleProgram_);
+  glUniformMatrix4fv(U(particleProgram_, "uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  BindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  for (const Item& item : items) {
+    item.system->WriteQuads(right, up, particleVertices_);
+    const std::size_t quads = particleVertices_.size() / kParticleQuadFloats;
+    if (quads > particleIndexQuads_) {
+      // Two triangles per quad, shared by every system; grown as needed.
+      std::vector<std::uint32_t> indices;
+      indices.reserve(quads * 6);
+      for (std::uint32_t q = 0; q < quads; ++q)
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(std::uint32_t), indices.data(),
+                   GL_STATIC_DRAW);
+      particleIndexQuads_ = quads;
+    }
+    glBufferData(GL_ARRAY_BUFFER, particleVertices_.size() * sizeof(float),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(quads * 2);
+  }
 }
 
 void GlRenderer::DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& eye) {

@@ -51,6 +51,8 @@ class GlRenderer : public Renderer {
   void DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& cameraPosition);
   void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
   void DrawUi(const UiDrawList& ui);
+  // Every particle system with live particles, one draw call each.
+  void DrawParticles(const Engine& engine, const class Camera& camera, const Mat4& viewProjection);
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
   unsigned TextureHandle(const std::shared_ptr<Texture>& texture);
   void SweepCaches();
@@ -70,6 +72,9 @@ class GlRenderer : public Renderer {
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   unsigned instanceVbo_ = 0, emptyVao_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0;
+  unsigned particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+  std::size_t particleIndexQuads_ = 0;
+  std::vector<float> particleVertices_;
   unsigned whiteTexture_ = 0;
   bool instancing_ = true;
   bool hasFrame_ = false;
