@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystems.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/RoutineSystem.h"
 #include "engine/tween/TweenSystem.h"
@@ -103,12 +105,17 @@ json Counts(const sky::Engine& engine) {
   const auto* tweens = engine.FindSystem<sky::TweenSystem>();
   const auto* routines = engine.FindSystem<sky::RoutineSystem>();
   const auto* audio = engine.FindSystem<sky::AudioSystem>();
+  std::size_t particles = 0;
+  if (const auto* systems = engine.FindSystem<sky::ParticleSystems>())
+    for (const sky::ParticleSystem* system : systems->Systems())
+      particles += system->ParticleCount();
   return {{"objects", engine.ObjectCount()},
           {"components", components},
           {"listeners", sky::LiveEventListenerCount()},
           {"tweens", tweens ? tweens->Count() : 0},
           {"routines", routines ? routines->Count() : 0},
-          {"audioSources", audio ? audio->SourceCount() : 0}};
+          {"audioSources", audio ? audio->SourceCount() : 0},
+          {"particles", particles}};
 }
 
 using Sections = std::map<std::string, StateDump::Section>;

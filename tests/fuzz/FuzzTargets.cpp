@@ -16,6 +16,7 @@ const std::vector<Target>& Targets() {
       {"asset_file", AssetFile},         {"input_script", InputScript},
       {"settings_store", SettingsStore}, {"state_dump", StateDump},
       {"audio_clip", AudioClip},         {"manifest", Manifest},
+      {"toolkit_scene", ToolkitScene},
   };
   return targets;
 }

@@ -26,6 +26,7 @@ int SettingsStore(const std::uint8_t* data, std::size_t size);
 int StateDump(const std::uint8_t* data, std::size_t size);
 int AudioClip(const std::uint8_t* data, std::size_t size);
 int Manifest(const std::uint8_t* data, std::size_t size);
+int ToolkitScene(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& Targets();
 
