@@ -331,9 +331,10 @@ def build_canvas(scene, player):
                     rightIndicator=lamps["Right"], heatIndicator=lamps["Heat"],
                     fuelIndicator=lamps["Fuel"], rpmIndicator=lamps["Rpm"])
 
+    # Blank until the car first lands: the label then shows the tile's score.
     score = scene.add("Score", parent=canvas,
                       components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (440, 140)),
-                                  label("Score", 96)])
+                                  label("", 96)])
 
     return {"canvas": canvas, "buttons": buttons, "gas": gas, "open": open_pr, "close": close_pr,
             "joystick": joystick, "score": score}

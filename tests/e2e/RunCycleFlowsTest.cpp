@@ -93,6 +93,9 @@ TEST_F(RunCycleFlows, StartCompleteNextLevel) {
   EXPECT_EQ(next["gameState"], "Playing");
   EXPECT_EQ(next["car"]["state"], "Ramp");
   EXPECT_LT(next["car"]["position"][2].get<double>(), -80);
+  // Nothing in the score label before the first landing, not even a placeholder.
+  EXPECT_EQ(next["car"]["scoreLabel"], "");
+  EXPECT_EQ(done["car"]["scoreLabel"], std::to_string(landed));
   EXPECT_EQ(Screens(next), (Names{"Game"}));
   EXPECT_EQ(next["run"]["verdict"], "none");
 

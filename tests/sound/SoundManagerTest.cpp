@@ -150,6 +150,28 @@ TEST_F(SoundManagerTest, ClickPlaysOnTheInterfaceChannel) {
   EXPECT_FLOAT_EQ(device->Plays()[0].volume, 1.0f);
 }
 
+// A settings toggle's click starts before its switch flips: the switch that turns effects on
+// must still let that click be heard, and the one that turns them off silences it.
+TEST_F(SoundManagerTest, AToggleClickFollowsTheSwitchItFlips) {
+  SoundManager& m = Manager();
+  auto clickVoice = [&]() -> const sky::NullAudioDevice::Voice* {
+    for (sky::VoiceId id = 1; id < 64; ++id)
+      if (const auto* v = device->Find(id); v && v->label == "SFXUIAudioSource" && v->clip)
+        return v;
+    return nullptr;
+  };
+  for (bool turnOn : {true, false}) {
+    SCOPED_TRACE(turnOn ? "turning effects on" : "turning effects off");
+    m.SetSFXMute(turnOn);
+    m.PlayUIClickSound();
+    m.SetSFXMute(!turnOn);
+    const auto* click = clickVoice();
+    ASSERT_TRUE(click);
+    EXPECT_TRUE(click->started);
+    EXPECT_EQ(click->settings.mute, !turnOn);
+  }
+}
+
 TEST_F(SoundManagerTest, QueuedPlayPlaysOncePerPitchEachAfterThePrevious) {
   SoundManager& m = Manager();
   sky::StartRoutine(m, SoundManagerProbe::QuePlay(m, Clip("Pop"), 0.5f, {}));
