@@ -6,9 +6,14 @@
 #include <map>
 
 #include "engine/assets/EnumNames.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystems.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/tween/RoutineSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "framework/GameManagerBase.h"
 #include "framework/MenuManagerBase.h"
 #include "framework/StorageManagerBase.h"
@@ -18,21 +23,46 @@ namespace {
 
 using nlohmann::json;
 
+// A settings key as the dump writes it: U+FFFD for each byte that is not UTF-8, and made unique
+// (" #2", ...), since two keys that differ only in such bytes would read the same; keys that are
+// UTF-8 are placed first and keep their own text.
+std::string ReplacedKey(const std::string& key, const json& written) {
+  const std::string text =
+      json::parse(json(key).dump(-1, ' ', false, json::error_handler_t::replace))
+          .get<std::string>();
+  std::string unique = text;
+  for (int n = 2; written.contains(unique); ++n) unique = text + " #" + std::to_string(n);
+  return unique;
+}
+
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)json(text).dump();
+    return true;
+  } catch (const json::type_error&) {
+    return false;
+  }
+}
+
+json SettingValue(const sky::SettingsStore::Entry& e) {
+  switch (e.type) {
+    case sky::SettingsStore::Entry::Type::Int:
+      return e.intValue;
+    case sky::SettingsStore::Entry::Type::Float:
+      return e.floatValue;
+    case sky::SettingsStore::Entry::Type::String:
+      break;
+  }
+  return e.stringValue;
+}
+
 json Settings(const sky::Engine&) {
   json out = json::object();
-  for (const sky::SettingsStore::Entry& e : sky::SettingsStore::Current().Entries()) {
-    switch (e.type) {
-      case sky::SettingsStore::Entry::Type::Int:
-        out[e.key] = e.intValue;
-        break;
-      case sky::SettingsStore::Entry::Type::Float:
-        out[e.key] = e.floatValue;
-        break;
-      case sky::SettingsStore::Entry::Type::String:
-        out[e.key] = e.stringValue;
-        break;
-    }
-  }
+  const auto entries = sky::SettingsStore::Current().Entries();
+  for (const auto& e : entries)
+    if (IsUtf8(e.key)) out[e.key] = SettingValue(e);
+  for (const auto& e : entries)
+    if (!IsUtf8(e.key)) out[ReplacedKey(e.key, out)] = SettingValue(e);
   return out;
 }
 
@@ -68,6 +98,26 @@ json OpenedScreens(const sky::Engine& engine) {
   return out;
 }
 
+// What a scene holds and has running: each must come back to its first value after a reload.
+json Counts(const sky::Engine& engine) {
+  std::size_t components = 0;
+  engine.ForEachObject([&](sky::SceneObject& object) { components += object.Components().size(); });
+  const auto* tweens = engine.FindSystem<sky::TweenSystem>();
+  const auto* routines = engine.FindSystem<sky::RoutineSystem>();
+  const auto* audio = engine.FindSystem<sky::AudioSystem>();
+  std::size_t particles = 0;
+  if (const auto* systems = engine.FindSystem<sky::ParticleSystems>())
+    for (const sky::ParticleSystem* system : systems->Systems())
+      particles += system->ParticleCount();
+  return {{"objects", engine.ObjectCount()},
+          {"components", components},
+          {"listeners", sky::LiveEventListenerCount()},
+          {"tweens", tweens ? tweens->Count() : 0},
+          {"routines", routines ? routines->Count() : 0},
+          {"audioSources", audio ? audio->SourceCount() : 0},
+          {"particles", particles}};
+}
+
 using Sections = std::map<std::string, StateDump::Section>;
 
 Sections BuiltIn() {
@@ -82,6 +132,7 @@ Sections BuiltIn() {
   s["gameState"] = GameState;
   s["currentLevel"] = CurrentLevel;
   s["openedScreens"] = OpenedScreens;
+  s["counts"] = Counts;
   return s;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The --dump-state document: a JSON object written at exit, one key per registered section.
-// The host's sections (scene, frame, time, log, settings) and the framework's (gameState,
+// The host's sections (scene, frame, time, log, settings, counts) and the framework's (gameState,
 // currentLevel, openedScreens) are built in; the game's own (car, aiCars) are added by a file of
 // the executable that names them with SKYRAMP_STATE_SECTION, so the dump depends on the game
 // and not the other way round.

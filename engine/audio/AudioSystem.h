@@ -38,6 +38,8 @@ class AudioSystem : public FrameSystem {
   // Takes over a one-shot voice whose source is going: it sounds to its end, then goes too
   // (a button's click still sounds when the click reloads the scene).
   void Adopt(VoiceId voice);
+  // Sources enabled now (state dumps).
+  std::size_t SourceCount() const { return sources_.size(); }
 
  private:
   std::unique_ptr<AudioDevice> device_;

@@ -3,9 +3,11 @@
 // run-time listeners. Adding or removing while the event is being raised is safe: the change
 // applies from the next raise.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -17,12 +19,55 @@ using Connection = std::uint64_t;
 // be written back.
 struct PersistentBinding;
 
+namespace detail {
+inline std::atomic<std::int64_t> liveListeners{0};
+}  // namespace detail
+
+// Run-time listeners held by every event that exists (state dumps: none may pile up across
+// scene loads).
+inline std::int64_t LiveEventListenerCount() {
+  return detail::liveListeners.load();
+}
+
 template <class... Args>
 class Event {
  public:
   using Callback = std::function<void(Args...)>;
 
-  Connection Add(Callback callback) { return Insert(runtime_, std::move(callback), nullptr, 0); }
+  Event() = default;
+  Event(const Event& other)
+      : persistent_(other.persistent_), runtime_(other.runtime_), next_(other.next_) {
+    Count(runtime_.size());
+  }
+  Event(Event&& other) noexcept
+      : persistent_(std::move(other.persistent_)),
+        runtime_(std::exchange(other.runtime_, {})),
+        next_(other.next_) {}
+  Event& operator=(const Event& other) {
+    if (this != &other) {
+      Uncount(runtime_.size());
+      persistent_ = other.persistent_;
+      runtime_ = other.runtime_;
+      next_ = other.next_;
+      Count(runtime_.size());
+    }
+    return *this;
+  }
+  Event& operator=(Event&& other) noexcept {
+    if (this != &other) {
+      Uncount(runtime_.size());
+      persistent_ = std::move(other.persistent_);
+      runtime_ = std::exchange(other.runtime_, {});
+      next_ = other.next_;
+    }
+    return *this;
+  }
+  ~Event() { Uncount(runtime_.size()); }
+
+  Connection Add(Callback callback) {
+    Count(1);
+    return Insert(runtime_, std::move(callback), nullptr, 0);
+  }
 
   // Binds a member function; the pair can later be removed with Remove(object, method).
   template <class C>
@@ -35,6 +80,7 @@ class Event {
       }
       (object->*method)(args...);
     };
+    Count(1);
     return Insert(runtime_, std::move(call), object, MethodKey(method));
   }
 
@@ -55,7 +101,9 @@ class Event {
   }
 
   void Remove(Connection connection) {
+    const std::size_t before = runtime_.size();
     Erase(runtime_, [&](const Slot& s) { return s.id == connection; });
+    Uncount(before - runtime_.size());
     Erase(persistent_, [&](const Slot& s) { return s.id == connection; });
   }
 
@@ -66,13 +114,17 @@ class Event {
     for (auto it = runtime_.rbegin(); it != runtime_.rend(); ++it) {
       if (it->owner == object && it->method == key) {
         runtime_.erase(std::next(it).base());
+        Uncount(1);
         return;
       }
     }
   }
 
   // Removes every run-time listener; persistent ones stay.
-  void RemoveAllListeners() { runtime_.clear(); }
+  void RemoveAllListeners() {
+    Uncount(runtime_.size());
+    runtime_.clear();
+  }
   void RemovePersistentListeners() { persistent_.clear(); }
 
   std::size_t ListenerCount() const { return runtime_.size(); }
@@ -88,6 +140,9 @@ class Event {
   void operator()(Args... args) const { Invoke(args...); }
 
  private:
+  static void Count(std::size_t n) { detail::liveListeners += static_cast<std::int64_t>(n); }
+  static void Uncount(std::size_t n) { detail::liveListeners -= static_cast<std::int64_t>(n); }
+
   struct Slot {
     Connection id;
     Callback callback;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/StateDump.h"
+#include "engine/assets/Json.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -77,6 +78,27 @@ TEST(StateDumpTest, WriteReportsAnUnwritablePathAndWritesJson) {
   ASSERT_TRUE(written) << written.Error().message;
   std::ifstream in(path);
   EXPECT_EQ(json::parse(in)["frame"], 0);
+}
+
+// Keys that differ only in bytes that are not UTF-8 would both be written as the same key.
+TEST(StateDumpTest, SettingsKeysThatAreNotUtf8StayDistinct) {
+  sky::SettingsStore::ResetCurrent();
+  auto& store = sky::SettingsStore::Current();
+  store.SetInt("key\xc0", 1);
+  store.SetInt("key\xff", 2);
+  store.SetInt("key\xef\xbf\xbd", 3);  // the replacement character itself
+  sky::Engine engine;
+  const std::string path = ::testing::TempDir() + "dump_not_utf8.json";
+  auto written = StateDump::Write(path, engine);
+  ASSERT_TRUE(written.Ok()) << written.Error().message;
+  std::ifstream in(path);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  sky::Json dump;
+  ASSERT_TRUE(sky::json::Parse(text, dump).Ok()) << "no key twice";
+  EXPECT_EQ(dump["settings"],
+            json::parse(R"({"key\ufffd": 3, "key\ufffd #2": 1, "key\ufffd #3": 2})"))
+      << "UTF-8 keys keep their text, the rest follow in key order";
+  sky::SettingsStore::ResetCurrent();
 }
 
 }  // namespace

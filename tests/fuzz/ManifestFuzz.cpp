@@ -1,21 +1,15 @@
-// libFuzzer target: the manifest operations on any bytes as the manifest file, with any name and
-// value. An operation ends in a result, never a crash, a leak or undefined behaviour; a file it
-// could not read stays byte for byte as it was, and a file it saved still reads as a manifest.
-//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSKYRAMP_FUZZ=ON -DSKYRAMP_TESTS=OFF \
-//     -DSKYRAMP_BENCH=OFF && cmake --build build-fuzz --target manifest_fuzz
-//   build-fuzz/manifest_fuzz assets/Plugins/Android
+// The manifest operations on any bytes as the manifest file, with any name and value. An
+// operation ends in a result; a file it could not read stays byte for byte as it was, and a
+// file it saved still reads as a manifest.
 // Input: one byte choosing the operation, then "NAME\nVALUE\n", then the manifest text.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "tests/fuzz/FuzzTargets.h"
 #include "util/UtilsManifest.h"
 
 namespace {
@@ -60,12 +54,8 @@ ManifestResult Run(const AndroidManifestFile& file, std::uint8_t operation, cons
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = (sky::Log::SetConsoleEnabled(false), true);
-  (void)quiet;
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("skyramp-manifest-fuzz-" + std::to_string(::getpid()) + ".xml"))
-                                      .string();
+int skyramp::fuzz::Manifest(const std::uint8_t* data, std::size_t size) {
+  const std::string path = ScratchFolder() + "/AndroidManifest.xml";
   if (size == 0) return 0;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string name(TakeLine(rest));
@@ -76,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const AndroidManifestFile file(path);
   const ManifestResult result = Run(file, data[0], name, value);
   const std::string after = Slurp(path);
-  if (result.status != ManifestStatus::Done && after != text) __builtin_trap();
-  if (after != text && file.PackageName().status == ManifestStatus::Malformed) __builtin_trap();
+  Check(result.status == ManifestStatus::Done || after == text,
+        "a failed operation leaves the file as it was");
+  Check(after == text || file.PackageName().status != ManifestStatus::Malformed,
+        "a saved manifest reads again");
   return 0;
 }

@@ -1,8 +1,6 @@
-// libFuzzer target: any bytes as a scene, template or asset file. Loading must end in a built
-// scene or one error, never a crash, a leak or undefined behaviour.
-//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSKYRAMP_FUZZ=ON -DSKYRAMP_TESTS=OFF \
-//     -DSKYRAMP_BENCH=OFF && cmake --build build-fuzz --target scene_file_fuzz
-//   build-fuzz/scene_file_fuzz tests/fixtures/assets/templates
+// Any bytes as a scene file, with the game's resource folder behind it (materials, settings
+// assets, templates): loading ends in a built scene or one error. A loaded scene saves, what it
+// saves loads again, and it runs a frame.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/AssetFile.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/JsonAssets.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/fuzz/FuzzTargets.h"
 
 namespace {
+
+using skyramp::fuzz::Check;
 
 enum class FuzzKind { A, B };
 
@@ -63,24 +66,23 @@ SKY_FIELDS(FuzzComponent, field("flag", &FuzzComponent::flag),
            field("peer", &FuzzComponent::peer), field("fired", &FuzzComponent::fired),
            method("Poke", &FuzzComponent::Poke));
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = (sky::Log::SetConsoleEnabled(false), true);
-  (void)quiet;
+int skyramp::fuzz::SceneFile(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   sky::Json document;
   if (!sky::SceneFile::ParseJson(text, "fuzz.json", document)) return 0;
-  std::unique_ptr<sky::Asset> asset;
-  (void)sky::AssetFile::Build(document, "fuzz.json", asset);
-  sky::Engine engine;
-  if (sky::SceneFile::Build(engine, document, "fuzz.json")) {
-    // A loaded file saves, and what it saves loads again.
-    const std::string saved = sky::SceneFile::ToText(sky::SceneFile::WriteScene(engine));
-    sky::Engine again;
-    sky::Json reread;
-    if (!sky::SceneFile::ParseJson(saved, "saved.json", reread) ||
-        !sky::SceneFile::Build(again, reread, "saved.json"))
-      __builtin_trap();
-    engine.RunFrames(1, 0.02f);
+  {
+    sky::Engine engine;
+    sky::InstallJsonAssets(engine);
+    if (sky::SceneFile::Build(engine, document, "fuzz.json")) {
+      // A loaded file saves, and what it saves loads again.
+      const std::string saved = sky::SceneFile::ToText(sky::SceneFile::WriteScene(engine));
+      sky::Engine again;
+      sky::Json reread;
+      Check(bool(sky::SceneFile::ParseJson(saved, "saved.json", reread)), "a saved scene parses");
+      Check(bool(sky::SceneFile::Build(again, reread, "saved.json")), "a saved scene loads again");
+      engine.RunFrames(1, 0.02f);
+    }
   }
+  sky::ResourceStore::Get().Clear();
   return 0;
 }
