@@ -26,7 +26,7 @@ int skyramp::fuzz::InputScript(const std::uint8_t* data, std::size_t size) {
     sky::InstallJsonAssets(engine);
     engine.System<sky::Input>().SetScreen(540, 960, 160);
     Check(engine.LoadSceneNow("Main"), "the Main scene loads");
-    if (script->CheckTargets(engine)) {
+    if (const auto checked = script->CheckTargets(engine); checked) {
       ControlKeys keys;
       auto& player = engine.System<InputScriptPlayer>();
       player.Start(std::move(*script), &keys);
@@ -36,7 +36,8 @@ int skyramp::fuzz::InputScript(const std::uint8_t* data, std::size_t size) {
       Check(player.Failure().empty() || player.Failure().starts_with("fuzz.txt:"),
             "a failed action names the script line");
     } else {
-      Check(error.starts_with("fuzz.txt:"), "a missing target names the script line");
+      Check(checked.Error().message.starts_with("fuzz.txt:"),
+            "a missing target names the script line");
     }
     engine.Quit();
   }
