@@ -206,8 +206,9 @@ bool ParseRunLine(std::string rest, InputScript& script, Status& status) {
     std::uint64_t w = 0, h = 0;
     float dpi = 0;
     if (!ParseCount(Word(rest), w, 16384) || !ParseCount(Word(rest), h, 16384) ||
-        !ParseFloat(Word(rest), dpi) || dpi <= 0 || !rest.empty())
-      status = Wrong("'screen' needs a width and height in pixels (1..16384) and a density");
+        !ParseFloat(Word(rest), dpi) || dpi < 0 || !rest.empty())
+      status = Wrong(
+          "'screen' needs a width and height in pixels (1..16384) and a density (0: unknown)");
     else
       script.screen = ScriptScreen{int(w), int(h), dpi};
   } else if (verb == "dt") {
