@@ -218,7 +218,7 @@ int RunPlay(const PlayOptions& given) {
     if (!loaded) return Fail(2, loaded.Error().message);
     script = std::move(*loaded);
   }
-  // A recording's seed and screen hold unless the command line gives its own.
+  // A recording's seed holds unless --seed gives one; its screen sizes the run.
   float headlessDpi = kHeadlessDpi;
   std::vector<float> frameTimes;
   if (script) {
