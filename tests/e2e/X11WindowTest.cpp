@@ -95,9 +95,14 @@ class X11Window : public ::testing::Test {
 TEST_F(X11Window, KeysStartTheLevelDriveTheCarAndReplayFromTheRecording) {
   const std::string dump = (dir_ / "window.json").string();
   const std::string recording = (dir_ / "window.script").string();
-  game_ = Spawn({"env", "SDL_VIDEODRIVER=x11", SKYRAMP_BINARY, "--seconds", "8", "--seed", "4",
-                 "--log-level", "warning", "--data-dir", (dir_ / "data0").string(), "--dump-state",
-                 dump, "--record", recording});
+  // The X11 video driver opens D-Bus, whose library keeps a buffer the sanitizer build's leak
+  // check would count against the game.
+  const std::string suppressions = (dir_ / "lsan.supp").string();
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+  game_ =
+      Spawn({"env", "SDL_VIDEODRIVER=x11", "LSAN_OPTIONS=suppressions=" + suppressions,
+             SKYRAMP_BINARY, "--seconds", "8", "--seed", "4", "--log-level", "warning",
+             "--data-dir", (dir_ / "data0").string(), "--dump-state", dump, "--record", recording});
   ASSERT_NE(game_, 0);
   // The window's first frames come once it is mapped; keys go to it once focused.
   const std::string window = "$(xdotool search --sync --name Skyramp | head -n 1)";
