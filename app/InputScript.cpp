@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/ControlKeys.h"
+#include "app/InputRecorder.h"
 #include "app/UiTargets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -187,6 +188,46 @@ const std::map<std::string, VerbParser, std::less<>>& VerbParsers() {
   return parsers;
 }
 
+bool ParseCount(const std::string& text, std::uint64_t& out, std::uint64_t limit) {
+  return ParseFrame(text, out) && out > 0 && out <= limit;
+}
+
+// The lines a recording starts with: `seed S`, `screen W H DPI`, `dt SECONDS [xCOUNT]` (the
+// delta time of the next COUNT frames). False when the line is an action line instead.
+bool ParseRunLine(std::string rest, InputScript& script, Status& status) {
+  const std::string verb = Word(rest);
+  if (verb == "seed") {
+    std::uint64_t seed = 0;
+    if (!ParseFrame(Word(rest), seed) || seed > UINT32_MAX || !rest.empty())
+      status = Wrong("'seed' needs one whole number in 0..4294967295");
+    else
+      script.seed = static_cast<std::uint32_t>(seed);
+  } else if (verb == "screen") {
+    std::uint64_t w = 0, h = 0;
+    float dpi = 0;
+    if (!ParseCount(Word(rest), w, 16384) || !ParseCount(Word(rest), h, 16384) ||
+        !ParseFloat(Word(rest), dpi) || dpi < 0 || !rest.empty())
+      status = Wrong(
+          "'screen' needs a width and height in pixels (1..16384) and a density (0: unknown)");
+    else
+      script.screen = ScriptScreen{int(w), int(h), dpi};
+  } else if (verb == "dt") {
+    float seconds = 0;
+    std::uint64_t count = 1;
+    const bool timeOk = ParseFloat(Word(rest), seconds) && seconds >= 0 && seconds <= 10;
+    const std::string repeat = Word(rest);
+    const bool countOk = repeat.empty() || (repeat.size() > 1 && repeat[0] == 'x' &&
+                                            ParseCount(repeat.substr(1), count, 100000000));
+    if (!timeOk || !countOk || !rest.empty())
+      status = Wrong("'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT");
+    else
+      script.frameTimes.insert(script.frameTimes.end(), count, seconds);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // One line that is not blank or a comment.
 Status ParseLine(std::string rest, ScriptAction& a) {
   const std::string when = Word(rest);
@@ -211,9 +252,15 @@ sky::Result<InputScript> InputScript::Parse(const std::string& text, const std::
     ++lineNumber;
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
+    Status parsed;
+    if (ParseRunLine(line, script, parsed)) {
+      if (!parsed)
+        return sky::Error{file + ":" + std::to_string(lineNumber) + ": " + parsed.Error().message};
+      continue;
+    }
     ScriptAction a;
     a.line = lineNumber;
-    if (Status parsed = ParseLine(line, a); !parsed)
+    if (parsed = ParseLine(line, a); !parsed)
       return sky::Error{file + ":" + std::to_string(lineNumber) + ": " + parsed.Error().message};
     script.actions.push_back(std::move(a));
   }
@@ -295,6 +342,13 @@ void InputScriptPlayer::ReleaseTouch(sky::Engine& engine, const ScriptAction& a)
 
 void InputScriptPlayer::Run(sky::Engine& engine, const ScriptAction& a) {
   sky::Input& input = engine.System<sky::Input>();
+  // A hold and a tap are recorded as their two halves, each at the frame it ran.
+  if (auto* recorder = engine.FindSystem<InputRecorder>()) {
+    ScriptAction taken = a;
+    if (a.kind == Kind::Hold) taken.kind = Kind::Press;
+    if (a.kind == Kind::KeyTap) taken.kind = Kind::KeyDown;
+    recorder->Action(taken);
+  }
   switch (a.kind) {
     case Kind::Press:
     case Kind::Hold:

@@ -50,9 +50,20 @@ struct ScriptAction {
   float seconds = 0;  // hold duration
 };
 
+struct ScriptScreen {
+  int width = 0;
+  int height = 0;
+  float dpi = 0;
+};
+
 struct InputScript {
   std::string file;
   std::vector<ScriptAction> actions;
+  // What a recording (--record) adds, so a replay runs as the recorded run did: the random
+  // seed, the screen, and the delta time of each frame from the first on.
+  std::optional<std::uint32_t> seed;
+  std::optional<ScriptScreen> screen;
+  std::vector<float> frameTimes;
 
   // Parses the text; an error reads "FILE:LINE: reason".
   static sky::Result<InputScript> Parse(const std::string& text, const std::string& file);

@@ -34,6 +34,8 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
   app.add_option("--screenshot", options.screenshot, "Write the last frame as PNG at exit");
   app.add_option("--input-script", options.inputScript,
                  "Timed input actions (docs/input-script.md)");
+  app.add_option("--record", options.record,
+                 "Write the run's input (seed, screen, frame times, actions) as an input script");
   app.add_option("--dump-state", options.dumpState, "Write a JSON snapshot of the state at exit");
   app.add_flag("--debug-tools", options.debugTools,
                "Development builds: show the game-loop debug panel and the frame-rate counter");

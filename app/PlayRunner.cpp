@@ -7,6 +7,7 @@
 
 #include "app/ControlKeys.h"
 #include "app/DebugToolsSwitch.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/SdlPlatform.h"
 #include "app/StateDump.h"
@@ -48,14 +49,23 @@ struct Limits {
   }
 };
 
-void RunHeadless(sky::Engine& engine, const Limits& limits) {
+// A replayed recording gives each frame its recorded delta time; past its end, and without
+// one, frames are fixed at the target rate.
+void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<float>& frameTimes,
+                 InputRecorder* recorder) {
   while (!limits.Reached(engine) && !engine.QuitRequested()) {
     const int fps = engine.Time().targetFrameRate;
-    engine.RunFrame(fps > 0 ? 1.0f / float(fps) : 1.0f / 60.0f);
+    const std::uint64_t frame = engine.Time().frameCount;
+    const float delta = frame < frameTimes.size() ? frameTimes[frame]
+                        : fps > 0                 ? 1.0f / float(fps)
+                                                  : 1.0f / 60.0f;
+    if (recorder) recorder->Frame(delta);
+    engine.RunFrame(delta);
   }
 }
 
-void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limits) {
+void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limits,
+               InputRecorder* recorder) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!limits.Reached(engine) && !engine.QuitRequested()) {
@@ -76,6 +86,7 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
     }
     const float delta = std::chrono::duration<float>(now - last).count();
     last = now;
+    if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
   }
 }
@@ -103,8 +114,9 @@ int ApplyOptions(const PlayOptions& options) {
   // One data folder for the store and for whoever asks the platform where it is.
   sky::SetDataPathOverride(options.dataDir);
 
-  for (const auto& [option, path] :
-       {std::pair{"--screenshot", &options.screenshot}, {"--dump-state", &options.dumpState}})
+  for (const auto& [option, path] : {std::pair{"--screenshot", &options.screenshot},
+                                     {"--dump-state", &options.dumpState},
+                                     {"--record", &options.record}})
     if (!path->empty() && std::filesystem::is_directory(*path, ec))
       return Fail(2, *path + ": " + option + " is a folder, not a file");
   if (options.autoplay && !RegisteredAutoplay().install)
@@ -134,22 +146,23 @@ int OpenWindow(const PlayOptions& options, std::unique_ptr<sky::GlRenderer>& gl)
 // for the end of the run: until then the run draws nothing, as fast as any headless run.
 std::unique_ptr<SdlPlatform> AttachScreen(sky::Engine& engine, const PlayOptions& options,
                                           std::unique_ptr<sky::GlRenderer> gl,
-                                          const sky::GlRenderer* lastFrame, ControlKeys& keys) {
+                                          const sky::GlRenderer* lastFrame, ControlKeys& keys,
+                                          float headlessDpi) {
   sky::Input& input = engine.System<sky::Input>();
   auto& render = engine.System<sky::RenderSystem>();
   std::unique_ptr<SdlPlatform> platform;
   if (lastFrame) {
-    input.SetScreen(lastFrame->Width(), lastFrame->Height(), kHeadlessDpi);
+    input.SetScreen(lastFrame->Width(), lastFrame->Height(), headlessDpi);
     render.SetRenderer(
         std::make_unique<sky::NullRenderer>(lastFrame->Width(), lastFrame->Height()));
   } else if (gl) {
     sky::GlWindow& window = gl->Window();
     render.SetRenderer(std::move(gl));
     if (!options.headless) platform = std::make_unique<SdlPlatform>(engine, window, keys);
-    input.SetScreen(render.Width(), render.Height(), platform ? input.ScreenDpi() : kHeadlessDpi);
+    input.SetScreen(render.Width(), render.Height(), platform ? input.ScreenDpi() : headlessDpi);
   } else {
     render.SetRenderer(std::make_unique<sky::NullRenderer>(options.width, options.height));
-    input.SetScreen(options.width, options.height, kHeadlessDpi);
+    input.SetScreen(options.width, options.height, headlessDpi);
   }
   return platform;
 }
@@ -171,6 +184,12 @@ int FinishRun(sky::Engine& engine, const PlayOptions& options) {
       exitCode = 1;
     }
   }
+  if (const auto* recorder = engine.FindSystem<InputRecorder>(); recorder) {
+    if (auto written = recorder->Write(options.record); !written) {
+      sky::Log::Error("Recording: " + written.Error().message);
+      exitCode = 1;
+    }
+  }
   const Autoplay& autoplay = RegisteredAutoplay();
   if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
   if (const auto* player = engine.FindSystem<InputScriptPlayer>();
@@ -188,8 +207,9 @@ bool RegisterAutoplay(Autoplay autoplay) {
   return true;
 }
 
-int RunPlay(const PlayOptions& options) {
-  if (const int failed = ApplyOptions(options)) return failed;
+int RunPlay(const PlayOptions& given) {
+  if (const int failed = ApplyOptions(given)) return failed;
+  PlayOptions options = given;
   const std::string dataDir = sky::DataPath();
   // The whole script is checked before anything runs.
   std::optional<InputScript> script;
@@ -197,6 +217,21 @@ int RunPlay(const PlayOptions& options) {
     auto loaded = InputScript::Load(options.inputScript);
     if (!loaded) return Fail(2, loaded.Error().message);
     script = std::move(*loaded);
+  }
+  // A recording's seed holds unless --seed gives one; its screen sizes the run.
+  float headlessDpi = kHeadlessDpi;
+  std::vector<float> frameTimes;
+  if (script) {
+    if (script->seed && !options.seed) {
+      options.seed = script->seed;
+      sky::Random::Seed(*script->seed);
+    }
+    if (script->screen) {
+      options.width = script->screen->width;
+      options.height = script->screen->height;
+      headlessDpi = script->screen->dpi;
+    }
+    frameTimes = script->frameTimes;
   }
   std::unique_ptr<sky::GlRenderer> gl;
   if (const int failed = OpenWindow(options, gl)) return failed;
@@ -213,7 +248,7 @@ int RunPlay(const PlayOptions& options) {
   std::unique_ptr<sky::GlRenderer> lastFrame;
   if (gl && options.headless) lastFrame = std::move(gl);
   const std::unique_ptr<SdlPlatform> platform =
-      AttachScreen(engine, options, std::move(gl), lastFrame.get(), keys);
+      AttachScreen(engine, options, std::move(gl), lastFrame.get(), keys, headlessDpi);
   if (options.debugTools) SwitchOnDebugTools();
   if (!engine.LoadSceneNow(options.scene))
     return Fail(1, "cannot load the scene '" + options.scene + "'");
@@ -223,15 +258,22 @@ int RunPlay(const PlayOptions& options) {
     engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
   }
   if (options.autoplay) RegisteredAutoplay().install(engine);
+  InputRecorder* recorder = nullptr;
+  if (!options.record.empty()) {
+    const sky::Input& input = engine.System<sky::Input>();
+    recorder = &engine.System<InputRecorder>();
+    recorder->Begin(sky::Random::CurrentSeed(),
+                    {input.ScreenWidth(), input.ScreenHeight(), input.ScreenDpi()});
+  }
 
   Limits limits{options.frames, options.seconds};
   // An autoplayed run ends itself once the car has come to rest.
   if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
-    limits.frames = kDefaultHeadlessFrames;
+    limits.frames = frameTimes.empty() ? kDefaultHeadlessFrames : int(frameTimes.size());
   if (platform)
-    RunWindow(engine, *platform, limits);
+    RunWindow(engine, *platform, limits, recorder);
   else
-    RunHeadless(engine, limits);
+    RunHeadless(engine, limits, frameTimes, recorder);
   if (lastFrame) {
     auto& render = engine.System<sky::RenderSystem>();
     render.SetRenderer(std::move(lastFrame));

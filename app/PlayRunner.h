@@ -26,6 +26,7 @@ struct PlayOptions {
   std::string screenshot;
   std::string inputScript;
   std::string dumpState;
+  std::string record;  // write the run's input here as an input script
   bool autoplay = false;
   bool debugTools = false;  // development builds: debug panel and frame-rate counter on
   std::string scene = "Main";

@@ -1,5 +1,7 @@
 #include "app/SdlPlatform.h"
 
+#include "app/InputRecorder.h"
+
 #include <SDL.h>
 
 #include "app/ControlKeys.h"
@@ -179,8 +181,11 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
-      if (sky::Key key = KeyOf(e.key.keysym.sym); key != sky::Key::Unknown)
+      if (sky::Key key = KeyOf(e.key.keysym.sym); key != sky::Key::Unknown) {
+        if (auto* recorder = engine_.FindSystem<InputRecorder>())
+          recorder->Key(key, e.type == SDL_KEYDOWN);
         keys_.OnKey(engine_, key, e.type == SDL_KEYDOWN);
+      }
       break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:

@@ -128,12 +128,39 @@ TEST(InputScriptTest, MalformedLinesFailWithTheirLineNumber) {
       {"frame 2 key down Spacebar", "s:1: unknown key 'Spacebar'"},
       {"frame 2 key hold Space", "s:1: 'key' is followed by down, up or tap, not 'hold'"},
       {"frame 2 quit now", "s:1: unexpected 'now' after 'quit'"},
+      {"seed -1", "s:1: 'seed' needs one whole number in 0..4294967295"},
+      {"seed 4294967296", "s:1: 'seed' needs one whole number in 0..4294967295"},
+      {"screen 540 960",
+       "s:1: 'screen' needs a width and height in pixels (1..16384) and a density (0: unknown)"},
+      {"screen 0 960 160",
+       "s:1: 'screen' needs a width and height in pixels (1..16384) and a density (0: unknown)"},
+      {"screen 540 960 -1",
+       "s:1: 'screen' needs a width and height in pixels (1..16384) and a density (0: unknown)"},
+      {"dt -0.1", "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
+      {"dt nan", "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
+      {"dt 0.01 x0", "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
+      {"dt 0.01 5", "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
+      {"dt 0.01 x200000000",
+       "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
   };
   for (const Case& c : cases) {
     auto script = InputScript::Parse(c.text, "s");
     ASSERT_FALSE(script) << c.text;
     EXPECT_EQ(script.Error().message, c.error);
   }
+}
+
+TEST(InputScriptTest, RecordingLinesGiveSeedScreenAndFrameTimes) {
+  auto script =
+      InputScript::Parse("seed 7\nscreen 720 1280 320\ndt 0.02 x3\ndt 0.5\nframe 2 quit\n", "s");
+  ASSERT_TRUE(script) << script.Error().message;
+  EXPECT_EQ(script->seed, 7u);
+  ASSERT_TRUE(script->screen);
+  EXPECT_EQ(script->screen->width, 720);
+  EXPECT_EQ(script->screen->height, 1280);
+  EXPECT_EQ(script->screen->dpi, 320.0f);
+  EXPECT_EQ(script->frameTimes, (std::vector<float>{0.02f, 0.02f, 0.02f, 0.5f}));
+  EXPECT_EQ(script->actions.size(), 1u);
 }
 
 TEST(InputScriptTest, UnknownOrNonUiObjectsFailTheCheck) {

@@ -1,0 +1,110 @@
+#include "app/InputRecorder.h"
+
+#include <charconv>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+
+namespace skyramp {
+namespace {
+
+using Kind = ScriptAction::Kind;
+
+// The shortest text that reads back as the same float.
+std::string Number(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string Quoted(const std::string& target) {
+  return "\"" + target + "\"";
+}
+
+std::string Point(sky::Vec2 p) {
+  return Number(p.x) + " " + Number(p.y);
+}
+
+std::string ActionText(const ScriptAction& a) {
+  switch (a.kind) {
+    case Kind::Press:
+      return "press " + Quoted(a.target);
+    case Kind::Release:
+      return "release " + Quoted(a.target);
+    case Kind::Hold:
+      return "hold " + Number(a.seconds) + " " + Quoted(a.target);
+    case Kind::Click:
+      return "click " + Quoted(a.target);
+    case Kind::PointerDown:
+      return "pointer down " + Point(a.position);
+    case Kind::PointerMove:
+      return "pointer move " + Point(a.position);
+    case Kind::PointerUp:
+      return "pointer up " + Point(a.position);
+    case Kind::Axes:
+      return "axes " + Point(a.position);
+    case Kind::KeyDown:
+      return "key down " + std::string(sky::KeyName(a.key));
+    case Kind::KeyUp:
+      return "key up " + std::string(sky::KeyName(a.key));
+    case Kind::KeyTap:
+      return "key tap " + std::string(sky::KeyName(a.key));
+    case Kind::Quit:
+      return "quit";
+  }
+  return "quit";
+}
+
+}  // namespace
+
+void InputRecorder::Begin(std::uint32_t seed, ScriptScreen screen) {
+  seed_ = seed;
+  screen_ = screen;
+  frameTimes_.clear();
+  actions_.clear();
+}
+
+void InputRecorder::Frame(float delta) {
+  frameTimes_.push_back(delta);
+}
+
+void InputRecorder::Action(const ScriptAction& action) {
+  const std::uint64_t frame = Owner().Time().frameCount + 1;
+  actions_.push_back("frame " + std::to_string(frame) + " " + ActionText(action));
+}
+
+void InputRecorder::Key(sky::Key key, bool down) {
+  ScriptAction a;
+  a.kind = down ? Kind::KeyDown : Kind::KeyUp;
+  a.key = key;
+  Action(a);
+}
+
+std::string InputRecorder::Text() const {
+  std::string text = "# Recorded with --record; replay with --headless --input-script FILE\n";
+  text += "seed " + std::to_string(seed_) + "\n";
+  text += "screen " + std::to_string(screen_.width) + " " + std::to_string(screen_.height) + " " +
+          Number(screen_.dpi) + "\n";
+  // Runs of equal frame times share a line.
+  for (std::size_t i = 0; i < frameTimes_.size();) {
+    std::size_t end = i;
+    while (end < frameTimes_.size() && frameTimes_[end] == frameTimes_[i]) ++end;
+    text += "dt " + Number(frameTimes_[i]);
+    if (end - i > 1) text += " x" + std::to_string(end - i);
+    text += "\n";
+    i = end;
+  }
+  for (const std::string& line : actions_) text += line + "\n";
+  return text;
+}
+
+sky::Result<void> InputRecorder::Write(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return sky::Error{path + ": cannot write the recording"};
+  out << Text();
+  out.close();
+  if (!out) return sky::Error{path + ": cannot write the recording"};
+  return {};
+}
+
+}  // namespace skyramp
