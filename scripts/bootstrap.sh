@@ -12,6 +12,7 @@ packages=(
   libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
+  xvfb xdotool
 )
 
 missing=()
