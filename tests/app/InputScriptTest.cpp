@@ -142,6 +142,8 @@ TEST(InputScriptTest, MalformedLinesFailWithTheirLineNumber) {
       {"dt 0.01 5", "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
       {"dt 0.01 x200000000",
        "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
+      // Refused before any memory is taken for the frames.
+      {"dt 0.01 x100000000\ndt 0.01", "s:2: the 'dt' lines give more than 100000000 frames"},
   };
   for (const Case& c : cases) {
     auto script = InputScript::Parse(c.text, "s");
