@@ -35,11 +35,12 @@ TMPDIR=$(mktemp -d "$scratch_parent/skyramp-fuzz.XXXXXX")
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 
-# The first and the last coverage figure libFuzzer printed ("-" before the seeds had all run).
+# The coverage once the seeds had run and at the end ("-" when the seeds did not all run).
 coverage() {
-  local figures
-  figures=$(grep -o 'cov: [0-9]*' "$1" | sed -n '1s/cov: //p;$s/cov: //p' | paste -sd' ')
-  echo "${figures:--}" | sed 's/ / -> /'
+  local seeds last
+  seeds=$(grep -m1 -o 'INITED cov: [0-9]*' "$1" | grep -o '[0-9]*$' || true)
+  last=$(grep -o 'cov: [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$' || true)
+  if [ -n "$seeds" ]; then echo "$seeds -> $last"; else echo "-"; fi
 }
 
 final_stat() {
