@@ -1,12 +1,16 @@
 #pragma once
 // The SDL event pump of a window run: SDL mouse, touch, keyboard, gamepad and window events fed
 // into the engine's input (mouse = primary pointer, touches = pointers, keys and pad buttons
-// through the control bindings), plus the window's close, resize and minimise.
+// through the control bindings), plus the window's close, resize and minimise. What changes the
+// game goes through the device actions (app/DeviceActions.h), so --record writes it down.
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/platform/EventPump.h"
+#include "engine/ui/Input.h"
 
 struct _SDL_GameController;
 union SDL_Event;
@@ -17,12 +21,12 @@ struct SDL_ControllerAxisEvent;
 namespace sky {
 class Engine;
 class GlWindow;
-class Input;
 }  // namespace sky
 
 namespace skyramp {
 
 class ControlKeys;
+struct ScriptAction;
 
 class SdlPlatform : public sky::EventPump {
  public:
@@ -42,6 +46,8 @@ class SdlPlatform : public sky::EventPump {
     sky::Vec2 ToScreen(const sky::Input& input, float x, float y) const;
   };
 
+  // Records the action when the run records, and applies it.
+  void Take(const ScriptAction& action);
   void UpdateScreen();
   int FingerIndex(std::int64_t fingerId, bool create);
   void Handle(const SDL_Event& e, const WindowScale& scale);
@@ -49,12 +55,18 @@ class SdlPlatform : public sky::EventPump {
   void HandleTouch(const SDL_TouchFingerEvent& e, const WindowScale& scale);
   void HandlePadDevice(const SDL_Event& e);
   void HandlePadAxis(const SDL_ControllerAxisEvent& e);
+  void FlushPadAxes();
+  void ForgetPadAxes();
 
   sky::Engine& engine_;
   sky::GlWindow& window_;
   ControlKeys& keys_;
   _SDL_GameController* pad_ = nullptr;
   std::map<std::int64_t, int> fingers_;
+  bool mouseDown_ = false;  // the left button, as fed
+  static constexpr auto kAxes = static_cast<std::size_t>(sky::GamepadAxis::Count);
+  std::array<float, kAxes> fedAxes_{};
+  std::array<std::optional<float>, kAxes> pumpAxes_;  // the latest value this pump
   bool closeRequested_ = false;
   bool minimised_ = false;
 };

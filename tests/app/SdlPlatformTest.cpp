@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ControlKeys.h"
+#include "app/InputRecorder.h"
+#include "app/InputScript.h"
 #include "app/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlWindow.h"
@@ -76,6 +78,93 @@ TEST_F(SdlPlatformTest, PointerKeyAndPadEventsReachTheInput) {
   EXPECT_EQ(input.Touches()[0].position, sky::Vec2(100, 300));
   EXPECT_TRUE(input.IsKeyHeld(sky::Key::W));
   EXPECT_FLOAT_EQ(input.GamepadAxisValue(sky::GamepadAxis::LeftY), 1.0f);
+}
+
+// The recording holds what the input took, in screen pixels: a hover is fed but not recorded; a
+// stick is fed once a pump, and only past its small step.
+TEST_F(SdlPlatformTest, DeviceEventsAreRecordedAsTheInputTookThem) {
+  platform_->Pump();  // whatever the window itself queued
+  auto& recorder = engine_.System<InputRecorder>();
+  recorder.Begin(0, {200, 400, 0});
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+    }
+    Push(e);
+  };
+  auto finger = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 55;
+    e.tfinger.x = 0.5f, e.tfinger.y = 0.25f;
+    Push(e);
+  };
+  auto stick = [&](Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = value;
+    Push(e);
+  };
+  auto frame = [&] {
+    platform_->Pump();
+    engine_.RunFrame(0.016f);
+  };
+  mouse(SDL_MOUSEMOTION, 5, 5);  // hovering
+  mouse(SDL_MOUSEBUTTONDOWN, 20, 100);
+  mouse(SDL_MOUSEMOTION, 30, 100);
+  finger(SDL_FINGERDOWN);
+  stick(10000);
+  stick(10100);  // the same pump: only this one is fed
+  frame();
+  mouse(SDL_MOUSEBUTTONUP, 30, 100);
+  mouse(SDL_MOUSEMOTION, 40, 100);  // hovering again
+  finger(SDL_FINGERUP);
+  stick(10200);  // 0.003 from the value fed: noise
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  Push(pad);
+  frame();
+  sky::Input& input = engine_.System<sky::Input>();
+  EXPECT_EQ(input.GamepadAxisValue(sky::GamepadAxis::LeftX), 10100 / 32767.0f);
+  stick(0);
+  frame();
+  stick(20000);
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);  // the input lets go of the stick too
+  frame();
+  EXPECT_EQ(input.GamepadAxisValue(sky::GamepadAxis::LeftX), 0.0f);
+
+  auto recorded = InputScript::Parse(recorder.Text(), "recording");
+  ASSERT_TRUE(recorded) << recorded.Error().message;
+  using Kind = ScriptAction::Kind;
+  struct Line {
+    std::uint64_t frame;
+    Kind kind;
+    sky::Vec2 position;
+    float value;
+  };
+  const Line expected[] = {
+      {1, Kind::MouseDown, {20, 300}, 0},  {1, Kind::MouseMove, {30, 300}, 0},
+      {1, Kind::TouchDown, {100, 300}, 0}, {1, Kind::PadAxis, {0, 0}, 10100 / 32767.0f},
+      {2, Kind::MouseUp, {30, 300}, 0},    {2, Kind::TouchUp, {100, 300}, 0},
+      {2, Kind::PadDown, {0, 0}, 0},       {3, Kind::PadAxis, {0, 0}, 0},
+      {4, Kind::FocusLost, {0, 0}, 0},
+  };
+  ASSERT_EQ(recorded->actions.size(), std::size(expected)) << recorder.Text();
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const ScriptAction& a = recorded->actions[i];
+    EXPECT_EQ(a.frame, expected[i].frame) << i;
+    EXPECT_EQ(a.kind, expected[i].kind) << i;
+    EXPECT_EQ(a.position, expected[i].position) << i;
+    EXPECT_EQ(a.value, expected[i].value) << i;
+  }
+  EXPECT_EQ(recorded->actions[2].finger, 0);
+  EXPECT_EQ(recorded->actions[6].button, sky::GamepadButton::South);
 }
 
 TEST_F(SdlPlatformTest, MinimisePausesUntilRestoredAndCloseIsReported) {
