@@ -43,9 +43,9 @@ bool ParseNumber(const std::string& text, double& out) {
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
-// Canvas coordinates a pointer may take: far off the screen, yet any distance between two of them
-// stays finite in the UI's float arithmetic.
-constexpr double kCanvasLimit = 1e6;
+// Canvas or screen coordinates a pointer may take: far off the screen, yet any distance between two
+// of them stays finite in the UI's float arithmetic.
+constexpr double kPointerLimit = 1e6;
 
 // A number that is also a finite float, no larger than `limit` in size.
 bool ParseFloat(const std::string& text, float& out, double limit = FLT_MAX) {
@@ -142,7 +142,7 @@ Status ParsePointer(const std::string&, std::string& rest, ScriptAction& a) {
   float xy[2];
   if (!TakeNumbers(rest, 2, xy))
     return Wrong("'pointer " + phase + "' needs two canvas coordinates");
-  if (std::abs(xy[0]) > kCanvasLimit || std::abs(xy[1]) > kCanvasLimit)
+  if (std::abs(xy[0]) > kPointerLimit || std::abs(xy[1]) > kPointerLimit)
     return Wrong("canvas coordinates are in -1000000..1000000");
   a.position = {xy[0], xy[1]};
   return {};
@@ -184,7 +184,7 @@ Status ParseKey(const std::string&, std::string& rest, ScriptAction& a) {
 Status ScreenPoint(std::string& rest, const std::string& what, ScriptAction& a) {
   float xy[2];
   if (!TakeNumbers(rest, 2, xy)) return Wrong(what);
-  if (std::abs(xy[0]) > kCanvasLimit || std::abs(xy[1]) > kCanvasLimit)
+  if (std::abs(xy[0]) > kPointerLimit || std::abs(xy[1]) > kPointerLimit)
     return Wrong("screen coordinates are in -1000000..1000000");
   a.position = {xy[0], xy[1]};
   return {};

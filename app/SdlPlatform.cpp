@@ -9,7 +9,6 @@
 #include "app/InputRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformSystem.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Input.h"
 
@@ -107,9 +106,14 @@ using Kind = ScriptAction::Kind;
 // or an end, so a noisy stick at rest does not fill a recording.
 constexpr float kAxisStep = 0.01f;
 
-ScriptAction Pointer(Kind kind, sky::Vec2 position, int finger = 0) {
+ScriptAction Device(Kind kind) {
   ScriptAction a;
   a.kind = kind;
+  return a;
+}
+
+ScriptAction Pointer(Kind kind, sky::Vec2 position, int finger = 0) {
+  ScriptAction a = Device(kind);
   a.position = position;
   a.finger = finger;
   return a;
@@ -135,8 +139,7 @@ void SdlPlatform::Take(const ScriptAction& action) {
 }
 
 void SdlPlatform::UpdateScreen() {
-  ScriptAction a;
-  a.kind = Kind::Resize;
+  ScriptAction a = Device(Kind::Resize);
   window_.DrawableSize(a.screen.width, a.screen.height);
   if (SDL_GetDisplayDPI(0, &a.screen.dpi, nullptr, nullptr) != 0) a.screen.dpi = 0;
   const sky::Input& input = engine_.System<sky::Input>();
@@ -216,8 +219,7 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
     case SDL_KEYUP:
       if (e.key.repeat) break;
       if (sky::Key key = KeyOf(e.key.keysym.sym); key != sky::Key::Unknown) {
-        ScriptAction a;
-        a.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+        ScriptAction a = Device(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
         a.key = key;
         Take(a);
       }
@@ -231,8 +233,7 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      ScriptAction a;
-      a.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::PadDown : Kind::PadUp;
+      ScriptAction a = Device(e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::PadDown : Kind::PadUp);
       if (ButtonOf(e.cbutton.button, a.button)) Take(a);
       break;
     }
@@ -255,21 +256,15 @@ void SdlPlatform::HandleWindow(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_MAXIMIZED:
       minimised_ = false;
       break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: {
-      ScriptAction a;
-      a.kind = Kind::FocusLost;
-      Take(a);  // lets go of everything held
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Take(Device(Kind::FocusLost));  // lets go of everything held
       fingers_.clear();
       mouseDown_ = false;
       ForgetPadAxes();
       break;
-    }
-    case SDL_WINDOWEVENT_FOCUS_GAINED: {
-      ScriptAction a;
-      a.kind = Kind::FocusGained;
-      Take(a);
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Take(Device(Kind::FocusGained));
       break;
-    }
     default:
       break;
   }
@@ -289,22 +284,17 @@ void SdlPlatform::HandleTouch(const SDL_TouchFingerEvent& e, const WindowScale& 
 }
 
 void SdlPlatform::HandlePadDevice(const SDL_Event& e) {
-  ScriptAction a;
   if (e.type == SDL_CONTROLLERDEVICEADDED) {
     if (pad_) return;
     pad_ = SDL_GameControllerOpen(e.cdevice.which);
-    if (!pad_) return;
-    a.kind = Kind::PadConnect;
+    if (pad_) Take(Device(Kind::PadConnect));
   } else if (pad_ &&
              e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_))) {
     SDL_GameControllerClose(pad_);
     pad_ = nullptr;
-    a.kind = Kind::PadDisconnect;
     ForgetPadAxes();  // the input lets go of the pad's axes
-  } else {
-    return;
+    Take(Device(Kind::PadDisconnect));
   }
-  Take(a);
 }
 
 void SdlPlatform::HandlePadAxis(const SDL_ControllerAxisEvent& e) {
@@ -346,8 +336,7 @@ void SdlPlatform::FlushPadAxes() {
     const bool settled = v == 0 || std::abs(v) == 1;
     if (v == fedAxes_[i] || (!settled && std::abs(v - fedAxes_[i]) < kAxisStep)) continue;
     fedAxes_[i] = v;
-    ScriptAction a;
-    a.kind = Kind::PadAxis;
+    ScriptAction a = Device(Kind::PadAxis);
     a.axis = static_cast<sky::GamepadAxis>(i);
     a.value = v;
     Take(a);
