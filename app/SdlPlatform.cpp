@@ -5,8 +5,7 @@
 #include <cmath>
 
 #include "app/ControlKeys.h"
-#include "app/DeviceActions.h"
-#include "app/InputRecorder.h"
+#include "app/DeviceInputQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlWindow.h"
@@ -122,10 +121,13 @@ ScriptAction Pointer(Kind kind, sky::Vec2 position, int finger = 0) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(sky::Engine& engine, sky::GlWindow& window, ControlKeys& keys)
-    : engine_(engine), window_(window), keys_(keys) {
+    : engine_(engine), window_(window), keys_(keys), queue_(engine.System<DeviceInputQueue>()) {
+  queue_.SetKeys(&keys_);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     sky::Log::Warning(std::string("No gamepad support: ") + SDL_GetError());
-  UpdateScreen();
+  // The screen the run starts with (later changes are the window's input).
+  screen_ = Screen();
+  engine_.System<sky::Input>().SetScreen(screen_.width, screen_.height, screen_.dpi);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -134,18 +136,23 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::Take(const ScriptAction& action) {
-  if (auto* recorder = engine_.FindSystem<InputRecorder>()) recorder->Action(action);
-  ApplyDeviceAction(engine_, &keys_, action);
+  queue_.Push(action);
+}
+
+ScriptScreen SdlPlatform::Screen() const {
+  ScriptScreen screen;
+  window_.DrawableSize(screen.width, screen.height);
+  if (SDL_GetDisplayDPI(0, &screen.dpi, nullptr, nullptr) != 0) screen.dpi = 0;
+  return screen;
 }
 
 void SdlPlatform::UpdateScreen() {
   ScriptAction a = Device(Kind::Resize);
-  window_.DrawableSize(a.screen.width, a.screen.height);
-  if (SDL_GetDisplayDPI(0, &a.screen.dpi, nullptr, nullptr) != 0) a.screen.dpi = 0;
-  const sky::Input& input = engine_.System<sky::Input>();
-  if (a.screen.width == input.ScreenWidth() && a.screen.height == input.ScreenHeight() &&
-      a.screen.dpi == input.ScreenDpi())
+  a.screen = Screen();
+  if (a.screen.width == screen_.width && a.screen.height == screen_.height &&
+      a.screen.dpi == screen_.dpi)
     return;
+  screen_ = a.screen;
   Take(a);
 }
 
@@ -165,9 +172,10 @@ int SdlPlatform::FingerIndex(std::int64_t fingerId, bool create) {
   return index;
 }
 
-sky::Vec2 SdlPlatform::WindowScale::ToScreen(const sky::Input& input, float x, float y) const {
-  return input.ScreenFromWindow({x * float(pixelWidth) / float(std::max(windowWidth, 1)),
-                                 y * float(pixelHeight) / float(std::max(windowHeight, 1))});
+// The drawable's height, not the input's: a resize reaches the input only at the next frame.
+sky::Vec2 SdlPlatform::WindowScale::ToScreen(float x, float y) const {
+  return {x * float(pixelWidth) / float(std::max(windowWidth, 1)),
+          float(pixelHeight) - y * float(pixelHeight) / float(std::max(windowHeight, 1))};
 }
 
 void SdlPlatform::Pump(int waitMs) {
@@ -184,7 +192,6 @@ void SdlPlatform::Pump(int waitMs) {
 }
 
 void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
-  sky::Input& input = engine_.System<sky::Input>();
   switch (e.type) {
     case SDL_QUIT:
       closeRequested_ = true;
@@ -194,12 +201,9 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      const sky::Vec2 at = scale.ToScreen(input, float(e.motion.x), float(e.motion.y));
+      const sky::Vec2 at = scale.ToScreen(float(e.motion.x), float(e.motion.y));
       // Hovering only tints buttons: a move with the button up is fed but not recorded.
-      if (mouseDown_)
-        Take(Pointer(Kind::MouseMove, at));
-      else
-        input.FeedMouseMove(at);
+      queue_.Push(Pointer(Kind::MouseMove, at), mouseDown_);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -207,7 +211,7 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
         Take(Pointer(mouseDown_ ? Kind::MouseDown : Kind::MouseUp,
-                     scale.ToScreen(input, float(e.button.x), float(e.button.y))));
+                     scale.ToScreen(float(e.button.x), float(e.button.y))));
       }
       break;
     case SDL_FINGERDOWN:
@@ -277,9 +281,7 @@ void SdlPlatform::HandleTouch(const SDL_TouchFingerEvent& e, const WindowScale& 
   const Kind kind = down                     ? Kind::TouchDown
                     : e.type == SDL_FINGERUP ? Kind::TouchUp
                                              : Kind::TouchMove;
-  const sky::Input& input = engine_.System<sky::Input>();
-  Take(Pointer(kind, scale.ToScreen(input, e.x * scale.windowWidth, e.y * scale.windowHeight),
-               finger));
+  Take(Pointer(kind, scale.ToScreen(e.x * scale.windowWidth, e.y * scale.windowHeight), finger));
   if (e.type == SDL_FINGERUP) fingers_.erase(e.fingerId);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The SDL event pump of a window run: SDL mouse, touch, keyboard, gamepad and window events fed
 // into the engine's input (mouse = primary pointer, touches = pointers, keys and pad buttons
-// through the control bindings), plus the window's close, resize and minimise. What changes the
-// game goes through the device actions (app/DeviceActions.h), so --record writes it down.
+// through the control bindings), plus the window's close, resize and minimise. The input goes to
+// the game as device actions (app/DeviceActions.h) through the DeviceInputQueue, which takes
+// them at the next frame start and records them under --record.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 
+#include "app/InputScript.h"
 #include "engine/core/Math.h"
 #include "engine/platform/EventPump.h"
 #include "engine/ui/Input.h"
@@ -26,7 +28,7 @@ class GlWindow;
 namespace skyramp {
 
 class ControlKeys;
-struct ScriptAction;
+class DeviceInputQueue;
 
 class SdlPlatform : public sky::EventPump {
  public:
@@ -40,14 +42,15 @@ class SdlPlatform : public sky::EventPump {
   bool Minimised() const override { return minimised_; }
 
  private:
-  // Window coordinates to input's screen pixels (they differ on high-density screens).
+  // Window coordinates (top-left origin) to the input's screen pixels (bottom-left; the two
+  // differ in scale on high-density screens).
   struct WindowScale {
     int windowWidth = 1, windowHeight = 1, pixelWidth = 1, pixelHeight = 1;
-    sky::Vec2 ToScreen(const sky::Input& input, float x, float y) const;
+    sky::Vec2 ToScreen(float x, float y) const;
   };
 
-  // Records the action when the run records, and applies it.
   void Take(const ScriptAction& action);
+  ScriptScreen Screen() const;
   void UpdateScreen();
   int FingerIndex(std::int64_t fingerId, bool create);
   void Handle(const SDL_Event& e, const WindowScale& scale);
@@ -61,6 +64,8 @@ class SdlPlatform : public sky::EventPump {
   sky::Engine& engine_;
   sky::GlWindow& window_;
   ControlKeys& keys_;
+  DeviceInputQueue& queue_;
+  ScriptScreen screen_;  // the drawable size and density last given to the game
   _SDL_GameController* pad_ = nullptr;
   std::map<std::int64_t, int> fingers_;
   bool mouseDown_ = false;  // the left button, as fed

@@ -8,7 +8,11 @@
 #include "app/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlWindow.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/RectTransform.h"
 
 namespace skyramp {
 namespace {
@@ -165,6 +169,69 @@ TEST_F(SdlPlatformTest, DeviceEventsAreRecordedAsTheInputTookThem) {
   }
   EXPECT_EQ(recorded->actions[2].finger, 0);
   EXPECT_EQ(recorded->actions[6].button, sky::GamepadButton::South);
+}
+
+// Shows its target at its first tick, as the game opens a screen when its scene starts.
+struct ShowOnFirstTick : sky::Component {
+  sky::SceneObject* target = nullptr;
+  void OnFirstTick() override { target->SetActive(true); }
+};
+
+struct DownCounter : sky::Component, sky::PointerDownHandler {
+  int downs = 0;
+  void OnPointerDown(const sky::PointerEvent&) override { ++downs; }
+};
+
+// A key pressed between two frames presses its control at the next frame start, after that
+// frame's first ticks, where its replay from a recording presses it too.
+TEST_F(SdlPlatformTest, AKeyBetweenFramesMeetsTheUiItsReplayMeets) {
+  sky::SceneObject& canvas = engine_.CreateObject("Canvas");
+  canvas.AddComponent<sky::Canvas>();
+  sky::SceneObject& gas = engine_.CreateObject("Gas", &canvas);
+  auto* rect = gas.AddComponent<sky::RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->anchoredPosition = {540, 960};
+  rect->sizeDelta = {300, 300};
+  gas.AddComponent<sky::Image>();
+  auto* probe = gas.AddComponent<DownCounter>();
+  gas.SetActive(false);
+  engine_.CreateObject("Opener").AddComponent<ShowOnFirstTick>()->target = &gas;
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_SPACE;  // holds "Gas"
+  Push(e);
+  platform_->Pump();
+  engine_.RunFrame(0.016f);
+  EXPECT_EQ(probe->downs, 1);
+}
+
+TEST_F(SdlPlatformTest, AResizeReachesTheInputAtTheNextFrameAndIsRecorded) {
+  platform_->Pump();
+  auto& recorder = engine_.System<InputRecorder>();
+  recorder.Begin(0, {200, 400, 0});
+  SDL_SetWindowSize(window_->Handle(), 300, 500);
+  Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 50;
+  Push(e);
+  platform_->Pump();
+  sky::Input& input = engine_.System<sky::Input>();
+  EXPECT_EQ(input.ScreenHeight(), 400) << "not before the frame";
+  engine_.RunFrame(0.016f);
+  EXPECT_EQ(input.ScreenWidth(), 300);
+  EXPECT_EQ(input.ScreenHeight(), 500);
+  EXPECT_EQ(input.MousePosition(), sky::Vec2(10, 450));  // flipped in the new height
+
+  auto recorded = InputScript::Parse(recorder.Text(), "recording");
+  ASSERT_TRUE(recorded) << recorded.Error().message;
+  ASSERT_EQ(recorded->actions.size(), 2u) << recorder.Text();
+  EXPECT_EQ(recorded->actions[0].kind, ScriptAction::Kind::Resize);
+  EXPECT_EQ(recorded->actions[0].screen.width, 300);
+  EXPECT_EQ(recorded->actions[0].screen.height, 500);
+  EXPECT_EQ(recorded->actions[1].kind, ScriptAction::Kind::MouseDown);
 }
 
 TEST_F(SdlPlatformTest, MinimisePausesUntilRestoredAndCloseIsReported) {

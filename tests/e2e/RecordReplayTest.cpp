@@ -118,16 +118,23 @@ INSTANTIATE_TEST_SUITE_P(Flows, RecordReplay, ::testing::ValuesIn(kFlows), [](co
   return name;
 });
 
+// What the device player did, read once the run is over.
+struct DevicePlay {
+  int step = 0;
+  float steered = 0;  // the joystick's largest deflection during the finger's drag
+};
+
 // Plays a window run through SDL's event queue, as a player at the devices would: each step
 // waits until the game is ready for it and pushes its events, which the window takes at its next
 // frame. Mouse tap on "Tap To Start", gas on the pad's South with its stick a little right, the
 // parachute on East, then the joystick dragged right by a finger and left by the mouse.
 class DevicePlayer : public sky::FrameSystem {
  public:
-  float steered = 0;  // the joystick's largest deflection during the finger's drag
-  int step = 0;
+  // `play` outlives the run (the engine and this system do not).
+  explicit DevicePlayer(DevicePlay& play) : play_(play) {}
 
   void OnFrameEnd() override {
+    int& step = play_.step;
     sky::Engine& engine = Owner();
     const std::uint64_t frame = engine.Time().frameCount;
     const PlayerController* car = PlayerController::Instance();
@@ -173,7 +180,8 @@ class DevicePlayer : public sky::FrameSystem {
         return next();
       case 7:
         if (const auto* stick = engine.FindObject("Joystick"))
-          steered = std::max(steered, stick->GetComponent<sky::Joystick>()->Horizontal());
+          play_.steered =
+              std::max(play_.steered, stick->GetComponent<sky::Joystick>()->Horizontal());
         if (in > 40) {
           Finger(SDL_FINGERUP, at_);
           return next();
@@ -238,6 +246,7 @@ class DevicePlayer : public sky::FrameSystem {
     e.caxis.value = value;
     SDL_PushEvent(&e);
   }
+  DevicePlay& play_;
   std::uint64_t since_ = 0;
   sky::Vec2 at_{0, 0};
 };
@@ -255,9 +264,9 @@ TEST(RecordReplayDevices, WindowRunAtMouseTouchAndPadReplaysHeadless) {
       fs::temp_directory_path() / ("skyramp_record_devices_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  DevicePlayer* player = nullptr;
+  DevicePlay play;
   skyramp::RegisterAutoplay(
-      {[&](sky::Engine& engine) { player = &engine.AddSystem(std::make_unique<DevicePlayer>()); },
+      {[&](sky::Engine& engine) { engine.AddSystem(std::make_unique<DevicePlayer>(play)); },
        [](const sky::Engine&) { return std::string(); }});
   skyramp::PlayOptions options;
   options.frames = 5000;  // the player closes the window long before
@@ -273,16 +282,14 @@ TEST(RecordReplayDevices, WindowRunAtMouseTouchAndPadReplaysHeadless) {
   ::testing::internal::CaptureStdout();
   const int code = skyramp::RunPlay(options);
   ::testing::internal::GetCapturedStdout();
-  const int steps = player ? player->step : -1;
-  const float steered = player ? player->steered : 0;
   // The run set process-wide state that later tests in this process must not see.
   skyramp::RegisterAutoplay({});
   sky::Log::SetMinimumLevel(sky::LogLevel::Info);
   sky::SettingsStore::ResetCurrent();
   sky::SetDataPathOverride("");
   ASSERT_EQ(code, 0);
-  EXPECT_EQ(steps, 11) << "the run ended before every step was played";
-  EXPECT_GT(steered, 0.5f) << "the finger's drag steers with the joystick";
+  EXPECT_EQ(play.step, 11) << "the run ended before every step was played";
+  EXPECT_GT(play.steered, 0.5f) << "the finger's drag steers with the joystick";
 
   const std::string text = ReadFile(options.record);
   for (const char* line : {" mouse down ", " mouse move ", " mouse up ", " touch down 0 ",
