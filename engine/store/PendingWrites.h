@@ -1,7 +1,7 @@
 #pragma once
 // Writes that the store file could not take yet (it was locked or is read-only), kept in the
 // order they were made. Reads lay them over what the file holds, so the run sees its own
-// changes; replaying them later repeats each step, so a counter step made while another
+// changes; replaying them later repeats each add, so a counter step made while another
 // program held the file still adds one to whatever that program wrote meanwhile.
 #include <cstdint>
 #include <map>
@@ -17,17 +17,18 @@ namespace sky {
 // can hold (no value, binary data).
 using StoredValue = std::variant<std::monostate, std::int64_t, double, std::string>;
 
-// The counter rule: a whole number in the int range goes up by one and stops at the largest
-// int; anything else counts from the default.
-int CounterStep(const std::optional<StoredValue>& current, int defaultValue);
+// The counter rule: a whole number in the int range gets `amount` added, held within the int
+// range; anything else counts from the default.
+int CounterAdd(const std::optional<StoredValue>& current, int defaultValue, int amount);
 
 class PendingWrites {
  public:
   struct Write {
-    enum class Kind { Set, Step, Delete, DeleteAll } kind = Kind::Set;
+    enum class Kind { Set, Add, Delete, DeleteAll } kind = Kind::Set;
     std::string key;
-    StoredValue value;    // Set: the new value
-    int stepDefault = 0;  // Step: what an unusable value counts from
+    StoredValue value;   // Set: the new value
+    int addDefault = 0;  // Add: what an unusable value counts from
+    int amount = 0;      // Add: how much is added
   };
 
   void Add(Write write) { writes_.push_back(std::move(write)); }

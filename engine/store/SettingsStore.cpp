@@ -29,12 +29,12 @@ constexpr const char* kSelect = "SELECT value FROM settings WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-// CounterStep's rule in one statement, so that reading and writing the counter are one update;
-// ?2 is what an absent or unusable value steps to.
-constexpr const char* kStep =
+// CounterAdd's rule in one statement, so that reading and writing the counter are one update;
+// ?2 is what an absent or unusable value becomes, ?3 the amount.
+constexpr const char* kAdd =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
     "CASE WHEN typeof(value) <> 'integer' OR value NOT BETWEEN -2147483648 AND 2147483647 "
-    "THEN excluded.value WHEN value < 2147483647 THEN value + 1 ELSE value END "
+    "THEN excluded.value ELSE max(-2147483648, min(2147483647, value + ?3)) END "
     "RETURNING value";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
@@ -169,12 +169,12 @@ Result<void> MoveAside(const std::string& path, const std::string& aside) {
 struct SettingsStore::Statements {
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* step = nullptr;
+  sqlite3_stmt* add = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
 
   ~Statements() {
-    for (sqlite3_stmt* s : {select, upsert, step, remove, removeAll}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {select, upsert, add, remove, removeAll}) sqlite3_finalize(s);
   }
 };
 
@@ -268,7 +268,7 @@ SettingsStore::Connection SettingsStore::SetUp() {
   auto statements = std::make_unique<Statements>();
   for (auto [sql, out] :
        {std::pair{kSelect, &statements->select}, std::pair{kUpsert, &statements->upsert},
-        std::pair{kStep, &statements->step}, std::pair{kDelete, &statements->remove},
+        std::pair{kAdd, &statements->add}, std::pair{kDelete, &statements->remove},
         std::pair{kDeleteAll, &statements->removeAll}}) {
     rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
     // A read-only file without the table reads as an empty store.
@@ -452,16 +452,17 @@ bool SettingsStore::HasKey(std::string_view key) const {
   return Read(key).has_value();
 }
 
-int SettingsStore::RunWrite(const Write& write, int* stepped) {
+int SettingsStore::RunWrite(const Write& write, int* added) {
   sqlite3_stmt* statement = nullptr;
   switch (write.kind) {
     case Write::Kind::Set:
       statement = statements_->upsert;
       BindValue(statement, 2, write.value);
       break;
-    case Write::Kind::Step:
-      statement = statements_->step;
-      sqlite3_bind_int64(statement, 2, CounterStep(std::nullopt, write.stepDefault));
+    case Write::Kind::Add:
+      statement = statements_->add;
+      sqlite3_bind_int64(statement, 2, CounterAdd(std::nullopt, write.addDefault, write.amount));
+      sqlite3_bind_int64(statement, 3, write.amount);
       break;
     case Write::Kind::Delete:
       statement = statements_->remove;
@@ -473,20 +474,20 @@ int SettingsStore::RunWrite(const Write& write, int* stepped) {
   if (write.kind != Write::Kind::DeleteAll) BindText(statement, 1, write.key);
   int rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) {
-    if (stepped) *stepped = sqlite3_column_int(statement, 0);
+    if (added) *added = sqlite3_column_int(statement, 0);
     rc = sqlite3_step(statement);
   }
   sqlite3_reset(statement);
   return rc;
 }
 
-bool SettingsStore::Change(Write write, int* stepped) {
+bool SettingsStore::Change(Write write, int* added) {
   if (write.kind == Write::Kind::DeleteAll)
     warnedKeys_.clear();
   else
     warnedKeys_.erase(write.key);
   if (pending_.Empty() && statements_ && !readOnly_) {
-    const int rc = RunWrite(write, stepped);
+    const int rc = RunWrite(write, added);
     if (rc == SQLITE_DONE) {
       if (troubleReported_) {
         troubleReported_ = false;
@@ -555,12 +556,16 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
   Change({Write::Kind::Set, std::string(key), std::string(value), 0});
 }
 
-int SettingsStore::IncrementInt(std::string_view key, int defaultValue) {
+int SettingsStore::AddInt(std::string_view key, int amount, int defaultValue) {
   GetInt(key, defaultValue);  // an unusable value is reported as a read would report it
-  int stepped = 0;
-  if (!Change({Write::Kind::Step, std::string(key), {}, defaultValue}, &stepped))
-    stepped = GetInt(key, defaultValue);  // the file's value with this run's kept changes
-  return stepped;
+  int added = 0;
+  if (!Change({Write::Kind::Add, std::string(key), {}, defaultValue, amount}, &added))
+    added = GetInt(key, defaultValue);  // the file's value with this run's kept changes
+  return added;
+}
+
+int SettingsStore::IncrementInt(std::string_view key, int defaultValue) {
+  return AddInt(key, 1, defaultValue);
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {

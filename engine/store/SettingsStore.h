@@ -57,9 +57,11 @@ class SettingsStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
-  // One step of a counter, as a single update of the file (so that programs sharing the store
-  // never lose a step): the stored int plus one, held at the largest int; a value that reads
+  // Adds to a counter as a single update of the file (so that programs sharing the store never
+  // lose an add): the stored int plus `amount`, held within the int range; a value that reads
   // as the default counts from the default. Returns the new value.
+  int AddInt(std::string_view key, int amount, int defaultValue = 0);
+  // AddInt by one.
   int IncrementInt(std::string_view key, int defaultValue = 0);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
@@ -119,9 +121,9 @@ class SettingsStore {
                     const std::string& defaultText) const;
 
   // Every change goes through here: straight to the file (true), or kept when it cannot take it.
-  bool Change(Write write, int* stepped = nullptr);
-  // One change as one statement; SQLITE_DONE when done. A step's new value goes to `stepped`.
-  int RunWrite(const Write& write, int* stepped = nullptr);
+  bool Change(Write write, int* added = nullptr);
+  // One change as one statement; SQLITE_DONE when done. An add's new value goes to `added`.
+  int RunWrite(const Write& write, int* added = nullptr);
   // Writes every kept change in one transaction.
   bool TryFlush(bool wait);
   // The file cannot take changes now: one error line until it can again.

@@ -373,6 +373,7 @@ TEST_F(SettingsStoreTest, CounterStepsFromSeveralProcessesAllCount) {
 struct CounterCase {
   const char* name;
   const char* storedSql;  // the value as SQL, or nullptr for an absent key
+  int amount;
   int expected;
   bool warns;
 };
@@ -380,8 +381,8 @@ struct CounterCase {
 class SettingsStoreCounterTest : public SettingsStoreTest,
                                  public testing::WithParamInterface<CounterCase> {};
 
-// The same rule whether the step goes straight to the file or waits in memory for it.
-TEST_P(SettingsStoreCounterTest, StepsOnceAndHoldsAtTheLargestInt) {
+// The same rule whether the add goes straight to the file or waits in memory for it.
+TEST_P(SettingsStoreCounterTest, AddsOnceAndHoldsWithinTheIntRange) {
   const CounterCase c = GetParam();
   for (const bool held : {false, true}) {
     SCOPED_TRACE(held ? "file held by another program" : "file free");
@@ -393,7 +394,7 @@ TEST_P(SettingsStoreCounterTest, StepsOnceAndHoldsAtTheLargestInt) {
     if (held) other.Exec("BEGIN IMMEDIATE; INSERT INTO settings VALUES('x', 1)");
 
     sky::LogCapture capture;
-    EXPECT_EQ(store->IncrementInt("Count", 0), c.expected);
+    EXPECT_EQ(store->AddInt("Count", c.amount, 0), c.expected);
     EXPECT_EQ(store->GetInt("Count", -7), c.expected);
     if (held) other.Exec("ROLLBACK");
     EXPECT_TRUE(store->Flush());
@@ -408,13 +409,47 @@ TEST_P(SettingsStoreCounterTest, StepsOnceAndHoldsAtTheLargestInt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsStoreCounterTest,
-    testing::Values(CounterCase{"Absent", nullptr, 1, false}, CounterCase{"Plain", "41", 42, false},
-                    CounterCase{"Negative", "-2147483648", -2147483647, false},
-                    CounterCase{"OneBelowLargest", "2147483646", 2147483647, false},
-                    CounterCase{"Largest", "2147483647", 2147483647, false},
-                    CounterCase{"BeyondInt", "5000000000", 1, true},
-                    CounterCase{"Text", "'12'", 1, true}, CounterCase{"Decimal", "2.5", 1, true}),
+    testing::Values(
+        CounterCase{"Absent", nullptr, 1, 1, false}, CounterCase{"Plain", "41", 1, 42, false},
+        CounterCase{"Smallest", "-2147483648", 1, -2147483647, false},
+        CounterCase{"OneBelowLargest", "2147483646", 1, 2147483647, false},
+        CounterCase{"Largest", "2147483647", 1, 2147483647, false},
+        CounterCase{"BeyondInt", "5000000000", 1, 1, true}, CounterCase{"Text", "'12'", 1, 1, true},
+        CounterCase{"Decimal", "2.5", 1, 1, true},
+        CounterCase{"AbsentByAmount", nullptr, 150, 150, false},
+        CounterCase{"ByAmount", "40", 150, 190, false},
+        CounterCase{"ByNegativeAmount", "40", -50, -10, false},
+        CounterCase{"AmountPastLargest", "2147483600", 150, 2147483647, false},
+        CounterCase{"LargestAmountOnLargest", "2147483647", 2147483647, 2147483647, false},
+        CounterCase{"AmountPastSmallest", "-2147483600", -150, -2147483648, false},
+        CounterCase{"SmallestAmountOnSmallest", "-2147483648", -2147483647 - 1, -2147483648, false},
+        CounterCase{"UnusableByAmount", "'12'", 150, 150, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another program changed the counter after this run read it: the add counts on top of that,
+// whether it reaches the file at once or waits for it.
+TEST_F(SettingsStoreTest, AnAddCountsOnTopOfWhatAnotherProgramWroteMeanwhile) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "file held by another program" : "file free");
+    TempFolder folder;
+    auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+    store->SetInt("CoinsAmount", 40);
+    OtherConnection other(folder.File());
+    EXPECT_EQ(store->GetInt("CoinsAmount"), 40);
+    if (held) {
+      ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    }
+    ASSERT_EQ(other.Exec("UPDATE settings SET value = 1000 WHERE key = 'CoinsAmount'"), SQLITE_OK);
+    sky::LogCapture quiet;
+    store->AddInt("CoinsAmount", 150);
+    if (held) {
+      ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    }
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(SettingsStore::OpenFolder(folder.Path())->GetInt("CoinsAmount"), 1150);
+  }
+}
 
 struct UnusableCase {
   const char* name;
