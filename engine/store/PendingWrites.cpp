@@ -28,6 +28,15 @@ int CounterAdd(const std::optional<StoredValue>& current, int defaultValue, int 
   return static_cast<int>(std::clamp(value + amount, kMin, kMax));
 }
 
+std::size_t PendingWrites::ToWrite() const {
+  return static_cast<std::size_t>(
+      std::count_if(writes_.begin(), writes_.end(), [](const Write& w) { return !w.runOnly; }));
+}
+
+std::size_t PendingWrites::DropRunOnly() {
+  return std::erase_if(writes_, [](const Write& w) { return w.runOnly; });
+}
+
 std::optional<StoredValue> PendingWrites::Apply(std::string_view key,
                                                 std::optional<StoredValue> stored) const {
   for (const Write& write : writes_) {

@@ -29,13 +29,20 @@ class PendingWrites {
     StoredValue value;   // Set: the new value
     int addDefault = 0;  // Add: what an unusable value counts from
     int amount = 0;      // Add: how much is added
+    // Seen by this run's reads but never written: made before the run could read the file, so
+    // it may rest on defaults read in place of the file's values.
+    bool runOnly = false;
   };
 
   void Add(Write write) { writes_.push_back(std::move(write)); }
   bool Empty() const { return writes_.empty(); }
   std::size_t Size() const { return writes_.size(); }
+  // The writes still meant for the file.
+  std::size_t ToWrite() const;
   const std::vector<Write>& All() const { return writes_; }
   void Clear() { writes_.clear(); }
+  // Forgets the run-only writes (the file's own values are read from now on); returns how many.
+  std::size_t DropRunOnly();
 
   // What `key` reads as once every kept write is applied to `stored`, the file's value.
   std::optional<StoredValue> Apply(std::string_view key, std::optional<StoredValue> stored) const;

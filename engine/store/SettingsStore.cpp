@@ -181,8 +181,8 @@ struct SettingsStore::Statements {
 SettingsStore::SettingsStore(std::chrono::milliseconds busyTimeout) : busyTimeout_(busyTimeout) {}
 
 SettingsStore::~SettingsStore() {
-  if (!pending_.Empty() && !readOnly_ && !TryFlush(true))
-    Log::Error("Settings store '" + DisplayName() + "': " + std::to_string(pending_.Size()) +
+  if (pending_.ToWrite() > 0 && !readOnly_ && !TryFlush(true))
+    Log::Error("Settings store '" + DisplayName() + "': " + std::to_string(pending_.ToWrite()) +
                " changes of this run couldn't be saved (" + lastTrouble_ + ").");
   Close();
 }
@@ -275,6 +275,7 @@ SettingsStore::Connection SettingsStore::SetUp() {
     if (rc != SQLITE_OK && !(readOnly_ && Primary(rc) == SQLITE_ERROR)) return fail(rc);
   }
   statements_ = std::move(statements);
+  valuesKnown_ = true;
   return {};
 }
 
@@ -331,8 +332,9 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path,
   const std::string& error = connection.Error().message;
   if (failedWith(Trouble::Kind::Busy)) {
     store->ReportTrouble(error,
-                         "until it is free, its values read as defaults and changes are "
-                         "kept in memory");
+                         "until it can be read, its values read as defaults and changes made "
+                         "meanwhile are used until then but never saved (counter steps and a "
+                         "reset of the whole store are saved once it is free)");
     return store;
   }
 
@@ -486,6 +488,13 @@ bool SettingsStore::Change(Write write, int* added) {
     warnedKeys_.clear();
   else
     warnedKeys_.erase(write.key);
+  // An add is relative, so it is right whatever the file holds; a set or delete made before the
+  // file could be read may rest on defaults, and saving it would overwrite the player's values.
+  // A reset of the whole store rests on nothing read, and after it the run knows the contents.
+  if (write.kind == Write::Kind::DeleteAll)
+    valuesKnown_ = true;
+  else if (write.kind != Write::Kind::Add && !valuesKnown_)
+    write.runOnly = true;
   if (pending_.Empty() && statements_ && !readOnly_) {
     const int rc = RunWrite(write, added);
     if (rc == SQLITE_DONE) {
@@ -508,7 +517,10 @@ bool SettingsStore::TryFlush(bool wait) {
   if (!db_ || readOnly_) return pending_.Empty();
   if (statements_ && pending_.Empty()) return true;
   if (wait) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
-  if (!EnsureSetUp() || readOnly_) return pending_.Empty();
+  if (!EnsureSetUp()) return pending_.ToWrite() == 0;
+  // From now on the file's own values are read.
+  const std::size_t dropped = pending_.DropRunOnly();
+  if (readOnly_) return pending_.Empty();
   const std::size_t kept = pending_.Size();
   if (kept > 0) {
     // All or nothing, so that a failure part way leaves every change to try again.
@@ -525,15 +537,20 @@ bool SettingsStore::TryFlush(bool wait) {
   }
   if (troubleReported_)
     Log::Info("Settings store '" + path_ + "' is available again" +
-              (kept ? "; " + std::to_string(kept) + " changes kept in memory are saved." : "."));
+              (kept ? "; " + std::to_string(kept) + " changes kept in memory are saved" : "") +
+              (dropped
+                   ? "; " + std::to_string(dropped) +
+                         " changes made before it could be read are dropped in favour of its values"
+                   : "") +
+              ".");
   troubleReported_ = false;
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
   return true;
 }
 
 bool SettingsStore::Flush() {
-  // Waiting is only worth it for changes; otherwise one try at reading the file again.
-  return TryFlush(!pending_.Empty());
+  // Waiting is only worth it for changes to save; otherwise one try at reading the file again.
+  return TryFlush(pending_.ToWrite() > 0);
 }
 
 void SettingsStore::RetryPendingWrites() {

@@ -3,6 +3,8 @@
 // committed at once. Only a file that is damaged is moved aside (and replaced by a fresh one);
 // a file that another program holds is waited for, and while it stays held, or when it is
 // read-only, the run keeps its changes in memory, so the game always has a working store.
+// Until the run has read the file, only counter adds and a full reset are saved later: other
+// changes then rest on defaults and would overwrite the player's values.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -67,7 +69,8 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Changes the file could not take yet (held by another program, or read-only).
+  // Changes kept in memory: the file could not take them yet (held by another program, or
+  // read-only), or they are this run's only (made before the file could be read).
   std::size_t PendingWriteCount() const { return pending_.Size(); }
   // Writes them now (and reads the file from now on, if it was held when opened), waiting for it
   // as long as an access does; true when nothing is left to write.
@@ -139,6 +142,8 @@ class SettingsStore {
   std::string folder_;
   std::chrono::milliseconds busyTimeout_;
   bool readOnly_ = false;
+  // The run knows what the file holds: it has read it, or reset it itself.
+  bool valuesKnown_ = false;
   PendingWrites pending_;
   mutable bool troubleReported_ = false;
   mutable std::string lastTrouble_;
