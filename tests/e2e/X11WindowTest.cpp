@@ -322,16 +322,17 @@ TEST_F(X11Window, MouseAndKeysPlayTheWholeCycleThroughAWindowResize) {
     EXPECT_EQ(Screens(ramp), Names{"Game"});
     Look("2_ramp");
 
-    // Gas: the mouse button held down on it, as a finger would.
+    // Gas: the mouse button held down on it for 1.3 s, as a finger would.
     ASSERT_TRUE(MouseTo(ramp, "Gas"));
     const auto pressed = Clock::now();
     ASSERT_TRUE(Shell("xdotool mousedown 1"));
-    std::this_thread::sleep_for(600ms);
-    const json gas = Look("3_gas");
+    Await("3_gas", [&](const json& now, const json&) {
+      return Number(now, "/car/speed") > 1 &&
+             Number(now, "/car/position/2") > Number(ramp, "/car/position/2");
+    });
     std::this_thread::sleep_until(pressed + 1300ms);
     ASSERT_TRUE(Shell("xdotool mouseup 1"));
-    EXPECT_GT(Number(gas, "/car/speed"), 1.0) << At(gas, "/car");
-    EXPECT_GT(Number(gas, "/car/position/2"), Number(ramp, "/car/position/2"));
+    Look("3_gas");
 
     // The parachute by its key, as soon as the car leaves the ramp.
     Await("4_flying", [](const json& now, const json&) { return At(now, "/car/state") == "Fly"; });
@@ -387,16 +388,15 @@ TEST_F(X11Window, MouseAndKeysPlayTheWholeCycleThroughAWindowResize) {
   EXPECT_EQ(At(level2, "/run/verdict"), "none");
   Look("10_level2");
 
-  // The second level by the other controls: the gas key held, the parachute button clicked,
-  // then steering right by a mouse drag on the joystick's knob and by the arrow key (the events
-  // reach the game a frame or two after xdotool sends them). Where this flight ends is not
-  // waited for.
+  // The second level by the other controls: the gas key held down the whole ramp, the parachute
+  // button clicked, then steering right by a mouse drag on the joystick's knob and by the arrow
+  // key (the events reach the game a frame or two after xdotool sends them). Where this flight
+  // ends is not waited for.
   ASSERT_TRUE(Shell("xdotool keydown space"));
-  std::this_thread::sleep_for(1300ms);
-  ASSERT_TRUE(Shell("xdotool keyup space"));
   const json flight = Await("11_flight", [](const json& now, const json& before) {
     return At(now, "/car/state") == "Fly" && Settled(now, before, "Open_parasuit");
   });
+  ASSERT_TRUE(Shell("xdotool keyup space"));
   ASSERT_TRUE(Click(flight, "Open_parasuit"));
   const json canopy = Await("12_canopy", [](const json& now, const json& before) {
     return At(now, "/car/isParachuteOpen") == true && Settled(now, before, "Joystick");
