@@ -178,9 +178,18 @@ class X11Window : public ::testing::Test {
   json Snapshot(const std::string& step, bool picture = false) {
     fs::remove(dump_);
     if (picture) fs::remove(shot_);
+    if (!game_) return json::object();  // it has ended; that was reported
     kill(game_, picture ? SIGUSR2 : SIGUSR1);
     const auto until = Clock::now() + 20s;
-    while (!fs::exists(dump_) && Clock::now() < until) std::this_thread::sleep_for(10ms);
+    int status = 0;
+    while (!fs::exists(dump_) && Clock::now() < until) {
+      if (waitpid(game_, &status, WNOHANG) == game_) {
+        game_ = 0;
+        ADD_FAILURE() << step << ": the game ended (wait status " << status << ")";
+        return json::object();
+      }
+      std::this_thread::sleep_for(10ms);
+    }
     if (!fs::exists(dump_)) {
       ADD_FAILURE() << step << ": the game wrote no state dump within 20 s";
       return json::object();
@@ -438,6 +447,7 @@ TEST_F(X11Window, MouseAndKeysPlayTheWholeCycleThroughAWindowResize) {
 
   // Ended as a closed window ends it (SDL turns the signal into a quit): the exit outputs and
   // no error on the way.
+  ASSERT_NE(game_, 0) << "the game has ended already";
   kill(game_, SIGTERM);
   const int exitCode = WaitFor(game_, 60s);
   game_ = 0;
