@@ -14,6 +14,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -239,8 +240,13 @@ int RunPlay(const PlayOptions& given) {
   sky::Engine engine;
   InstallFramework(engine, dataDir);
   sky::InstallJsonAssets(engine);
-  // Headless runs open no sound device; a window run falls back to silence without one.
-  if (!options.headless) engine.System<sky::AudioSystem>().SetDevice(sky::OpenAudioDevice());
+  // Headless runs open no sound device, and record the sounds only for a state dump to list; a
+  // window run falls back to silence without one.
+  auto& audio = engine.System<sky::AudioSystem>();
+  if (!options.headless)
+    audio.SetDevice(sky::OpenAudioDevice());
+  else if (!options.dumpState.empty())
+    audio.SetDevice(std::make_unique<sky::NullAudioDevice>(sky::NullAudioDevice::Starts::Record));
   // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
   if (options.headless)
     engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
