@@ -146,7 +146,7 @@ TEST_F(DocExamplesTest, RecordedScriptExamplesReplayAsWritten) {
   scripts[1] = "screen 540 960 160\n" + scripts[1] + "frame 600 quit\n";
   for (const std::string& script : scripts) {
     std::ofstream(dir_ / "recorded.script") << script;
-    const CommandRun run =
+    const DocRun run =
         Skyramp("--headless --input-script recorded.script --dump-state state.json");
     ASSERT_EQ(run.exitCode, 0) << script << run.output;
     const json state = ReadJson("state.json");
