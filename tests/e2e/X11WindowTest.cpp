@@ -194,8 +194,8 @@ class X11Window : public ::testing::Test {
       ADD_FAILURE() << step << ": the game wrote no state dump within 20 s";
       return json::object();
     }
-    json dump = json::parse(ReadFile(dump_), nullptr, false);
-    EXPECT_FALSE(dump.is_discarded()) << step << ": " << ReadFile(dump_);
+    json dump = json::parse(ReadText(dump_), nullptr, false);
+    EXPECT_FALSE(dump.is_discarded()) << step << ": " << ReadText(dump_);
     return dump.is_discarded() ? json::object() : dump;
   }
   // A snapshot with its picture, checked to be a real frame of the dump's screen.
@@ -452,7 +452,7 @@ TEST_F(X11Window, MouseAndKeysPlayTheWholeCycleThroughAWindowResize) {
   const int exitCode = WaitFor(game_, 60s);
   game_ = 0;
   ASSERT_EQ(exitCode, 0);
-  const json last = json::parse(ReadFile(dump_));
+  const json last = json::parse(ReadText(dump_));
   EXPECT_EQ(At(last, "/settings/IsSFXMuted"), 1);
   EXPECT_EQ(At(last, "/log/error"), 0);
 }
