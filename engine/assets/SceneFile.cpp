@@ -10,6 +10,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldSet.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
@@ -270,10 +271,13 @@ LoadResult Build(Engine& engine, const Json& document, const std::string& file, 
     // Nothing of a bad file stays; its components never had a moment.
     engine.DestroyImmediate(created.top);
     engine.EndBatch();
+    ResourceStore::Get().FinishLoads();
     return *ctx.Error();
   }
   if (roots) *roots = created.top;
   engine.EndBatch();
+  // The assets its fields asked for have finished loading: their errors come with the file's.
+  ResourceStore::Get().FinishLoads();
   return {};
 }
 
