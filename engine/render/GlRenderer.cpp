@@ -654,9 +654,10 @@ void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows
   std::vector<Item> opaque, transparent;
   static const Material fallback;
   for (MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
-    if (!r->IsEnabled() || !r->GetMesh()) continue;
     Vec3 scale;
-    GpuMesh* gpu = Upload(r->DrawnMesh(scale));
+    const std::shared_ptr<Mesh>& drawn = r->DrawnMesh(scale);
+    if (!r->IsEnabled() || !drawn) continue;
+    GpuMesh* gpu = Upload(drawn);
     if (!gpu) continue;
     const Material* m = r->GetMaterial() ? r->GetMaterial().get() : &fallback;
     Mat4 model = glm::scale(r->Object().LocalToWorld(), scale);
