@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/ControlKeys.h"
@@ -14,6 +16,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -67,7 +70,8 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
 void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limits,
                InputRecorder* recorder) {
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  // The first frame runs at once, as a step of one period: there is no frame before it to pace.
+  std::optional<Clock::time_point> last;
   while (!limits.Reached(engine) && !engine.QuitRequested()) {
     platform.Pump();
     if (platform.CloseRequested()) break;
@@ -80,11 +84,12 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
     const int fps = engine.Time().targetFrameRate > 0 ? engine.Time().targetFrameRate : 60;
     const auto period = std::chrono::duration<double>(1.0 / fps);
     auto now = Clock::now();
-    if (now - last < period) {
-      std::this_thread::sleep_for(period - (now - last));
+    if (last && now - *last < period) {
+      std::this_thread::sleep_for(period - (now - *last));
       now = Clock::now();
     }
-    const float delta = std::chrono::duration<float>(now - last).count();
+    const float delta =
+        last ? std::chrono::duration<float>(now - *last).count() : float(period.count());
     last = now;
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
@@ -233,14 +238,19 @@ int RunPlay(const PlayOptions& given) {
     }
     frameTimes = script->frameTimes;
   }
+  // The scene file is read and the sound device opened while the window opens (a headless run
+  // opens no sound device).
+  sky::PrefetchJsonScene(options.scene);
+  std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>> sound;
+  if (!options.headless) sound = std::async(std::launch::async, sky::OpenAlDevice::Open);
   std::unique_ptr<sky::GlRenderer> gl;
   if (const int failed = OpenWindow(options, gl)) return failed;
 
   sky::Engine engine;
   InstallFramework(engine, dataDir);
   sky::InstallJsonAssets(engine);
-  // Headless runs open no sound device; a window run falls back to silence without one.
-  if (!options.headless) engine.System<sky::AudioSystem>().SetDevice(sky::OpenAudioDevice());
+  // A window run falls back to silence without a sound device.
+  if (sound.valid()) engine.System<sky::AudioSystem>().SetDevice(sky::DeviceOrSilence(sound.get()));
   // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
   if (options.headless)
     engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());

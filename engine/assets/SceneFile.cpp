@@ -11,6 +11,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldSet.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/assets/ScenePrefetch.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
@@ -284,7 +285,9 @@ LoadResult Build(Engine& engine, const Json& document, const std::string& file, 
 LoadResult Load(Engine& engine, const std::string& path, SceneObject* parent,
                 std::vector<SceneObject*>* roots) {
   Json document;
-  if (LoadResult read = ReadJson(path, document); !read) return read;
+  std::optional<LoadResult> read = ScenePrefetch::Take(path, document);
+  if (!read) read = ReadJson(path, document);
+  if (!*read) return *read;
   return Build(engine, document, AssetPaths::Display(path), parent, roots);
 }
 
