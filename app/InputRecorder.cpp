@@ -25,6 +25,10 @@ std::string Point(sky::Vec2 p) {
   return Number(p.x) + " " + Number(p.y);
 }
 
+std::string ScreenText(const ScriptScreen& s) {
+  return std::to_string(s.width) + " " + std::to_string(s.height) + " " + Number(s.dpi);
+}
+
 std::string ActionText(const ScriptAction& a) {
   switch (a.kind) {
     case Kind::Press:
@@ -49,6 +53,34 @@ std::string ActionText(const ScriptAction& a) {
       return "key up " + std::string(sky::KeyName(a.key));
     case Kind::KeyTap:
       return "key tap " + std::string(sky::KeyName(a.key));
+    case Kind::MouseDown:
+      return "mouse down " + Point(a.position);
+    case Kind::MouseMove:
+      return "mouse move " + Point(a.position);
+    case Kind::MouseUp:
+      return "mouse up " + Point(a.position);
+    case Kind::TouchDown:
+      return "touch down " + std::to_string(a.finger) + " " + Point(a.position);
+    case Kind::TouchMove:
+      return "touch move " + std::to_string(a.finger) + " " + Point(a.position);
+    case Kind::TouchUp:
+      return "touch up " + std::to_string(a.finger) + " " + Point(a.position);
+    case Kind::PadDown:
+      return "pad down " + std::string(sky::GamepadButtonName(a.button));
+    case Kind::PadUp:
+      return "pad up " + std::string(sky::GamepadButtonName(a.button));
+    case Kind::PadAxis:
+      return "pad axis " + std::string(sky::GamepadAxisName(a.axis)) + " " + Number(a.value);
+    case Kind::PadConnect:
+      return "pad connect";
+    case Kind::PadDisconnect:
+      return "pad disconnect";
+    case Kind::FocusLost:
+      return "focus lost";
+    case Kind::FocusGained:
+      return "focus gained";
+    case Kind::Resize:
+      return "resize " + ScreenText(a.screen);
     case Kind::Quit:
       return "quit";
   }
@@ -73,18 +105,10 @@ void InputRecorder::Action(const ScriptAction& action) {
   actions_.push_back("frame " + std::to_string(frame) + " " + ActionText(action));
 }
 
-void InputRecorder::Key(sky::Key key, bool down) {
-  ScriptAction a;
-  a.kind = down ? Kind::KeyDown : Kind::KeyUp;
-  a.key = key;
-  Action(a);
-}
-
 std::string InputRecorder::Text() const {
   std::string text = "# Recorded with --record; replay with --headless --input-script FILE\n";
   text += "seed " + std::to_string(seed_) + "\n";
-  text += "screen " + std::to_string(screen_.width) + " " + std::to_string(screen_.height) + " " +
-          Number(screen_.dpi) + "\n";
+  text += "screen " + ScreenText(screen_) + "\n";
   // Runs of equal frame times share a line.
   for (std::size_t i = 0; i < frameTimes_.size();) {
     std::size_t end = i;

@@ -1,8 +1,9 @@
 #pragma once
 // Writes a run's input as an input script (--record): the seed, the screen, every frame's delta
-// time and each action at the frame it entered the engine, from the devices and from a played
-// script alike. Played back headless (--input-script), the recording runs the same frames with
-// the same input. The lines are described in docs/input-script.md.
+// time and each action at the frame it entered the engine, from the devices (keys, mouse,
+// touches, gamepad, focus, window size) and from a played script alike. Played back headless
+// (--input-script), the recording runs the same frames with the same input. The lines are described
+// in docs/input-script.md.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +21,6 @@ class InputRecorder : public sky::FrameSystem {
   void Frame(float delta);
   // An action entering the engine in the frame about to run.
   void Action(const ScriptAction& action);
-  void Key(sky::Key key, bool down);
   std::string Text() const;
   sky::Result<void> Write(const std::string& path) const;
 

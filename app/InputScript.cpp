@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/ControlKeys.h"
+#include "app/DeviceActions.h"
 #include "app/InputRecorder.h"
 #include "app/UiTargets.h"
 #include "engine/core/Engine.h"
@@ -43,9 +43,9 @@ bool ParseNumber(const std::string& text, double& out) {
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
-// Canvas coordinates a pointer may take: far off the screen, yet any distance between two of them
-// stays finite in the UI's float arithmetic.
-constexpr double kCanvasLimit = 1e6;
+// Canvas or screen coordinates a pointer may take: far off the screen, yet any distance between two
+// of them stays finite in the UI's float arithmetic.
+constexpr double kPointerLimit = 1e6;
 
 // A number that is also a finite float, no larger than `limit` in size.
 bool ParseFloat(const std::string& text, float& out, double limit = FLT_MAX) {
@@ -142,7 +142,7 @@ Status ParsePointer(const std::string&, std::string& rest, ScriptAction& a) {
   float xy[2];
   if (!TakeNumbers(rest, 2, xy))
     return Wrong("'pointer " + phase + "' needs two canvas coordinates");
-  if (std::abs(xy[0]) > kCanvasLimit || std::abs(xy[1]) > kCanvasLimit)
+  if (std::abs(xy[0]) > kPointerLimit || std::abs(xy[1]) > kPointerLimit)
     return Wrong("canvas coordinates are in -1000000..1000000");
   a.position = {xy[0], xy[1]};
   return {};
@@ -157,20 +157,127 @@ Status ParseAxes(const std::string&, std::string& rest, ScriptAction& a) {
   return {};
 }
 
+// `down`, `up` (and `tap` where a verb has it) after the verb.
+bool TakePhase(std::string& rest, std::initializer_list<std::pair<const char*, Kind>> phases,
+               std::string& phase, Kind& kind) {
+  phase = Word(rest);
+  for (const auto& [name, k] : phases) {
+    if (phase != name) continue;
+    kind = k;
+    return true;
+  }
+  return false;
+}
+
 Status ParseKey(const std::string&, std::string& rest, ScriptAction& a) {
-  const std::string phase = Word(rest);
-  if (phase == "down")
-    a.kind = Kind::KeyDown;
-  else if (phase == "up")
-    a.kind = Kind::KeyUp;
-  else if (phase == "tap")
-    a.kind = Kind::KeyTap;
-  else
+  std::string phase;
+  if (!TakePhase(rest, {{"down", Kind::KeyDown}, {"up", Kind::KeyUp}, {"tap", Kind::KeyTap}}, phase,
+                 a.kind))
     return Wrong("'key' is followed by down, up or tap, not '" + phase + "'");
   const std::string name = Word(rest);
   a.key = sky::KeyFromName(name);
   if (a.key == sky::Key::Unknown) return Wrong("unknown key '" + name + "'");
   if (!rest.empty()) return Wrong("unexpected '" + rest + "' after the key name");
+  return {};
+}
+
+Status ScreenPoint(std::string& rest, const std::string& what, ScriptAction& a) {
+  float xy[2];
+  if (!TakeNumbers(rest, 2, xy)) return Wrong(what);
+  if (std::abs(xy[0]) > kPointerLimit || std::abs(xy[1]) > kPointerLimit)
+    return Wrong("screen coordinates are in -1000000..1000000");
+  a.position = {xy[0], xy[1]};
+  return {};
+}
+
+Status ParseMouse(const std::string&, std::string& rest, ScriptAction& a) {
+  std::string phase;
+  if (!TakePhase(rest,
+                 {{"down", Kind::MouseDown}, {"move", Kind::MouseMove}, {"up", Kind::MouseUp}},
+                 phase, a.kind))
+    return Wrong("'mouse' is followed by down, move or up, not '" + phase + "'");
+  return ScreenPoint(rest, "'mouse " + phase + "' needs two screen coordinates", a);
+}
+
+// Fingers of the touch screen; higher ids belong to key and script presses.
+constexpr std::uint64_t kMaxFinger = 999;
+
+Status ParseTouch(const std::string&, std::string& rest, ScriptAction& a) {
+  std::string phase;
+  if (!TakePhase(rest,
+                 {{"down", Kind::TouchDown}, {"move", Kind::TouchMove}, {"up", Kind::TouchUp}},
+                 phase, a.kind))
+    return Wrong("'touch' is followed by down, move or up, not '" + phase + "'");
+  const std::string why =
+      "'touch " + phase + "' needs a finger (0..999) and two screen coordinates";
+  std::uint64_t finger = 0;
+  if (!ParseFrame(Word(rest), finger) || finger > kMaxFinger) return Wrong(why);
+  a.finger = static_cast<int>(finger);
+  return ScreenPoint(rest, why, a);
+}
+
+Status ParsePadButton(std::string& rest, ScriptAction& a) {
+  const std::string name = Word(rest);
+  a.button = sky::GamepadButtonFromName(name);
+  if (a.button == sky::GamepadButton::Count) return Wrong("unknown pad button '" + name + "'");
+  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after the pad button");
+  return {};
+}
+
+Status ParsePadAxis(std::string& rest, ScriptAction& a) {
+  const std::string name = Word(rest);
+  a.axis = sky::GamepadAxisFromName(name);
+  if (a.axis == sky::GamepadAxis::Count) return Wrong("unknown pad axis '" + name + "'");
+  if (!ParseFloat(Word(rest), a.value) || std::abs(a.value) > 1 || !rest.empty())
+    return Wrong("'pad axis " + name + "' needs one value in -1..1");
+  return {};
+}
+
+Status ParsePad(const std::string&, std::string& rest, ScriptAction& a) {
+  std::string phase;
+  if (!TakePhase(rest,
+                 {{"down", Kind::PadDown},
+                  {"up", Kind::PadUp},
+                  {"axis", Kind::PadAxis},
+                  {"connect", Kind::PadConnect},
+                  {"disconnect", Kind::PadDisconnect}},
+                 phase, a.kind))
+    return Wrong("'pad' is followed by down, up, axis, connect or disconnect, not '" + phase + "'");
+  if (a.kind == Kind::PadAxis) return ParsePadAxis(rest, a);
+  if (a.kind == Kind::PadDown || a.kind == Kind::PadUp) return ParsePadButton(rest, a);
+  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after 'pad " + phase + "'");
+  return {};
+}
+
+Status ParseFocus(const std::string&, std::string& rest, ScriptAction& a) {
+  std::string phase;
+  if (!TakePhase(rest, {{"lost", Kind::FocusLost}, {"gained", Kind::FocusGained}}, phase, a.kind))
+    return Wrong("'focus' is followed by lost or gained, not '" + phase + "'");
+  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after 'focus " + phase + "'");
+  return {};
+}
+
+bool ParseCount(const std::string& text, std::uint64_t& out, std::uint64_t limit) {
+  return ParseFrame(text, out) && out > 0 && out <= limit;
+}
+
+// `W H DPI`, as the `screen` line and the `resize` action give it.
+bool ParseScreen(std::string& rest, ScriptScreen& screen) {
+  std::uint64_t w = 0, h = 0;
+  if (!ParseCount(Word(rest), w, 16384) || !ParseCount(Word(rest), h, 16384) ||
+      !ParseFloat(Word(rest), screen.dpi) || screen.dpi < 0 || !rest.empty())
+    return false;
+  screen.width = int(w);
+  screen.height = int(h);
+  return true;
+}
+
+const char* const kScreenError =
+    "needs a width and height in pixels (1..16384) and a density (0: unknown)";
+
+Status ParseResize(const std::string&, std::string& rest, ScriptAction& a) {
+  a.kind = Kind::Resize;
+  if (!ParseScreen(rest, a.screen)) return Wrong(std::string("'resize' ") + kScreenError);
   return {};
 }
 
@@ -184,12 +291,10 @@ const std::map<std::string, VerbParser, std::less<>>& VerbParsers() {
   static const std::map<std::string, VerbParser, std::less<>> parsers{
       {"press", ParseUiAction}, {"release", ParseUiAction}, {"click", ParseUiAction},
       {"hold", ParseHold},      {"pointer", ParsePointer},  {"axes", ParseAxes},
-      {"key", ParseKey},        {"quit", ParseQuit}};
+      {"key", ParseKey},        {"mouse", ParseMouse},      {"touch", ParseTouch},
+      {"pad", ParsePad},        {"focus", ParseFocus},      {"resize", ParseResize},
+      {"quit", ParseQuit}};
   return parsers;
-}
-
-bool ParseCount(const std::string& text, std::uint64_t& out, std::uint64_t limit) {
-  return ParseFrame(text, out) && out > 0 && out <= limit;
 }
 
 // The lines a recording starts with: `seed S`, `screen W H DPI`, `dt SECONDS [xCOUNT]` (the
@@ -203,14 +308,11 @@ bool ParseRunLine(std::string rest, InputScript& script, Status& status) {
     else
       script.seed = static_cast<std::uint32_t>(seed);
   } else if (verb == "screen") {
-    std::uint64_t w = 0, h = 0;
-    float dpi = 0;
-    if (!ParseCount(Word(rest), w, 16384) || !ParseCount(Word(rest), h, 16384) ||
-        !ParseFloat(Word(rest), dpi) || dpi < 0 || !rest.empty())
-      status = Wrong(
-          "'screen' needs a width and height in pixels (1..16384) and a density (0: unknown)");
+    ScriptScreen screen;
+    if (!ParseScreen(rest, screen))
+      status = Wrong(std::string("'screen' ") + kScreenError);
     else
-      script.screen = ScriptScreen{int(w), int(h), dpi};
+      script.screen = screen;
   } else if (verb == "dt") {
     float seconds = 0;
     std::uint64_t count = 1;
@@ -401,25 +503,22 @@ void InputScriptPlayer::Run(sky::Engine& engine, const ScriptAction& a) {
       input.FeedGamepadAxis(sky::GamepadAxis::LeftX, a.position.x);
       input.FeedGamepadAxis(sky::GamepadAxis::LeftY, a.position.y);
       return;
-    case Kind::KeyDown:
-    case Kind::KeyUp:
     case Kind::KeyTap: {
-      const bool down = a.kind != Kind::KeyUp;
-      if (keys_)
-        keys_->OnKey(engine, a.key, down);
-      else
-        input.FeedKey(a.key, down);
-      if (a.kind == Kind::KeyTap) {
-        ScriptAction up = a;
-        up.kind = Kind::KeyUp;
-        up.byFrame = true;
-        up.frame = engine.Time().frameCount + 2;  // up at the next frame
-        pending_.push_back({up});
-      }
+      ScriptAction down = a;
+      down.kind = Kind::KeyDown;
+      ApplyDeviceAction(engine, keys_, down);
+      ScriptAction up = a;
+      up.kind = Kind::KeyUp;
+      up.byFrame = true;
+      up.frame = engine.Time().frameCount + 2;  // up at the next frame
+      pending_.push_back({up});
       return;
     }
     case Kind::Quit:
       engine.RequestQuit();
+      return;
+    default:
+      ApplyDeviceAction(engine, keys_, a);
       return;
   }
 }

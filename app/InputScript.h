@@ -24,6 +24,12 @@ namespace skyramp {
 
 class ControlKeys;
 
+struct ScriptScreen {
+  int width = 0;
+  int height = 0;
+  float dpi = 0;
+};
+
 struct ScriptAction {
   enum class Kind {
     Press,
@@ -34,10 +40,26 @@ struct ScriptAction {
     PointerMove,
     PointerUp,  // the primary pointer at canvas coordinates
     Axes,       // the joystick's axes, held until changed
-    KeyDown,
-    KeyUp,
     KeyTap,
     Quit,
+    // From here on: what a window's devices give, as the input takes it (app/DeviceActions.h),
+    // positions in screen pixels.
+    KeyDown,
+    KeyUp,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    PadDown,
+    PadUp,
+    PadAxis,
+    PadConnect,
+    PadDisconnect,
+    FocusLost,
+    FocusGained,
+    Resize,
   };
   int line = 0;
   bool byFrame = true;
@@ -48,12 +70,11 @@ struct ScriptAction {
   sky::Vec2 position{0, 0};
   sky::Key key = sky::Key::Unknown;
   float seconds = 0;  // hold duration
-};
-
-struct ScriptScreen {
-  int width = 0;
-  int height = 0;
-  float dpi = 0;
+  int finger = 0;
+  sky::GamepadButton button = sky::GamepadButton::South;
+  sky::GamepadAxis axis = sky::GamepadAxis::LeftX;
+  float value = 0;  // pad axis
+  ScriptScreen screen;
 };
 
 struct InputScript {

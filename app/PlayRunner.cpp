@@ -12,10 +12,12 @@
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/SdlPlatform.h"
+#include "app/SnapshotSignal.h"
 #include "app/StateDump.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -52,6 +54,26 @@ struct Limits {
   }
 };
 
+// The screenshot (unless left out), then the state dump, so a reader that sees the dump finds
+// the picture done; false when either could not be written.
+bool WriteSnapshot(sky::Engine& engine, const PlayOptions& options, bool picture = true) {
+  bool written = true;
+  if (picture && !options.screenshot.empty()) {
+    if (auto saved = engine.System<sky::RenderSystem>().SaveScreenshot(options.screenshot);
+        !saved) {
+      sky::Log::Error("Screenshot: " + saved.Error().message);
+      written = false;
+    }
+  }
+  if (!options.dumpState.empty()) {
+    if (auto dumped = StateDump::Write(options.dumpState, engine); !dumped) {
+      sky::Log::Error("State dump: " + dumped.Error().message);
+      written = false;
+    }
+  }
+  return written;
+}
+
 // A replayed recording gives each frame its recorded delta time; past its end, and without
 // one, frames are fixed at the target rate.
 void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<float>& frameTimes,
@@ -68,7 +90,7 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
 }
 
 void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limits,
-               InputRecorder* recorder) {
+               InputRecorder* recorder, const PlayOptions& options) {
   using Clock = std::chrono::steady_clock;
   // The first frame runs at once, as a step of one period: there is no frame before it to pace.
   std::optional<Clock::time_point> last;
@@ -93,6 +115,8 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
     last = now;
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
+    if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
+      WriteSnapshot(engine, options, asked == SnapshotRequest::StateAndPicture);
   }
 }
 
@@ -175,20 +199,7 @@ std::unique_ptr<SdlPlatform> AttachScreen(sky::Engine& engine, const PlayOptions
 // What the run leaves behind: screenshot, state dump, autoplay line, script failure. The exit
 // code.
 int FinishRun(sky::Engine& engine, const PlayOptions& options) {
-  int exitCode = 0;
-  if (!options.screenshot.empty()) {
-    if (auto saved = engine.System<sky::RenderSystem>().SaveScreenshot(options.screenshot);
-        !saved) {
-      sky::Log::Error("Screenshot: " + saved.Error().message);
-      exitCode = 1;
-    }
-  }
-  if (!options.dumpState.empty()) {
-    if (auto written = StateDump::Write(options.dumpState, engine); !written) {
-      sky::Log::Error("State dump: " + written.Error().message);
-      exitCode = 1;
-    }
-  }
+  int exitCode = WriteSnapshot(engine, options) ? 0 : 1;
   if (const auto* recorder = engine.FindSystem<InputRecorder>(); recorder) {
     if (auto written = recorder->Write(options.record); !written) {
       sky::Log::Error("Recording: " + written.Error().message);
@@ -238,6 +249,9 @@ int RunPlay(const PlayOptions& given) {
     }
     frameTimes = script->frameTimes;
   }
+  // Before the window shows: whoever sees it may ask for a snapshot at once.
+  if (!options.headless && (!options.dumpState.empty() || !options.screenshot.empty()))
+    ListenForSnapshotSignals();
   // The scene file is read and the sound device opened while the window opens (a headless run
   // opens no sound device).
   sky::PrefetchJsonScene(options.scene);
@@ -249,8 +263,13 @@ int RunPlay(const PlayOptions& given) {
   sky::Engine engine;
   InstallFramework(engine, dataDir);
   sky::InstallJsonAssets(engine);
-  // A window run falls back to silence without a sound device.
-  if (sound.valid()) engine.System<sky::AudioSystem>().SetDevice(sky::DeviceOrSilence(sound.get()));
+  // Headless runs record the sounds only for a state dump to list; a window run falls back to
+  // silence without a sound device.
+  auto& audio = engine.System<sky::AudioSystem>();
+  if (sound.valid())
+    audio.SetDevice(sky::DeviceOrSilence(sound.get()));
+  else if (!options.dumpState.empty())
+    audio.SetDevice(std::make_unique<sky::NullAudioDevice>(sky::NullAudioDevice::Starts::Record));
   // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
   if (options.headless)
     engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
@@ -281,7 +300,7 @@ int RunPlay(const PlayOptions& given) {
   if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
     limits.frames = frameTimes.empty() ? kDefaultHeadlessFrames : int(frameTimes.size());
   if (platform)
-    RunWindow(engine, *platform, limits, recorder);
+    RunWindow(engine, *platform, limits, recorder, options);
   else
     RunHeadless(engine, limits, frameTimes, recorder);
   if (lastFrame) {

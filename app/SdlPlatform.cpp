@@ -1,13 +1,13 @@
 #include "app/SdlPlatform.h"
 
-#include "app/InputRecorder.h"
-
 #include <SDL.h>
 
+#include <cmath>
+
 #include "app/ControlKeys.h"
+#include "app/DeviceInputQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformSystem.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Input.h"
 
@@ -99,13 +99,35 @@ bool ButtonOf(Uint8 button, sky::GamepadButton& out) {
   }
 }
 
+using Kind = ScriptAction::Kind;
+
+// A stick or trigger is fed once it has moved this far from the value fed last, or reached rest
+// or an end, so a noisy stick at rest does not fill a recording.
+constexpr float kAxisStep = 0.01f;
+
+ScriptAction Device(Kind kind) {
+  ScriptAction a;
+  a.kind = kind;
+  return a;
+}
+
+ScriptAction Pointer(Kind kind, sky::Vec2 position, int finger = 0) {
+  ScriptAction a = Device(kind);
+  a.position = position;
+  a.finger = finger;
+  return a;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(sky::Engine& engine, sky::GlWindow& window, ControlKeys& keys)
-    : engine_(engine), window_(window), keys_(keys) {
+    : engine_(engine), window_(window), keys_(keys), queue_(engine.System<DeviceInputQueue>()) {
+  queue_.SetKeys(&keys_);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     sky::Log::Warning(std::string("No gamepad support: ") + SDL_GetError());
-  UpdateScreen();
+  // The screen the run starts with (later changes are the window's input).
+  screen_ = Screen();
+  engine_.System<sky::Input>().SetScreen(screen_.width, screen_.height, screen_.dpi);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -113,12 +135,25 @@ SdlPlatform::~SdlPlatform() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void SdlPlatform::Take(const ScriptAction& action) {
+  queue_.Push(action);
+}
+
+ScriptScreen SdlPlatform::Screen() const {
+  ScriptScreen screen;
+  window_.DrawableSize(screen.width, screen.height);
+  if (SDL_GetDisplayDPI(0, &screen.dpi, nullptr, nullptr) != 0) screen.dpi = 0;
+  return screen;
+}
+
 void SdlPlatform::UpdateScreen() {
-  int w = 0, h = 0;
-  window_.DrawableSize(w, h);
-  float dpi = 0;
-  if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
-  engine_.System<sky::Input>().SetScreen(w, h, dpi);
+  ScriptAction a = Device(Kind::Resize);
+  a.screen = Screen();
+  if (a.screen.width == screen_.width && a.screen.height == screen_.height &&
+      a.screen.dpi == screen_.dpi)
+    return;
+  screen_ = a.screen;
+  Take(a);
 }
 
 int SdlPlatform::FingerIndex(std::int64_t fingerId, bool create) {
@@ -137,9 +172,10 @@ int SdlPlatform::FingerIndex(std::int64_t fingerId, bool create) {
   return index;
 }
 
-sky::Vec2 SdlPlatform::WindowScale::ToScreen(const sky::Input& input, float x, float y) const {
-  return input.ScreenFromWindow({x * float(pixelWidth) / float(std::max(windowWidth, 1)),
-                                 y * float(pixelHeight) / float(std::max(windowHeight, 1))});
+// The drawable's height, not the input's: a resize reaches the input only at the next frame.
+sky::Vec2 SdlPlatform::WindowScale::ToScreen(float x, float y) const {
+  return {x * float(pixelWidth) / float(std::max(windowWidth, 1)),
+          float(pixelHeight) - y * float(pixelHeight) / float(std::max(windowHeight, 1))};
 }
 
 void SdlPlatform::Pump(int waitMs) {
@@ -152,10 +188,10 @@ void SdlPlatform::Pump(int waitMs) {
     first = false;
     Handle(e, scale);
   }
+  FlushPadAxes();
 }
 
 void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
-  sky::Input& input = engine_.System<sky::Input>();
   switch (e.type) {
     case SDL_QUIT:
       closeRequested_ = true;
@@ -163,15 +199,20 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
     case SDL_WINDOWEVENT:
       HandleWindow(e.window);
       break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        input.FeedMouseMove(scale.ToScreen(input, float(e.motion.x), float(e.motion.y)));
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      const sky::Vec2 at = scale.ToScreen(float(e.motion.x), float(e.motion.y));
+      // Hovering only tints buttons: a move with the button up is fed but not recorded.
+      queue_.Push(Pointer(Kind::MouseMove, at), mouseDown_);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        input.FeedMouseButton(e.type == SDL_MOUSEBUTTONDOWN,
-                              scale.ToScreen(input, float(e.button.x), float(e.button.y)));
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+        Take(Pointer(mouseDown_ ? Kind::MouseDown : Kind::MouseUp,
+                     scale.ToScreen(float(e.button.x), float(e.button.y))));
+      }
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -182,9 +223,9 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
     case SDL_KEYUP:
       if (e.key.repeat) break;
       if (sky::Key key = KeyOf(e.key.keysym.sym); key != sky::Key::Unknown) {
-        if (auto* recorder = engine_.FindSystem<InputRecorder>())
-          recorder->Key(key, e.type == SDL_KEYDOWN);
-        keys_.OnKey(engine_, key, e.type == SDL_KEYDOWN);
+        ScriptAction a = Device(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
+        a.key = key;
+        Take(a);
       }
       break;
     case SDL_CONTROLLERDEVICEADDED:
@@ -196,9 +237,8 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      sky::GamepadButton button;
-      if (ButtonOf(e.cbutton.button, button))
-        keys_.OnGamepadButton(engine_, button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      ScriptAction a = Device(e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::PadDown : Kind::PadUp);
+      if (ButtonOf(e.cbutton.button, a.button)) Take(a);
       break;
     }
     default:
@@ -221,13 +261,13 @@ void SdlPlatform::HandleWindow(const SDL_WindowEvent& e) {
       minimised_ = false;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      keys_.ReleaseAll(engine_);
-      engine_.System<sky::Input>().Clear();
+      Take(Device(Kind::FocusLost));  // lets go of everything held
       fingers_.clear();
-      engine_.System<sky::PlatformSystem>().SetFocused(false);
+      mouseDown_ = false;
+      ForgetPadAxes();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      engine_.System<sky::PlatformSystem>().SetFocused(true);
+      Take(Device(Kind::FocusGained));
       break;
     default:
       break;
@@ -238,57 +278,76 @@ void SdlPlatform::HandleTouch(const SDL_TouchFingerEvent& e, const WindowScale& 
   const bool down = e.type == SDL_FINGERDOWN;
   const int finger = FingerIndex(e.fingerId, down);
   if (finger < 0) return;
-  const auto kind = down                     ? sky::PointerSample::Kind::Down
-                    : e.type == SDL_FINGERUP ? sky::PointerSample::Kind::Up
-                                             : sky::PointerSample::Kind::Move;
-  sky::Input& input = engine_.System<sky::Input>();
-  input.FeedTouch(finger, kind,
-                  scale.ToScreen(input, e.x * scale.windowWidth, e.y * scale.windowHeight));
+  const Kind kind = down                     ? Kind::TouchDown
+                    : e.type == SDL_FINGERUP ? Kind::TouchUp
+                                             : Kind::TouchMove;
+  Take(Pointer(kind, scale.ToScreen(e.x * scale.windowWidth, e.y * scale.windowHeight), finger));
   if (e.type == SDL_FINGERUP) fingers_.erase(e.fingerId);
 }
 
 void SdlPlatform::HandlePadDevice(const SDL_Event& e) {
-  sky::Input& input = engine_.System<sky::Input>();
   if (e.type == SDL_CONTROLLERDEVICEADDED) {
-    if (!pad_) {
-      pad_ = SDL_GameControllerOpen(e.cdevice.which);
-      if (pad_) input.SetGamepadConnected(true);
-    }
+    if (pad_) return;
+    pad_ = SDL_GameControllerOpen(e.cdevice.which);
+    if (pad_) Take(Device(Kind::PadConnect));
   } else if (pad_ &&
              e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_))) {
     SDL_GameControllerClose(pad_);
     pad_ = nullptr;
-    input.SetGamepadConnected(false);
+    ForgetPadAxes();  // the input lets go of the pad's axes
+    Take(Device(Kind::PadDisconnect));
   }
 }
 
 void SdlPlatform::HandlePadAxis(const SDL_ControllerAxisEvent& e) {
   const float v = std::max(-1.0f, e.value / 32767.0f);
   using A = sky::GamepadAxis;
-  sky::Input& input = engine_.System<sky::Input>();
+  auto latest = [&](A axis, float value) { pumpAxes_[static_cast<std::size_t>(axis)] = value; };
   switch (e.axis) {
     // SDL's stick Y grows downwards; the host's axes point up.
     case SDL_CONTROLLER_AXIS_LEFTX:
-      input.FeedGamepadAxis(A::LeftX, v);
+      latest(A::LeftX, v);
       break;
     case SDL_CONTROLLER_AXIS_LEFTY:
-      input.FeedGamepadAxis(A::LeftY, -v);
+      latest(A::LeftY, -v);
       break;
     case SDL_CONTROLLER_AXIS_RIGHTX:
-      input.FeedGamepadAxis(A::RightX, v);
+      latest(A::RightX, v);
       break;
     case SDL_CONTROLLER_AXIS_RIGHTY:
-      input.FeedGamepadAxis(A::RightY, -v);
+      latest(A::RightY, -v);
       break;
     case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-      input.FeedGamepadAxis(A::LeftTrigger, v);
+      latest(A::LeftTrigger, v);
       break;
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-      input.FeedGamepadAxis(A::RightTrigger, v);
+      latest(A::RightTrigger, v);
       break;
     default:
       break;
   }
+}
+
+// The input keeps only the last value of an axis fed before a frame, so each axis is fed (and
+// recorded) at most once a pump.
+void SdlPlatform::FlushPadAxes() {
+  for (std::size_t i = 0; i < kAxes; ++i) {
+    if (!pumpAxes_[i]) continue;
+    const float v = *pumpAxes_[i];
+    pumpAxes_[i].reset();
+    const bool settled = v == 0 || std::abs(v) == 1;
+    if (v == fedAxes_[i] || (!settled && std::abs(v - fedAxes_[i]) < kAxisStep)) continue;
+    fedAxes_[i] = v;
+    ScriptAction a = Device(Kind::PadAxis);
+    a.axis = static_cast<sky::GamepadAxis>(i);
+    a.value = v;
+    Take(a);
+  }
+}
+
+void SdlPlatform::ForgetPadAxes() {
+  fedAxes_.fill(0);
+  for (auto& axis : pumpAxes_) axis.reset();
 }
 
 }  // namespace skyramp

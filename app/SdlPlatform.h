@@ -1,12 +1,18 @@
 #pragma once
 // The SDL event pump of a window run: SDL mouse, touch, keyboard, gamepad and window events fed
 // into the engine's input (mouse = primary pointer, touches = pointers, keys and pad buttons
-// through the control bindings), plus the window's close, resize and minimise.
+// through the control bindings), plus the window's close, resize and minimise. The input goes to
+// the game as device actions (app/DeviceActions.h) through the DeviceInputQueue, which takes
+// them at the next frame start and records them under --record.
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
+#include "app/InputScript.h"
 #include "engine/core/Math.h"
 #include "engine/platform/EventPump.h"
+#include "engine/ui/Input.h"
 
 struct _SDL_GameController;
 union SDL_Event;
@@ -17,12 +23,12 @@ struct SDL_ControllerAxisEvent;
 namespace sky {
 class Engine;
 class GlWindow;
-class Input;
 }  // namespace sky
 
 namespace skyramp {
 
 class ControlKeys;
+class DeviceInputQueue;
 
 class SdlPlatform : public sky::EventPump {
  public:
@@ -36,12 +42,15 @@ class SdlPlatform : public sky::EventPump {
   bool Minimised() const override { return minimised_; }
 
  private:
-  // Window coordinates to input's screen pixels (they differ on high-density screens).
+  // Window coordinates (top-left origin) to the input's screen pixels (bottom-left; the two
+  // differ in scale on high-density screens).
   struct WindowScale {
     int windowWidth = 1, windowHeight = 1, pixelWidth = 1, pixelHeight = 1;
-    sky::Vec2 ToScreen(const sky::Input& input, float x, float y) const;
+    sky::Vec2 ToScreen(float x, float y) const;
   };
 
+  void Take(const ScriptAction& action);
+  ScriptScreen Screen() const;
   void UpdateScreen();
   int FingerIndex(std::int64_t fingerId, bool create);
   void Handle(const SDL_Event& e, const WindowScale& scale);
@@ -49,12 +58,20 @@ class SdlPlatform : public sky::EventPump {
   void HandleTouch(const SDL_TouchFingerEvent& e, const WindowScale& scale);
   void HandlePadDevice(const SDL_Event& e);
   void HandlePadAxis(const SDL_ControllerAxisEvent& e);
+  void FlushPadAxes();
+  void ForgetPadAxes();
 
   sky::Engine& engine_;
   sky::GlWindow& window_;
   ControlKeys& keys_;
+  DeviceInputQueue& queue_;
+  ScriptScreen screen_;  // the drawable size and density last given to the game
   _SDL_GameController* pad_ = nullptr;
   std::map<std::int64_t, int> fingers_;
+  bool mouseDown_ = false;  // the left button, as fed
+  static constexpr auto kAxes = static_cast<std::size_t>(sky::GamepadAxis::Count);
+  std::array<float, kAxes> fedAxes_{};
+  std::array<std::optional<float>, kAxes> pumpAxes_;  // the latest value this pump
   bool closeRequested_ = false;
   bool minimised_ = false;
 };

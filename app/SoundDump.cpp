@@ -1,5 +1,6 @@
 // The state dump's "sounds" section: every sound started in a run without a sound device
-// (headless), in order, as the null device recorded it; null when a real device played.
+// (headless), in order, as the null device recorded it; null when a real device played or
+// nothing was recorded.
 #include "app/StateDump.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -12,7 +13,7 @@ nlohmann::json Sounds(const sky::Engine& engine) {
   const auto* system = engine.FindSystem<sky::AudioSystem>();
   const auto* device =
       system ? dynamic_cast<const sky::NullAudioDevice*>(&system->Device()) : nullptr;
-  if (!device) return nullptr;
+  if (!device || !device->RecordsPlays()) return nullptr;
   nlohmann::json out = nlohmann::json::array();
   for (const auto& play : device->Plays())
     out.push_back({{"clip", play.clip},

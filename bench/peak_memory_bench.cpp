@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "app/PlayRunner.h"
@@ -34,7 +35,10 @@ int HeadlessFrames() {
   options.frames = 100000;
   options.logLevel = "error";
   options.dataDir = "/tmp/skyramp-peak-memory-" + std::to_string(::getpid());
-  return skyramp::RunPlay(options);
+  const int result = skyramp::RunPlay(options);
+  std::error_code ignored;
+  std::filesystem::remove_all(options.dataDir, ignored);
+  return result;
 }
 
 int Reloads() {

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kWidth = 1080, kHeight = 1920, kShadowSize = 2048, kSamples = 4;
+constexpr int kWidth = 1080, kHeight = 1920, kShadowSize = 1024, kSamples = 4;
 
 struct MainScene {
   sky::Engine engine;

@@ -13,15 +13,16 @@ SKY_FIELDS(GameManager, inherit<GameManagerBase>());
 void GameManager::OnAwakeEvent() {
   GameManagerBase::OnAwakeEvent();
   // Play resumes at the highest level reached.
-  StorageManager* storage = StorageManager::Instance();
-  storage->SetCurrentLevel(storage->GetHighScoreLevel());
+  if (StorageManager* storage = HubStorage())
+    storage->SetCurrentLevel(storage->GetHighScoreLevel());
 }
 
 void GameManager::LevelCompleted() {
   GameManagerBase::LevelCompleted();
-  StorageManager* storage = StorageManager::Instance();
-  storage->SetCurrentLevel(storage->GetCurrentLevel() + 1);
-  storage->StepVertualCurentLevel();
+  if (StorageManager* storage = HubStorage()) {
+    storage->SetCurrentLevel(storage->GetCurrentLevel() + 1);
+    storage->StepVertualCurentLevel();
+  }
   MenuManagerBase::Instance()->OpenMenuScreen("Screen_LevelComplete");
 }
 
@@ -36,7 +37,7 @@ void GameManager::LevelFailed() {
 
 void GameManager::LevelFailedNoContinue() {
   GameManagerBase::LevelFailedNoContinue();
-  StorageManager::Instance()->SetVertualCurentLevel(0);
+  if (StorageManager* storage = HubStorage()) storage->SetVertualCurentLevel(0);
   sky::Tweens::DelayedCall(
       kFailedScreenDelay, [] { MenuManagerBase::Instance()->OpenMenuScreen("Screen_LevelFailed"); },
       /*realTime=*/true);

@@ -25,16 +25,10 @@ SKY_FIELDS(GameManagerBase, field("DontDestroyLoad", &GameManagerBase::DontDestr
            method("PauseGame", &GameManagerBase::PauseGame),
            method("UnPauseGame", &GameManagerBase::UnPauseGame));
 
-namespace {
-
-// The hub's storage manager; the singleton's when the hub has none set. Every use checks for
-// none (a scene without storage still plays).
-StorageManager* HubStorage() {
+StorageManager* GameManagerBase::HubStorage() {
   if (Managers* hub = Managers::Instance(); hub && hub->Storage) return hub->Storage.Get();
   return StorageManager::Instance();
 }
-
-}  // namespace
 
 void GameManagerBase::ResetEvents() {
   for (GameEvent* event : {&OnGameReset, &OnGamePause, &OnGameUnPause, &OnLevelReset,

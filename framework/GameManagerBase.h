@@ -10,6 +10,7 @@
 #include "framework/StaticEvent.h"
 
 class GameManager;
+class StorageManager;
 
 class GameManagerBase : public Singleton<GameManager> {
  public:
@@ -69,4 +70,7 @@ class GameManagerBase : public Singleton<GameManager> {
  protected:
   // Writes `format` with "{0}" replaced by the current level, when ShowLogs is on.
   void LogStep(const std::string& format) const;
+  // The hub's storage manager; the singleton's when the hub has none set; none while the game
+  // quits without one. Every use checks for none (a scene without storage still plays).
+  static StorageManager* HubStorage();
 };

@@ -26,6 +26,10 @@ int StorageManagerBase::StepStoredInt(const std::string& key, int defaultValue) 
   return sky::SettingsStore::Current().IncrementInt(key, defaultValue);
 }
 
+int StorageManagerBase::AddStoredInt(const std::string& key, int amount, int defaultValue) {
+  return sky::SettingsStore::Current().AddInt(key, amount, defaultValue);
+}
+
 void StorageManagerBase::OnAwakeEvent() {
   Singleton::OnAwakeEvent();
   StepStoredInt("GameLaunchCount", 0);
@@ -96,12 +100,20 @@ void StorageManagerBase::SetCoinsAmount(int value) {
   SetStoredInt("CoinsAmount", value);
   OnCoinsAmountChanged.Invoke(value);
 }
+int StorageManagerBase::AddCoinsAmount(int amount) {
+  const int coins = AddStoredInt("CoinsAmount", amount, 0);
+  OnCoinsAmountChanged.Invoke(coins);
+  return coins;
+}
 
 int StorageManagerBase::GetTotalVideosWatched() const {
   return GetStoredInt("TotalVideosWatched", 0);
 }
 void StorageManagerBase::SetTotalVideosWatched(int value) {
   SetStoredInt("TotalVideosWatched", value);
+}
+void StorageManagerBase::StepTotalVideosWatched() {
+  StepStoredInt("TotalVideosWatched", 0);
 }
 
 int StorageManagerBase::GetTotalInterstitialsWatched() const {

@@ -14,7 +14,7 @@ class StorageManager;
 class StorageManagerBase : public Singleton<StorageManager> {
  public:
   using CoinsAmountChangedEvent = sky::Event<int>;
-  // Raised with the new amount after every set of CoinsAmount.
+  // Raised with the new amount after every set of or add to CoinsAmount.
   static inline CoinsAmountChangedEvent OnCoinsAmountChanged = MakeStaticEvent<int>();
 
   // Designer-set: first level number, default of "HighScoreLevel".
@@ -41,8 +41,12 @@ class StorageManagerBase : public Singleton<StorageManager> {
   void SetHighScoreLevel(int value);
   int GetCoinsAmount() const;
   void SetCoinsAmount(int value);
+  // Adds as one update of the store (held within the int range); returns the new amount.
+  int AddCoinsAmount(int amount);
   int GetTotalVideosWatched() const;
   void SetTotalVideosWatched(int value);
+  // The +1 of a watched video, as one update of the store (held at the largest int).
+  void StepTotalVideosWatched();
   int GetTotalInterstitialsWatched() const;
   void SetTotalInterstitialsWatched(int value);
   bool GetIsSFXMuted() const;
@@ -74,6 +78,8 @@ class StorageManagerBase : public Singleton<StorageManager> {
   static void SetStoredInt(const std::string& key, int value);
   // A counter's +1 as one update of the store (held at the largest int); returns the new value.
   static int StepStoredInt(const std::string& key, int defaultValue);
+  // The same for any amount (held within the int range).
+  static int AddStoredInt(const std::string& key, int amount, int defaultValue);
 
  private:
   int m_CurrentLevel = 0;

@@ -29,8 +29,7 @@ void RewardedRevive::OnVideoDone(sky::RewardedResult result) {
   // The level may have ended meanwhile ("No Thanks Button"); then the answer changes nothing.
   if (!screen || !screen->CanClickButtons()) return;
   if (result == sky::RewardedResult::Rewarded) {
-    StorageManager* storage = StorageManager::Instance();
-    storage->SetTotalVideosWatched(storage->GetTotalVideosWatched() + 1);
+    StorageManager::Instance()->StepTotalVideosWatched();
     screen->ReviveSuccess();
   } else {
     screen->ReviveFailed();

@@ -150,7 +150,7 @@ void RunReferee::Complete(int score) {
   m_Running = false;
   StorageManager* storage = StorageManager::Instance();
   storage->SetCurrentScore(score);  // keeps the best in HighScore
-  storage->SetCoinsAmount(storage->GetCoinsAmount() + score);
+  storage->AddCoinsAmount(score);
   GameManager::Instance()->LevelCompleted();
 }
 

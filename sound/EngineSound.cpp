@@ -6,7 +6,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "sound/SoundSwitches.h"
 
 SKY_REGISTER_COMPONENT(EngineSound);
 SKY_FIELDS(EngineSound, field("source", &EngineSound::source), field("car", &EngineSound::car),
@@ -34,7 +33,7 @@ void EngineSound::OnCreate() {
 void EngineSound::OnTick() {
   if (!source || !car) return;
   sky::AudioSource& s = *source;
-  SoundSwitches::FollowEffectsMute(s);
+  muteFollower_.Follow(s);
   s.SetPitch(PitchFor(*car, minPitch, maxPitch));
   const float target = TargetVolume();
   s.SetVolume(sky::Math::MoveTowards(s.volume, target, volumeSpeed * sky::Time::Delta()));

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/vehicle/CarController.h"
+#include "sound/SoundSwitches.h"
 
 class EngineSound : public sky::Component {
  public:
@@ -25,4 +26,7 @@ class EngineSound : public sky::Component {
 
   void OnCreate() override;
   void OnTick() override;
+
+ private:
+  SoundSwitches::EffectsMuteFollower muteFollower_;
 };

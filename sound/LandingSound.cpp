@@ -5,7 +5,6 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "gameplay/PlayerController.h"
-#include "sound/SoundSwitches.h"
 
 SKY_REGISTER_COMPONENT(LandingSound);
 SKY_FIELDS(LandingSound, field("source", &LandingSound::source),
@@ -31,6 +30,6 @@ void LandingSound::OnPhysicsTick() {
   }
   landed_ = true;
   if (!source) return;
-  SoundSwitches::FollowEffectsMute(*source);
+  muteFollower_.Follow(*source);
   source->PlayOneShot(clip.Get(), VolumeFor(approachSpeed_));
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
+#include "sound/SoundSwitches.h"
 
 class PlayerController;
 
@@ -25,6 +26,7 @@ class LandingSound : public sky::Component {
   void OnPhysicsTick() override;
 
  private:
+  SoundSwitches::EffectsMuteFollower muteFollower_;
   float approachSpeed_ = 0;
   bool landed_ = false;
 };

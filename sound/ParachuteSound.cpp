@@ -4,7 +4,6 @@
 #include "engine/core/SceneObject.h"
 #include "gameplay/AIController.h"
 #include "gameplay/PlayerController.h"
-#include "sound/SoundSwitches.h"
 
 SKY_REGISTER_COMPONENT(ParachuteSound);
 SKY_FIELDS(ParachuteSound, field("source", &ParachuteSound::source),
@@ -28,7 +27,7 @@ void ParachuteSound::OnTick() {
   const bool open = IsOpen();
   if (open == wasOpen_ || !source) return;
   wasOpen_ = open;
-  SoundSwitches::FollowEffectsMute(*source);
+  muteFollower_.Follow(*source);
   if (open)
     source->PlayOneShot(openClip.Get(), openVolume);
   else

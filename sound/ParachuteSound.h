@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "sound/SoundSwitches.h"
 
 class PlayerController;
 class AIController;
@@ -23,6 +24,7 @@ class ParachuteSound : public sky::Component {
   void OnTick() override;
 
  private:
+  SoundSwitches::EffectsMuteFollower muteFollower_;
   bool IsOpen() const;
   bool wasOpen_ = false;
 };

@@ -9,8 +9,11 @@ bool EffectsMuted() {
   return manager && manager->GetIsSFXMuted();
 }
 
-void FollowEffectsMute(sky::AudioSource& source) {
-  source.SetMute(EffectsMuted());
+void EffectsMuteFollower::Follow(sky::AudioSource& source) {
+  const bool muted = EffectsMuted();
+  if (applied_ == muted) return;
+  applied_ = muted;
+  source.SetMute(muted);
 }
 
 }  // namespace SoundSwitches

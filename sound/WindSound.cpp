@@ -7,7 +7,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "gameplay/PlayerController.h"
-#include "sound/SoundSwitches.h"
 
 SKY_REGISTER_COMPONENT(WindSound);
 SKY_FIELDS(WindSound, field("source", &WindSound::source), field("body", &WindSound::body),
@@ -28,7 +27,7 @@ void WindSound::OnCreate() {
 void WindSound::OnTick() {
   if (!source || !body || !player) return;
   sky::AudioSource& s = *source;
-  SoundSwitches::FollowEffectsMute(s);
+  muteFollower_.Follow(s);
   const float speed = glm::length(body->Velocity());
   const float target = TargetVolume(speed, player->State == CarState::Fly);
   s.SetVolume(sky::Math::MoveTowards(s.volume, target, volumeSpeed * sky::Time::Delta()));

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
+#include "sound/SoundSwitches.h"
 
 class PlayerController;
 
@@ -23,4 +24,7 @@ class WindSound : public sky::Component {
 
   void OnCreate() override;
   void OnTick() override;
+
+ private:
+  SoundSwitches::EffectsMuteFollower muteFollower_;
 };

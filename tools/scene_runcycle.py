@@ -46,7 +46,7 @@ def build_runcycle(scene, ui):
     pause_canvas = scene.add("PauseCanvas", components=[comp("Canvas", sortOrder=50), stretch()])
     overlay = scene.add("Pause Overlay", parent=pause_canvas, active=False,
                         components=[stretch(), comp("Image", color=list(BACKDROP), raycastTarget=True)])
-    # No show animation: it would run on the game clock, which the pause stops.
+    # No show animation: the pause shows at once, the moment the player asks for it.
     p = scene.add("Panel", parent=overlay,
                   components=[center(0, 0, 720, 560), image(PAPER, "ui_panel")])
     header(scene, p, "Paused", 160, size=96, w=600)

@@ -48,6 +48,23 @@ bool IsXmlName(std::string_view name) {
   });
 }
 
+// XML 1.0 has no form, not even a character reference, for control characters other than tab,
+// line feed and carriage return: a value holding one would make the saved file unreadable.
+bool HoldsControlCharacter(const pugi::xml_node& root) {
+  const auto unstorable = [](std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+      const auto c = static_cast<unsigned char>(ch);
+      return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+  };
+  const auto holds = [&](const pugi::xml_node& n) {
+    for (const pugi::xml_attribute& a : n.attributes())
+      if (unstorable(a.value())) return true;
+    return unstorable(n.value());
+  };
+  return holds(root) || static_cast<bool>(root.find_node(holds));
+}
+
 ManifestResult Status(ManifestStatus status) {
   return {status, {}};
 }
@@ -82,12 +99,20 @@ class LoadedManifest {
 
   // Writes beside the file, then renames over it.
   ManifestStatus Save() const {
+    if (HoldsControlCharacter(Root())) {
+      sky::Log::Error("AndroidManifest: a value holds a control character XML cannot store; " +
+                      path_ + " is unchanged");
+      return ManifestStatus::BadArgument;
+    }
     std::ostringstream text;
     document_.save(text, "    ", pugi::format_default, pugi::encoding_utf8);
-    const fs::path target(path_);
+    std::error_code ec;
+    fs::path target(path_);
+    // Through a link, the file it names is replaced and the link stays.
+    if (fs::is_symlink(target, ec))
+      if (fs::path real = fs::canonical(target, ec); !ec) target = real;
     const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
                                                        std::to_string(::getpid()));
-    std::error_code ec;
     {
       std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
       out << text.str();

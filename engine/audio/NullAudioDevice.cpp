@@ -35,7 +35,7 @@ void NullAudioDevice::Start(VoiceId voice, const AudioClip& clip, double offset)
   v.time = v.length > 0 ? std::fmod(std::max(offset, 0.0), v.length) : 0;
   v.paused = false;
   v.started = !clip.IsSilent();
-  if (!v.started) return;
+  if (!v.started || !recordsPlays_) return;
   const std::string name = clip.Path().empty() ? clip.File() : clip.Path();
   plays_.push_back(
       {name, v.label, v.settings.volume, v.settings.pitch, v.settings.mute, Time::Now()});

@@ -1,6 +1,9 @@
 #pragma once
-// The silent backend (headless runs, tests): voices keep time as if they played, and every
-// start is recorded with its clip, voice, settings and game time for tests to read.
+// The silent backend (headless runs, tests, a window with no output): voices keep time as if
+// they played. Made with `Starts::Record`, it also records every start with its clip, voice,
+// settings and game time for a reader (tests, the state dump); otherwise it keeps nothing per
+// start, so a long silent run does not grow.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +33,10 @@ class NullAudioDevice : public AudioDevice {
     const AudioClip* clip = nullptr;
   };
 
+  enum class Starts : std::uint8_t { Forget, Record };
+  explicit NullAudioDevice(Starts starts = Starts::Forget)
+      : recordsPlays_(starts == Starts::Record) {}
+
   const char* Name() const override { return "null"; }
   VoiceId CreateVoice(const std::string& label) override;
   void DestroyVoice(VoiceId voice) override;
@@ -44,6 +51,7 @@ class NullAudioDevice : public AudioDevice {
   void SetListener(const Vec3& position, const Vec3& forward, const Vec3& up) override;
   void Update(float unscaledDelta) override;
 
+  bool RecordsPlays() const { return recordsPlays_; }
   const std::vector<Play>& Plays() const { return plays_; }
   void ClearPlays() { plays_.clear(); }
   // Nullptr for an unknown or destroyed voice.
@@ -53,6 +61,7 @@ class NullAudioDevice : public AudioDevice {
 
  private:
   std::unordered_map<VoiceId, Voice> voices_;
+  bool recordsPlays_;
   std::vector<Play> plays_;
   VoiceId next_ = 1;
   Vec3 listener_{0, 0, 0};

@@ -772,9 +772,10 @@ void GlRenderer::DrawParticles(const Engine& engine, const Camera& camera,
   for (const ParticleSystem* s : systems->Systems())
     if (s->ParticleCount() > 0) items.push_back({s, (view * Vec4(s->Object().Position(), 1)).z});
   if (items.empty()) return;
-  // Back to front, like the transparent meshes they are drawn after.
+  // Back to front (view depth grows away from the camera), like the transparent meshes they
+  // are drawn after.
   std::sort(items.begin(), items.end(),
-            [](const Item& a, const Item& b) { return a.depth < b.depth; });
+            [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
   const Vec3 right = camera.Object().Right(), up = camera.Object().Up();
   UseProgram(particleProgram_);

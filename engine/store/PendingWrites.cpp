@@ -1,5 +1,6 @@
 #include "engine/store/PendingWrites.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace sky {
@@ -10,21 +11,30 @@ void ApplyToKey(const PendingWrites::Write& write, std::optional<StoredValue>& v
   using Kind = PendingWrites::Write::Kind;
   if (write.kind == Kind::Set)
     value = write.value;
-  else if (write.kind == Kind::Step)
-    value = std::int64_t{CounterStep(value, write.stepDefault)};
+  else if (write.kind == Kind::Add)
+    value = std::int64_t{CounterAdd(value, write.addDefault, write.amount)};
   else
     value.reset();
 }
 
 }  // namespace
 
-int CounterStep(const std::optional<StoredValue>& current, int defaultValue) {
+int CounterAdd(const std::optional<StoredValue>& current, int defaultValue, int amount) {
   constexpr std::int64_t kMax = std::numeric_limits<int>::max();
   constexpr std::int64_t kMin = std::numeric_limits<int>::min();
   std::int64_t value = defaultValue;
   const auto* whole = current ? std::get_if<std::int64_t>(&*current) : nullptr;
   if (whole && *whole >= kMin && *whole <= kMax) value = *whole;
-  return static_cast<int>(value < kMax ? value + 1 : kMax);
+  return static_cast<int>(std::clamp(value + amount, kMin, kMax));
+}
+
+std::size_t PendingWrites::ToWrite() const {
+  return static_cast<std::size_t>(
+      std::count_if(writes_.begin(), writes_.end(), [](const Write& w) { return !w.runOnly; }));
+}
+
+std::size_t PendingWrites::DropRunOnly() {
+  return std::erase_if(writes_, [](const Write& w) { return w.runOnly; });
 }
 
 std::optional<StoredValue> PendingWrites::Apply(std::string_view key,

@@ -29,12 +29,12 @@ constexpr const char* kSelect = "SELECT value FROM settings WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-// CounterStep's rule in one statement, so that reading and writing the counter are one update;
-// ?2 is what an absent or unusable value steps to.
-constexpr const char* kStep =
+// CounterAdd's rule in one statement, so that reading and writing the counter are one update;
+// ?2 is what an absent or unusable value becomes, ?3 the amount.
+constexpr const char* kAdd =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
     "CASE WHEN typeof(value) <> 'integer' OR value NOT BETWEEN -2147483648 AND 2147483647 "
-    "THEN excluded.value WHEN value < 2147483647 THEN value + 1 ELSE value END "
+    "THEN excluded.value ELSE max(-2147483648, min(2147483647, value + ?3)) END "
     "RETURNING value";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
@@ -169,20 +169,20 @@ Result<void> MoveAside(const std::string& path, const std::string& aside) {
 struct SettingsStore::Statements {
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* step = nullptr;
+  sqlite3_stmt* add = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
 
   ~Statements() {
-    for (sqlite3_stmt* s : {select, upsert, step, remove, removeAll}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {select, upsert, add, remove, removeAll}) sqlite3_finalize(s);
   }
 };
 
 SettingsStore::SettingsStore(std::chrono::milliseconds busyTimeout) : busyTimeout_(busyTimeout) {}
 
 SettingsStore::~SettingsStore() {
-  if (!pending_.Empty() && !readOnly_ && !TryFlush(true))
-    Log::Error("Settings store '" + DisplayName() + "': " + std::to_string(pending_.Size()) +
+  if (pending_.ToWrite() > 0 && !readOnly_ && !TryFlush(true))
+    Log::Error("Settings store '" + DisplayName() + "': " + std::to_string(pending_.ToWrite()) +
                " changes of this run couldn't be saved (" + lastTrouble_ + ").");
   Close();
 }
@@ -268,13 +268,14 @@ SettingsStore::Connection SettingsStore::SetUp() {
   auto statements = std::make_unique<Statements>();
   for (auto [sql, out] :
        {std::pair{kSelect, &statements->select}, std::pair{kUpsert, &statements->upsert},
-        std::pair{kStep, &statements->step}, std::pair{kDelete, &statements->remove},
+        std::pair{kAdd, &statements->add}, std::pair{kDelete, &statements->remove},
         std::pair{kDeleteAll, &statements->removeAll}}) {
     rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
     // A read-only file without the table reads as an empty store.
     if (rc != SQLITE_OK && !(readOnly_ && Primary(rc) == SQLITE_ERROR)) return fail(rc);
   }
   statements_ = std::move(statements);
+  valuesKnown_ = true;
   return {};
 }
 
@@ -331,8 +332,9 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path,
   const std::string& error = connection.Error().message;
   if (failedWith(Trouble::Kind::Busy)) {
     store->ReportTrouble(error,
-                         "until it is free, its values read as defaults and changes are "
-                         "kept in memory");
+                         "until it can be read, its values read as defaults and changes made "
+                         "meanwhile are used until then but never saved (counter steps and a "
+                         "reset of the whole store are saved once it is free)");
     return store;
   }
 
@@ -452,16 +454,17 @@ bool SettingsStore::HasKey(std::string_view key) const {
   return Read(key).has_value();
 }
 
-int SettingsStore::RunWrite(const Write& write, int* stepped) {
+int SettingsStore::RunWrite(const Write& write, int* added) {
   sqlite3_stmt* statement = nullptr;
   switch (write.kind) {
     case Write::Kind::Set:
       statement = statements_->upsert;
       BindValue(statement, 2, write.value);
       break;
-    case Write::Kind::Step:
-      statement = statements_->step;
-      sqlite3_bind_int64(statement, 2, CounterStep(std::nullopt, write.stepDefault));
+    case Write::Kind::Add:
+      statement = statements_->add;
+      sqlite3_bind_int64(statement, 2, CounterAdd(std::nullopt, write.addDefault, write.amount));
+      sqlite3_bind_int64(statement, 3, write.amount);
       break;
     case Write::Kind::Delete:
       statement = statements_->remove;
@@ -473,20 +476,27 @@ int SettingsStore::RunWrite(const Write& write, int* stepped) {
   if (write.kind != Write::Kind::DeleteAll) BindText(statement, 1, write.key);
   int rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) {
-    if (stepped) *stepped = sqlite3_column_int(statement, 0);
+    if (added) *added = sqlite3_column_int(statement, 0);
     rc = sqlite3_step(statement);
   }
   sqlite3_reset(statement);
   return rc;
 }
 
-bool SettingsStore::Change(Write write, int* stepped) {
+bool SettingsStore::Change(Write write, int* added) {
   if (write.kind == Write::Kind::DeleteAll)
     warnedKeys_.clear();
   else
     warnedKeys_.erase(write.key);
+  // An add is relative, so it is right whatever the file holds; a set or delete made before the
+  // file could be read may rest on defaults, and saving it would overwrite the player's values.
+  // A reset of the whole store rests on nothing read, and after it the run knows the contents.
+  if (write.kind == Write::Kind::DeleteAll)
+    valuesKnown_ = true;
+  else if (write.kind != Write::Kind::Add && !valuesKnown_)
+    write.runOnly = true;
   if (pending_.Empty() && statements_ && !readOnly_) {
-    const int rc = RunWrite(write, stepped);
+    const int rc = RunWrite(write, added);
     if (rc == SQLITE_DONE) {
       if (troubleReported_) {
         troubleReported_ = false;
@@ -507,7 +517,10 @@ bool SettingsStore::TryFlush(bool wait) {
   if (!db_ || readOnly_) return pending_.Empty();
   if (statements_ && pending_.Empty()) return true;
   if (wait) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
-  if (!EnsureSetUp() || readOnly_) return pending_.Empty();
+  if (!EnsureSetUp()) return pending_.ToWrite() == 0;
+  // From now on the file's own values are read.
+  const std::size_t dropped = pending_.DropRunOnly();
+  if (readOnly_) return pending_.Empty();
   const std::size_t kept = pending_.Size();
   if (kept > 0) {
     // All or nothing, so that a failure part way leaves every change to try again.
@@ -524,15 +537,20 @@ bool SettingsStore::TryFlush(bool wait) {
   }
   if (troubleReported_)
     Log::Info("Settings store '" + path_ + "' is available again" +
-              (kept ? "; " + std::to_string(kept) + " changes kept in memory are saved." : "."));
+              (kept ? "; " + std::to_string(kept) + " changes kept in memory are saved" : "") +
+              (dropped
+                   ? "; " + std::to_string(dropped) +
+                         " changes made before it could be read are dropped in favour of its values"
+                   : "") +
+              ".");
   troubleReported_ = false;
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
   return true;
 }
 
 bool SettingsStore::Flush() {
-  // Waiting is only worth it for changes; otherwise one try at reading the file again.
-  return TryFlush(!pending_.Empty());
+  // Waiting is only worth it for changes to save; otherwise one try at reading the file again.
+  return TryFlush(pending_.ToWrite() > 0);
 }
 
 void SettingsStore::RetryPendingWrites() {
@@ -555,12 +573,16 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
   Change({Write::Kind::Set, std::string(key), std::string(value), 0});
 }
 
-int SettingsStore::IncrementInt(std::string_view key, int defaultValue) {
+int SettingsStore::AddInt(std::string_view key, int amount, int defaultValue) {
   GetInt(key, defaultValue);  // an unusable value is reported as a read would report it
-  int stepped = 0;
-  if (!Change({Write::Kind::Step, std::string(key), {}, defaultValue}, &stepped))
-    stepped = GetInt(key, defaultValue);  // the file's value with this run's kept changes
-  return stepped;
+  int added = 0;
+  if (!Change({Write::Kind::Add, std::string(key), {}, defaultValue, amount}, &added))
+    added = GetInt(key, defaultValue);  // the file's value with this run's kept changes
+  return added;
+}
+
+int SettingsStore::IncrementInt(std::string_view key, int defaultValue) {
+  return AddInt(key, 1, defaultValue);
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {

@@ -3,6 +3,8 @@
 // committed at once. Only a file that is damaged is moved aside (and replaced by a fresh one);
 // a file that another program holds is waited for, and while it stays held, or when it is
 // read-only, the run keeps its changes in memory, so the game always has a working store.
+// Until the run has read the file, only counter adds and a full reset are saved later: other
+// changes then rest on defaults and would overwrite the player's values.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -57,15 +59,18 @@ class SettingsStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
-  // One step of a counter, as a single update of the file (so that programs sharing the store
-  // never lose a step): the stored int plus one, held at the largest int; a value that reads
+  // Adds to a counter as a single update of the file (so that programs sharing the store never
+  // lose an add): the stored int plus `amount`, held within the int range; a value that reads
   // as the default counts from the default. Returns the new value.
+  int AddInt(std::string_view key, int amount, int defaultValue = 0);
+  // AddInt by one.
   int IncrementInt(std::string_view key, int defaultValue = 0);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Changes the file could not take yet (held by another program, or read-only).
+  // Changes kept in memory: the file could not take them yet (held by another program, or
+  // read-only), or they are this run's only (made before the file could be read).
   std::size_t PendingWriteCount() const { return pending_.Size(); }
   // Writes them now (and reads the file from now on, if it was held when opened), waiting for it
   // as long as an access does; true when nothing is left to write.
@@ -119,9 +124,9 @@ class SettingsStore {
                     const std::string& defaultText) const;
 
   // Every change goes through here: straight to the file (true), or kept when it cannot take it.
-  bool Change(Write write, int* stepped = nullptr);
-  // One change as one statement; SQLITE_DONE when done. A step's new value goes to `stepped`.
-  int RunWrite(const Write& write, int* stepped = nullptr);
+  bool Change(Write write, int* added = nullptr);
+  // One change as one statement; SQLITE_DONE when done. An add's new value goes to `added`.
+  int RunWrite(const Write& write, int* added = nullptr);
   // Writes every kept change in one transaction.
   bool TryFlush(bool wait);
   // The file cannot take changes now: one error line until it can again.
@@ -137,6 +142,8 @@ class SettingsStore {
   std::string folder_;
   std::chrono::milliseconds busyTimeout_;
   bool readOnly_ = false;
+  // The run knows what the file holds: it has read it, or reset it itself.
+  bool valuesKnown_ = false;
   PendingWrites pending_;
   mutable bool troubleReported_ = false;
   mutable std::string lastTrouble_;

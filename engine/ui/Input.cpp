@@ -23,6 +23,23 @@ constexpr std::string_view kKeyNames[] = {
     "F11",     "F12"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
+constexpr std::string_view kAxisNames[] = {"LeftX",  "LeftY",       "RightX",
+                                           "RightY", "LeftTrigger", "RightTrigger"};
+static_assert(std::size(kAxisNames) == static_cast<std::size_t>(GamepadAxis::Count));
+
+constexpr std::string_view kButtonNames[] = {"South",  "East",     "West",         "North",
+                                             "Back",   "Start",    "LeftShoulder", "RightShoulder",
+                                             "DPadUp", "DPadDown", "DPadLeft",     "DPadRight"};
+static_assert(std::size(kButtonNames) == static_cast<std::size_t>(GamepadButton::Count));
+
+// The index of `name` in `names`, else the size of the table.
+template <std::size_t N>
+std::size_t IndexOf(const std::string_view (&names)[N], std::string_view name) {
+  std::size_t i = 0;
+  while (i < N && names[i] != name) ++i;
+  return i;
+}
+
 }  // namespace
 
 Key KeyFromName(std::string_view name) {
@@ -34,6 +51,24 @@ Key KeyFromName(std::string_view name) {
 std::string_view KeyName(Key key) {
   const auto i = static_cast<std::size_t>(key);
   return i < std::size(kKeyNames) ? kKeyNames[i] : kKeyNames[0];
+}
+
+GamepadAxis GamepadAxisFromName(std::string_view name) {
+  return static_cast<GamepadAxis>(IndexOf(kAxisNames, name));
+}
+
+std::string_view GamepadAxisName(GamepadAxis axis) {
+  const auto i = static_cast<std::size_t>(axis);
+  return i < std::size(kAxisNames) ? kAxisNames[i] : "";
+}
+
+GamepadButton GamepadButtonFromName(std::string_view name) {
+  return static_cast<GamepadButton>(IndexOf(kButtonNames, name));
+}
+
+std::string_view GamepadButtonName(GamepadButton button) {
+  const auto i = static_cast<std::size_t>(button);
+  return i < std::size(kButtonNames) ? kButtonNames[i] : "";
 }
 
 Input& Input::Current() {

@@ -112,6 +112,12 @@ enum class GamepadButton : std::uint8_t {
   Count
 };
 
+// "LeftX", "RightTrigger"; "South", "DPadUp": the names input scripts use. Count for anything else.
+GamepadAxis GamepadAxisFromName(std::string_view name);
+std::string_view GamepadAxisName(GamepadAxis axis);
+GamepadButton GamepadButtonFromName(std::string_view name);
+std::string_view GamepadButtonName(GamepadButton button);
+
 // One pointer transition, as the event system consumes it.
 struct PointerSample {
   enum class Kind : std::uint8_t { Down, Move, Up };

@@ -17,10 +17,13 @@ namespace {
 
 class DebugToolsSwitchTest : public testing::Test {
  protected:
-  void SetUp() override { Fresh(); }
+  void SetUp() override {
+    Fresh();
+    wasDevelopmentBuild_ = sky::Engine::IsDevelopmentBuild();
+  }
   void TearDown() override {
     Fresh();
-    sky::Engine::SetDevelopmentBuild(true);
+    sky::Engine::SetDevelopmentBuild(wasDevelopmentBuild_);
   }
   static void Fresh() {
     sky::SettingsStore::ResetCurrent();
@@ -30,9 +33,14 @@ class DebugToolsSwitchTest : public testing::Test {
     GameConfig::ResetInstance();
     sky::Templates::ClearCache();
   }
+
+ private:
+  bool wasDevelopmentBuild_ = true;
 };
 
 TEST_F(DebugToolsSwitchTest, TheShippedGameKeepsTheToolsOffTheSwitchTurnsThemOnForOneRun) {
+  // A development build, whichever way the suite itself was built.
+  sky::Engine::SetDevelopmentBuild(true);
   {
     sky::Engine engine;
     sky::InstallJsonAssets(engine);

@@ -136,6 +136,25 @@ TEST_F(DocExamplesTest, InputScriptExampleRunsAsWrittenAndStartsTheLevel) {
   EXPECT_EQ(state["log"]["error"], 0);
 }
 
+TEST_F(DocExamplesTest, RecordedScriptExamplesReplayAsWritten) {
+  std::vector<std::string> scripts;
+  for (const CodeBlock& block : CodeBlocks("docs/input-script.md"))
+    if (block.heading.rfind("Recording", 0) == 0 && block.language.empty())
+      scripts.push_back(block.text);
+  ASSERT_EQ(scripts.size(), 2u) << "a recording and a window's device lines";
+  // The device lines are a fragment of a 540 x 960 window's recording.
+  scripts[1] = "screen 540 960 160\n" + scripts[1] + "frame 600 quit\n";
+  for (const std::string& script : scripts) {
+    std::ofstream(dir_ / "recorded.script") << script;
+    const CommandRun run =
+        Skyramp("--headless --input-script recorded.script --dump-state state.json");
+    ASSERT_EQ(run.exitCode, 0) << script << run.output;
+    const json state = ReadJson("state.json");
+    EXPECT_NE(state["car"]["state"], "Default") << script << state["car"].dump();
+    EXPECT_EQ(state["log"]["error"], 0) << script;
+  }
+}
+
 TEST_F(DocExamplesTest, FileFormatExamplesValidate) {
   int checked = 0;
   for (const CodeBlock& block : CodeBlocks("docs/file-formats.md")) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/ControlKeys.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -142,12 +144,106 @@ TEST(InputScriptTest, MalformedLinesFailWithTheirLineNumber) {
       {"dt 0.01 5", "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
       {"dt 0.01 x200000000",
        "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
+      // The lines of a window's devices.
+      {"frame 2 mouse drag 1 2", "s:1: 'mouse' is followed by down, move or up, not 'drag'"},
+      {"frame 2 mouse down 1", "s:1: 'mouse down' needs two screen coordinates"},
+      {"frame 2 mouse up 1 2e7", "s:1: screen coordinates are in -1000000..1000000"},
+      {"frame 2 touch down 1 2",
+       "s:1: 'touch down' needs a finger (0..999) and two screen coordinates"},
+      {"frame 2 touch move 1000 1 2",
+       "s:1: 'touch move' needs a finger (0..999) and two screen coordinates"},
+      {"frame 2 touch up -1 1 2",
+       "s:1: 'touch up' needs a finger (0..999) and two screen coordinates"},
+      {"frame 2 touch down 0 nan 2",
+       "s:1: 'touch down' needs a finger (0..999) and two screen coordinates"},
+      {"frame 2 touch tap 0 1 2", "s:1: 'touch' is followed by down, move or up, not 'tap'"},
+      {"frame 2 pad press South",
+       "s:1: 'pad' is followed by down, up, axis, connect or disconnect, not 'press'"},
+      {"frame 2 pad down A", "s:1: unknown pad button 'A'"},
+      {"frame 2 pad up South now", "s:1: unexpected 'now' after the pad button"},
+      {"frame 2 pad axis LeftZ 0", "s:1: unknown pad axis 'LeftZ'"},
+      {"frame 2 pad axis LeftX 1.5", "s:1: 'pad axis LeftX' needs one value in -1..1"},
+      {"frame 2 pad axis LeftX", "s:1: 'pad axis LeftX' needs one value in -1..1"},
+      {"frame 2 pad axis LeftX 0 0", "s:1: 'pad axis LeftX' needs one value in -1..1"},
+      {"frame 2 pad connect 1", "s:1: unexpected '1' after 'pad connect'"},
+      {"frame 2 focus away", "s:1: 'focus' is followed by lost or gained, not 'away'"},
+      {"frame 2 focus lost now", "s:1: unexpected 'now' after 'focus lost'"},
+      {"frame 2 resize 0 600 96",
+       "s:1: 'resize' needs a width and height in pixels (1..16384) and a density (0: unknown)"},
+      {"frame 2 resize 800 600",
+       "s:1: 'resize' needs a width and height in pixels (1..16384) and a density (0: unknown)"},
   };
   for (const Case& c : cases) {
     auto script = InputScript::Parse(c.text, "s");
     ASSERT_FALSE(script) << c.text;
     EXPECT_EQ(script.Error().message, c.error);
   }
+}
+
+// The lines a window run records, played back: each reaches the input as the device fed it, and
+// a recording of the replay writes it back word for word.
+TEST(InputScriptTest, DeviceLinesFeedTheInputAndRecordAsWritten) {
+  ScriptScene scene;
+  scene.input().SetScreen(540, 960);
+  ControlKeys keys;  // the pad's South holds "Gas", as Space does
+  const std::string lines =
+      "frame 1 mouse down 270.5 150\n"
+      "frame 1 touch down 3 50 400\n"
+      "frame 2 mouse move 280 151.25\n"
+      "frame 2 touch move 3 51 400\n"
+      "frame 2 pad connect\n"
+      "frame 3 mouse up 280 151.25\n"
+      "frame 3 touch up 3 51 400\n"
+      "frame 3 pad down South\n"
+      "frame 3 pad axis LeftX -0.25\n"
+      "frame 3 pad axis RightTrigger 1\n"
+      "frame 3 key down W\n"
+      "frame 4 pad up South\n"
+      "frame 5 resize 1080 1920 320\n"
+      "frame 6 focus lost\n"
+      "frame 7 focus gained\n"
+      "frame 8 pad disconnect\n";
+  auto script = InputScript::Parse(lines, "d");
+  ASSERT_TRUE(script) << script.Error().message;
+  auto& recorder = scene.engine.System<InputRecorder>();
+  recorder.Begin(1, {540, 960, 0});
+  auto& player = scene.engine.System<InputScriptPlayer>();
+  player.Start(std::move(*script), &keys);
+  sky::Input& input = scene.input();
+  auto& platform = scene.engine.System<sky::PlatformSystem>();
+
+  scene.engine.RunFrames(2, 0.1f);
+  EXPECT_TRUE(input.IsMouseDown());
+  EXPECT_EQ(input.MousePosition(), sky::Vec2(280, 151.25f));
+  EXPECT_EQ(input.TouchPosition(3), sky::Vec2(51, 400));
+  EXPECT_TRUE(input.IsGamepadConnected());
+
+  scene.engine.RunFrame(0.1f);
+  EXPECT_FALSE(input.IsMouseDown());
+  EXPECT_EQ(scene.clicks->clicks, 1);  // pixel (270.5, 150) is inside "Play"
+  EXPECT_FALSE(input.TouchPosition(3));
+  EXPECT_TRUE(input.IsGamepadButtonHeld(sky::GamepadButton::South));
+  EXPECT_EQ(input.GamepadAxisValue(sky::GamepadAxis::LeftX), -0.25f);
+  EXPECT_EQ(input.GamepadAxisValue(sky::GamepadAxis::RightTrigger), 1.0f);
+  EXPECT_TRUE(input.IsKeyHeld(sky::Key::W));
+  scene.engine.RunFrames(2, 0.1f);
+  EXPECT_FALSE(input.IsGamepadButtonHeld(sky::GamepadButton::South));
+  EXPECT_EQ(input.ScreenWidth(), 1080);
+  EXPECT_EQ(input.ScreenDpi(), 320.0f);
+
+  scene.engine.RunFrame(0.1f);  // focus lost: nothing stays held
+  EXPECT_FALSE(platform.Focused());
+  EXPECT_FALSE(input.IsKeyHeld(sky::Key::W));
+  EXPECT_EQ(input.GamepadAxisValue(sky::GamepadAxis::LeftX), 0.0f);
+  scene.engine.RunFrames(2, 0.1f);
+  EXPECT_TRUE(platform.Focused());
+  EXPECT_FALSE(input.IsGamepadConnected());
+  EXPECT_TRUE(player.Failure().empty()) << player.Failure();
+  // Down on the pad's South, up on its release: the bound control was pressed like a finger.
+  EXPECT_EQ(scene.probe->seen, (std::vector<std::string>{"down@3", "up@4"}));
+
+  const std::string text = recorder.Text();
+  EXPECT_NE(text.find(lines), std::string::npos) << text;
 }
 
 TEST(InputScriptTest, RecordingLinesGiveSeedScreenAndFrameTimes) {

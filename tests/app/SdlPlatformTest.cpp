@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "app/ControlKeys.h"
+#include "app/InputRecorder.h"
+#include "app/InputScript.h"
 #include "app/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlWindow.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/RectTransform.h"
 
 namespace skyramp {
 namespace {
@@ -76,6 +82,156 @@ TEST_F(SdlPlatformTest, PointerKeyAndPadEventsReachTheInput) {
   EXPECT_EQ(input.Touches()[0].position, sky::Vec2(100, 300));
   EXPECT_TRUE(input.IsKeyHeld(sky::Key::W));
   EXPECT_FLOAT_EQ(input.GamepadAxisValue(sky::GamepadAxis::LeftY), 1.0f);
+}
+
+// The recording holds what the input took, in screen pixels: a hover is fed but not recorded; a
+// stick is fed once a pump, and only past its small step.
+TEST_F(SdlPlatformTest, DeviceEventsAreRecordedAsTheInputTookThem) {
+  platform_->Pump();  // whatever the window itself queued
+  auto& recorder = engine_.System<InputRecorder>();
+  recorder.Begin(0, {200, 400, 0});
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+    }
+    Push(e);
+  };
+  auto finger = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 55;
+    e.tfinger.x = 0.5f, e.tfinger.y = 0.25f;
+    Push(e);
+  };
+  auto stick = [&](Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = value;
+    Push(e);
+  };
+  auto frame = [&] {
+    platform_->Pump();
+    engine_.RunFrame(0.016f);
+  };
+  mouse(SDL_MOUSEMOTION, 5, 5);  // hovering
+  mouse(SDL_MOUSEBUTTONDOWN, 20, 100);
+  mouse(SDL_MOUSEMOTION, 30, 100);
+  finger(SDL_FINGERDOWN);
+  stick(10000);
+  stick(10100);  // the same pump: only this one is fed
+  frame();
+  mouse(SDL_MOUSEBUTTONUP, 30, 100);
+  mouse(SDL_MOUSEMOTION, 40, 100);  // hovering again
+  finger(SDL_FINGERUP);
+  stick(10200);  // 0.003 from the value fed: noise
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  Push(pad);
+  frame();
+  sky::Input& input = engine_.System<sky::Input>();
+  EXPECT_EQ(input.GamepadAxisValue(sky::GamepadAxis::LeftX), 10100 / 32767.0f);
+  stick(0);
+  frame();
+  stick(20000);
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);  // the input lets go of the stick too
+  frame();
+  EXPECT_EQ(input.GamepadAxisValue(sky::GamepadAxis::LeftX), 0.0f);
+
+  auto recorded = InputScript::Parse(recorder.Text(), "recording");
+  ASSERT_TRUE(recorded) << recorded.Error().message;
+  using Kind = ScriptAction::Kind;
+  struct Line {
+    std::uint64_t frame;
+    Kind kind;
+    sky::Vec2 position;
+    float value;
+  };
+  const Line expected[] = {
+      {1, Kind::MouseDown, {20, 300}, 0},  {1, Kind::MouseMove, {30, 300}, 0},
+      {1, Kind::TouchDown, {100, 300}, 0}, {1, Kind::PadAxis, {0, 0}, 10100 / 32767.0f},
+      {2, Kind::MouseUp, {30, 300}, 0},    {2, Kind::TouchUp, {100, 300}, 0},
+      {2, Kind::PadDown, {0, 0}, 0},       {3, Kind::PadAxis, {0, 0}, 0},
+      {4, Kind::FocusLost, {0, 0}, 0},
+  };
+  ASSERT_EQ(recorded->actions.size(), std::size(expected)) << recorder.Text();
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const ScriptAction& a = recorded->actions[i];
+    EXPECT_EQ(a.frame, expected[i].frame) << i;
+    EXPECT_EQ(a.kind, expected[i].kind) << i;
+    EXPECT_EQ(a.position, expected[i].position) << i;
+    EXPECT_EQ(a.value, expected[i].value) << i;
+  }
+  EXPECT_EQ(recorded->actions[2].finger, 0);
+  EXPECT_EQ(recorded->actions[6].button, sky::GamepadButton::South);
+}
+
+// Shows its target at its first tick, as the game opens a screen when its scene starts.
+struct ShowOnFirstTick : sky::Component {
+  sky::SceneObject* target = nullptr;
+  void OnFirstTick() override { target->SetActive(true); }
+};
+
+struct DownCounter : sky::Component, sky::PointerDownHandler {
+  int downs = 0;
+  void OnPointerDown(const sky::PointerEvent&) override { ++downs; }
+};
+
+// A key pressed between two frames presses its control at the next frame start, after that
+// frame's first ticks, where its replay from a recording presses it too.
+TEST_F(SdlPlatformTest, AKeyBetweenFramesMeetsTheUiItsReplayMeets) {
+  sky::SceneObject& canvas = engine_.CreateObject("Canvas");
+  canvas.AddComponent<sky::Canvas>();
+  sky::SceneObject& gas = engine_.CreateObject("Gas", &canvas);
+  auto* rect = gas.AddComponent<sky::RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->anchoredPosition = {540, 960};
+  rect->sizeDelta = {300, 300};
+  gas.AddComponent<sky::Image>();
+  auto* probe = gas.AddComponent<DownCounter>();
+  gas.SetActive(false);
+  engine_.CreateObject("Opener").AddComponent<ShowOnFirstTick>()->target = &gas;
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_SPACE;  // holds "Gas"
+  Push(e);
+  platform_->Pump();
+  engine_.RunFrame(0.016f);
+  EXPECT_EQ(probe->downs, 1);
+}
+
+TEST_F(SdlPlatformTest, AResizeReachesTheInputAtTheNextFrameAndIsRecorded) {
+  platform_->Pump();
+  auto& recorder = engine_.System<InputRecorder>();
+  recorder.Begin(0, {200, 400, 0});
+  SDL_SetWindowSize(window_->Handle(), 300, 500);
+  Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 50;
+  Push(e);
+  platform_->Pump();
+  sky::Input& input = engine_.System<sky::Input>();
+  EXPECT_EQ(input.ScreenHeight(), 400) << "not before the frame";
+  engine_.RunFrame(0.016f);
+  EXPECT_EQ(input.ScreenWidth(), 300);
+  EXPECT_EQ(input.ScreenHeight(), 500);
+  EXPECT_EQ(input.MousePosition(), sky::Vec2(10, 450));  // flipped in the new height
+
+  auto recorded = InputScript::Parse(recorder.Text(), "recording");
+  ASSERT_TRUE(recorded) << recorded.Error().message;
+  ASSERT_EQ(recorded->actions.size(), 2u) << recorder.Text();
+  EXPECT_EQ(recorded->actions[0].kind, ScriptAction::Kind::Resize);
+  EXPECT_EQ(recorded->actions[0].screen.width, 300);
+  EXPECT_EQ(recorded->actions[0].screen.height, 500);
+  EXPECT_EQ(recorded->actions[1].kind, ScriptAction::Kind::MouseDown);
 }
 
 TEST_F(SdlPlatformTest, MinimisePausesUntilRestoredAndCloseIsReported) {

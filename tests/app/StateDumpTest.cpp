@@ -10,6 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace skyramp {
 namespace {
@@ -78,6 +81,26 @@ TEST(StateDumpTest, WriteReportsAnUnwritablePathAndWritesJson) {
   ASSERT_TRUE(written) << written.Error().message;
   std::ifstream in(path);
   EXPECT_EQ(json::parse(in)["frame"], 0);
+}
+
+// Where a pointer on the window must go: pixels from the top-left, on the screen's own scale;
+// hidden controls are left out.
+TEST(StateDumpTest, ScreenSectionPlacesShownControlsFromTheTopLeft) {
+  uitest::UiScene ui;
+  ui.input().SetScreen(540, 960, 96);  // half the reference resolution
+  ui.ImageElement("Start", {540, 1700}, {400, 200}).AddComponent<sky::Button>();
+  ui.ImageElement("Hidden", {540, 960}, {100, 100}).AddComponent<sky::Button>();
+  ui.engine.FindObject("Hidden")->SetActive(false);
+  ui.ImageElement("Stick", {300, 300}, {380, 380}).AddComponent<sky::Joystick>();
+  ui.engine.RunFrame(0.016f);
+  const json screen = StateDump::Build(ui.engine)["screen"];
+  EXPECT_EQ(screen["width"], 540);
+  EXPECT_EQ(screen["height"], 960);
+  EXPECT_EQ(screen["dpi"], 96);
+  EXPECT_EQ(screen["targets"],
+            json::parse(R"([{"name": "Start", "x": 270, "y": 110, "width": 200, "height": 100},
+                            {"name": "Stick", "x": 150, "y": 810, "width": 190, "height": 190,
+                             "axes": [0, 0]}])"));
 }
 
 // Keys that differ only in bytes that are not UTF-8 would both be written as the same key.

@@ -280,6 +280,21 @@ TEST_F(GameManagerTest, HubWithoutItsStorageReferenceStillCountsTheRun) {
   EXPECT_TRUE(log.Texts(sky::LogLevel::Error).empty());
 }
 
+// While the game quits, a storage manager that is gone is not created again: the level cycle
+// goes on without it.
+TEST_F(GameManagerTest, LevelEndsWhileQuittingWithoutStorageGoOn) {
+  BuildScene();
+  engine.Quit();
+  engine.DestroyImmediate(storage->Object());
+  flow->StartGame();
+  flow->LevelCompleted();
+  EXPECT_EQ(flow->GameState, eGameState::Finished);
+  flow->LevelFailedNoContinue();
+  EXPECT_EQ(flow->GameState, eGameState::GameOver);
+  EXPECT_EQ(recorder->Take(), (Events{"LevelStarted", "LevelCompleted", "LevelFailedNoContinue"}));
+  EXPECT_TRUE(log.Texts(sky::LogLevel::Error).empty());
+}
+
 TEST(GameStateNamesTest, EveryValueHasItsName) {
   EXPECT_EQ(*sky::EnumNames<eGameState>::NameOf(eGameState::GamePreOver), "GamePreOver");
   EXPECT_EQ(*sky::EnumNames<eGameState>::ValueOf("IsReloading"), eGameState::IsReloading);

@@ -134,16 +134,17 @@ INSTANTIATE_TEST_SUITE_P(Frames, StorageCountDownTest,
                                          // 0.5 + 0.5 is not greater than 1: three frames a step
                                          CountDownCase{0.5f, 3, 9}));
 
-TEST_F(StorageManagerTest, CoinsAmountRaisesItsEventOncePerSetWithTheNewValue) {
+TEST_F(StorageManagerTest, CoinsAmountRaisesItsEventOncePerSetOrAddWithTheNewValue) {
   StorageManager& storage = Launch();
   std::vector<int> received;
   const sky::Connection c =
       StorageManagerBase::OnCoinsAmountChanged.Add([&](int v) { received.push_back(v); });
   storage.SetCoinsAmount(25);
   storage.SetCoinsAmount(25);
+  EXPECT_EQ(storage.AddCoinsAmount(10), 35);
   StorageManagerBase::OnCoinsAmountChanged.Remove(c);
-  EXPECT_EQ(received, (std::vector<int>{25, 25}));
-  EXPECT_EQ(storage.GetCoinsAmount(), 25);
+  EXPECT_EQ(received, (std::vector<int>{25, 25, 35}));
+  EXPECT_EQ(storage.GetCoinsAmount(), 35);
 }
 
 TEST_F(StorageManagerTest, ClearSettingsStoreBringsBackEveryDefault) {
@@ -216,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](StorageManager& s) { s.SetGameOverSessionAttempts(1); }},
         CounterCase{"TotalAttempts", [](StorageManager& s) { s.SetGameOverSessionAttempts(1); }},
         CounterCase{"TotalGameWins", [](StorageManager& s) { s.SetGameWonSessionAttempts(1); }},
-        CounterCase{"VertualCurentLevel", [](StorageManager& s) { s.StepVertualCurentLevel(); }}),
+        CounterCase{"VertualCurentLevel", [](StorageManager& s) { s.StepVertualCurentLevel(); }},
+        CounterCase{"TotalVideosWatched", [](StorageManager& s) { s.StepTotalVideosWatched(); }},
+        CounterCase{"CoinsAmount", [](StorageManager& s) { s.AddCoinsAmount(500); }}),
     [](const auto& info) { return std::string(info.param.key); });
 
 TEST_F(StorageManagerTest, UnusableStoredValueReadsAsTheDefaultWithOneWarning) {

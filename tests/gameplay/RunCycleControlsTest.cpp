@@ -2,6 +2,8 @@
 // video, the pause, and the haptics that presses and a completed level give.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/platform/PlatformSystem.h"
 #include "framework/HapticManager.h"
 #include "gameplay/HapticFeedback.h"
@@ -54,6 +56,15 @@ TEST_F(RunCycleControls, AWatchedVideoContinuesTheLevelOnce) {
   EXPECT_EQ(storage->GetTotalVideosWatched(), 1);
   Run(10);
   EXPECT_EQ(Count("LevelFailedNoContinue"), 0);
+}
+
+TEST_F(RunCycleControls, AWatchedVideoCountHoldsAtTheLargestInt) {
+  OpenReviveWithOffer();
+  storage->SetTotalVideosWatched(INT_MAX);
+  revive->m_Revive->Click();
+  Run(0.1f);
+  EXPECT_EQ(flow->CurrContinueAmount, 1);
+  EXPECT_EQ(storage->GetTotalVideosWatched(), INT_MAX);
 }
 
 TEST_F(RunCycleControls, ARefusedVideoResumesTheCountdownWhereItStood) {

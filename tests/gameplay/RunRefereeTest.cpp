@@ -3,6 +3,10 @@
 // straight into the level or to the welcome screen, the level and its continues kept).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/assets/JsonAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -60,8 +64,12 @@ struct RefereeScene : ::testing::Test {
   }
 };
 
-TEST_F(RefereeScene, ASettledLandingOnATileCompletesTheLevelWithItsScore) {
-  Storage().SetCoinsAmount(40);
+class RefereeCoinsScene : public RefereeScene, public ::testing::WithParamInterface<int> {};
+
+// The score is added to the coins, which hold at the largest int.
+TEST_P(RefereeCoinsScene, ASettledLandingOnATileCompletesTheLevelWithItsScore) {
+  const int coins = GetParam();
+  Storage().SetCoinsAmount(coins);
   Storage().SetHighScore(10000);  // a better best stays
   Flow().StartGame();
   const ScoreObj& tile = BestTile();
@@ -74,12 +82,18 @@ TEST_F(RefereeScene, ASettledLandingOnATileCompletesTheLevelWithItsScore) {
   EXPECT_EQ(Flow().GameState, eGameState::Finished);
   EXPECT_EQ(Storage().GetCurrentScore(), tile.scoreInt);
   EXPECT_EQ(Storage().GetHighScore(), 10000);
-  EXPECT_EQ(Storage().GetCoinsAmount(), 40 + tile.scoreInt);
+  const int expected = static_cast<int>(
+      std::min<std::int64_t>(std::int64_t{coins} + tile.scoreInt, std::numeric_limits<int>::max()));
+  EXPECT_EQ(Storage().GetCoinsAmount(), expected);
   EXPECT_EQ(Storage().GetCurrentLevel(), 2);
   EXPECT_EQ(Storage().GetHighScoreLevel(), 2);
   Run(3);  // decided once
-  EXPECT_EQ(Storage().GetCoinsAmount(), 40 + tile.scoreInt);
+  EXPECT_EQ(Storage().GetCoinsAmount(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Coins, RefereeCoinsScene,
+                         ::testing::Values(40, std::numeric_limits<int>::max() - 10),
+                         [](const auto& info) { return info.index == 0 ? "Few" : "NearLargest"; });
 
 TEST_F(RefereeScene, ALandingThatIsNotOnATileOrNeverSettlesFailsTheLevel) {
   struct Case {

@@ -32,6 +32,11 @@ constexpr bool kCheckResidentSize = false;
 constexpr int kReloads = 1000;
 constexpr bool kCheckResidentSize = true;
 #endif
+// The size is measured from this reload to the last. The first cycles raise the resident size
+// once (about 1 MB) without holding more: the heap keeps the high-water mark of the first play
+// and dump while its bytes in use stay flat, and each kind of play (parachute or not, steering
+// either way: six in all) first pages in its code. From then on it moves by tens of kB.
+constexpr int kWarmUpReloads = 6;
 
 // Resident set size in kB (Linux), after the allocator has handed back what it holds free.
 long ResidentKb() {
@@ -87,13 +92,12 @@ TEST(Soak, ThousandReloadsLeaveNothingBehind) {
       ASSERT_EQ(player.Failure(), "") << "reload " << n;
       const nlohmann::json counts = reload();
       ASSERT_EQ(counts, first) << "after reload " << n;
-      // Measured from half way: the first loads fill caches (text, materials, templates).
-      if (n == kReloads / 2) residentAfterWarmUp = ResidentKb();
+      if (n == kWarmUpReloads) residentAfterWarmUp = ResidentKb();
     }
     if (kCheckResidentSize) {
       const long growth = ResidentKb() - residentAfterWarmUp;
-      EXPECT_LT(growth, 1024) << "resident size grew by " << growth
-                              << " kB over the second half of the reloads";
+      EXPECT_LT(growth, 1024) << "resident size grew by " << growth << " kB from reload "
+                              << kWarmUpReloads << " to " << kReloads;
     }
     engine.Quit();
   }

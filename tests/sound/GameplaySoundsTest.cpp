@@ -10,6 +10,7 @@
 #include "sound/ScoreChime.h"
 #include "sound/WindSound.h"
 #include "tests/sound/SoundScene.h"
+#include "util/Utils.h"
 
 namespace {
 
@@ -69,6 +70,39 @@ TEST_F(ScoreChimeTest, ChimesOnceTheShownScoreHasSettled) {
   label->text = "200";
   engine->RunFrames(5, 0.1f);
   EXPECT_EQ(device->Plays().size(), 1u);
+}
+
+using EngineMuteTest = sound_test::SoundScene;
+
+TEST_F(EngineMuteTest, MutingEverySourceHoldsUntilThePlayerTogglesEffects) {
+  Manager();
+  auto& car = engine->CreateObject("Car");
+  auto* controller = car.AddComponent<sky::CarController>();
+  controller->engineRunning = true;
+  auto* source = car.AddComponent<sky::AudioSource>();
+  source->clip = Clip("Song");
+  source->loop = true;
+  auto* note = car.AddComponent<EngineSound>();
+  note->source = source;
+  note->car = controller;
+  engine->RunFrames(3, 0.1f);
+  ASSERT_TRUE(source->IsPlaying());
+  EXPECT_FALSE(source->mute);
+
+  Utils::m_AudioSources.reset();
+  Utils::MuteAllAudioSources();
+  engine->RunFrames(3, 0.1f);
+  EXPECT_TRUE(source->mute);  // the engine note does not unmute itself a frame later
+  Utils::UnMuteAllAudioSources();
+  EXPECT_FALSE(source->mute);
+
+  SoundManager::Instance()->SetSFXMute(true);
+  engine->RunFrame(0.1f);
+  EXPECT_TRUE(source->mute);
+  SoundManager::Instance()->SetSFXMute(false);
+  engine->RunFrame(0.1f);
+  EXPECT_FALSE(source->mute);
+  Utils::m_AudioSources.reset();
 }
 
 using MusicResumeTest = sound_test::SoundScene;

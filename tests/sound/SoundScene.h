@@ -51,7 +51,7 @@ class SoundScene : public testing::Test {
   void StartEngine() {
     engine.reset();
     engine = std::make_unique<sky::Engine>();
-    auto null = std::make_unique<sky::NullAudioDevice>();
+    auto null = std::make_unique<sky::NullAudioDevice>(sky::NullAudioDevice::Starts::Record);
     device = null.get();
     sky::AudioSystem::Of(*engine).SetDevice(std::move(null));
   }

@@ -249,6 +249,30 @@ TEST_F(ManifestTest, AFailedWriteLeavesTheManifestAsItWas) {
   EXPECT_EQ(log_.Lines().size(), 1u);
 }
 
+TEST_F(ManifestTest, AValueXmlCannotHoldIsRefusedAndTheManifestStaysAsItWas) {
+  const AndroidManifestFile file(Path());
+  EXPECT_EQ(file.AddNode("com.game.Key", std::string("a\x01b")).status,
+            ManifestStatus::BadArgument);
+  EXPECT_EQ(file.UpdatePackageName(std::string("com.game\x1f")).status,
+            ManifestStatus::BadArgument);
+  EXPECT_EQ(Read(), kManifest);
+  EXPECT_EQ(log_.CountOf("AndroidManifest: a value holds a control character XML cannot store; " +
+                         Path() + " is unchanged"),
+            2u);
+  // Tab and line breaks are characters XML keeps.
+  EXPECT_EQ(file.AddNode("com.game.Key", "a\tb").status, ManifestStatus::Done);
+}
+
+TEST_F(ManifestTest, SavingThroughALinkKeepsTheLink) {
+  const fs::path real = root_ / "real.xml";
+  fs::rename(Path(), real);
+  fs::create_symlink(real, Path());
+  EXPECT_EQ(AndroidManifestFile(Path()).UpdatePackageName("com.game.two").status,
+            ManifestStatus::Done);
+  EXPECT_TRUE(fs::is_symlink(Path()));
+  EXPECT_NE(Read().find("com.game.two"), std::string::npos);
+}
+
 TEST_F(ManifestTest, StatusesTellWhatHappened) {
   const AndroidManifestFile file(Path());
   EXPECT_EQ(file.FetchData(ManifestSelection::Named("com.ads.EMPTY")).status, ManifestStatus::Done);

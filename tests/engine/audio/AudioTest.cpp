@@ -166,7 +166,7 @@ struct AudioScene {
   NullAudioDevice* device;
   std::unique_ptr<AudioClip> clip = AudioClip::FromSamples(Tone(1.0, 1), 1, 22050);
   AudioScene() {
-    auto null = std::make_unique<NullAudioDevice>();
+    auto null = std::make_unique<NullAudioDevice>(NullAudioDevice::Starts::Record);
     device = null.get();
     sky::AudioSystem::Of(engine).SetDevice(std::move(null));
   }
@@ -197,6 +197,28 @@ TEST(AudioSource, PlaysOneShotsAndMainClipWithItsSettings) {
   EXPECT_NEAR(source.PlaybackTime(), 0.9, 1e-4);
   s.engine.RunFrame(0.1f);
   EXPECT_FALSE(source.IsPlaying());
+}
+
+// The device an engine starts with (a headless run without a state dump) and the window's
+// fallback: hours of silent play must not pile up a record nobody reads.
+TEST(AudioSource, ASilentDeviceKeepsNoRecordOfItsStartsByDefault) {
+  Engine engine;
+  const auto& device = dynamic_cast<const NullAudioDevice&>(sky::AudioSystem::Of(engine).Device());
+  auto clip = AudioClip::FromSamples(Tone(0.5, 1), 1, 22050);
+  auto* source = engine.CreateObject("Speaker").AddComponent<AudioSource>();
+  source->clip = clip.get();
+  for (int i = 0; i < 1000; ++i) {
+    source->Play();
+    source->PlayOneShot(clip.get(), 1.0f);
+    engine.RunFrame(0.1f);
+  }
+  EXPECT_FALSE(device.RecordsPlays());
+  EXPECT_TRUE(device.Plays().empty());
+  // It still keeps time as if it played.
+  source->Play();
+  engine.RunFrames(2, 0.1f);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_NEAR(source->PlaybackTime(), 0.2, 1e-4);
 }
 
 TEST(AudioSource, LoopsPausesAndStops) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -167,6 +168,32 @@ TEST(GlSceneLookTest, SkyFillsTheBackgroundAndFogMeetsItsHorizon) {
   // Just below the horizon the fogged floor is the horizon colour, not the floor's grey.
   EXPECT_GT(Brightness(image, 32, 66), 700);
   EXPECT_LT(Brightness(image, 32, 127), 650) << "the near floor keeps its own colour";
+}
+
+TEST(GlSceneLookTest, OverlappingParticleSystemsBlendBackToFront) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 64);
+  FloorScene scene;
+  // One large half-transparent particle each, on the camera's axis: red near, blue far.
+  auto puff = [&](const Vec3& position, const Color& colour) {
+    auto& object = scene.engine.CreateObject("Puff");
+    object.SetLocalPosition(position);
+    auto* system = object.AddComponent<ParticleSystem>();
+    system->shape = ParticleShape::Point;
+    system->rateOverTime = 0;
+    system->startSpeed = {0, 0};
+    system->startSize = {30, 30};
+    system->startLifetime = {100, 100};
+    system->startColor = {colour, colour};
+    system->Emit(1);
+  };
+  puff({0, 14, 0}, {1, 0, 0, 0.6f});
+  puff({0, 6, 0}, {0, 0, 1, 0.6f});
+  Bitmap image;
+  renderer->Render(scene.engine, {});
+  ASSERT_TRUE(renderer->ReadPixels(image));
+  // The near one drawn last is the one mostly seen.
+  const std::uint32_t centre = image.Pixel(32, 32);
+  EXPECT_GT(centre >> 24, (centre >> 8 & 255) + 40) << std::hex << centre;
 }
 
 }  // namespace

@@ -326,9 +326,13 @@ TEST_F(SettingsStoreTest, FileHeldAtOpenIsNotMovedAsideAndItsValuesComeBack) {
   auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
   EXPECT_TRUE(folder.Aside().empty());
   EXPECT_FALSE(store->IsInMemory());
-  ASSERT_EQ(capture.Texts(sky::LogLevel::Error).size(), 1u);
-  EXPECT_NE(capture.Texts(sky::LogLevel::Error)[0].find("values read as defaults"),
-            std::string::npos);
+  EXPECT_EQ(capture.Texts(sky::LogLevel::Error),
+            std::vector<std::string>{
+                "Settings store '" + folder.File() +
+                "' is not available (database is locked); until it can be read, its values "
+                "read as defaults and changes made meanwhile are used until then but never "
+                "saved (counter steps and a reset of the whole store are saved once it is "
+                "free)."});
   store->IncrementInt("GameLaunchCount");
   EXPECT_FALSE(store->Flush());  // still held
 
@@ -339,6 +343,111 @@ TEST_F(SettingsStoreTest, FileHeldAtOpenIsNotMovedAsideAndItsValuesComeBack) {
   EXPECT_EQ(capture.Texts(sky::LogLevel::Error).size(), 1u);
   store.reset();
   EXPECT_EQ(SettingsStore::OpenFolder(folder.Path())->GetInt("GameLaunchCount"), 1001);
+}
+
+struct HoldCase {
+  const char* name;
+  const char* hold;     // what the other program runs to hold the file
+  const char* release;  // and to end what it wrote meanwhile, before it closes
+};
+
+class SettingsStoreHeldAtOpenTest : public SettingsStoreTest,
+                                    public testing::WithParamInterface<HoldCase> {};
+
+// The player's values are not overwritten by changes the run made on the defaults it read while
+// another program held the file; counter adds are relative and still count.
+TEST_P(SettingsStoreHeldAtOpenTest, ChangesMadeBeforeTheFileCouldBeReadAreNotSaved) {
+  TempFolder folder;
+  Seed(folder.Path());
+  {
+    auto seed = SettingsStore::OpenFolder(folder.Path());
+    seed->SetInt("CoinsAmount", 70);
+    seed->SetInt("IsMusicMuted", 1);
+    seed->SetString("Name", "car");
+  }
+  OtherConnection other(folder.File());
+  ASSERT_EQ(other.Exec(GetParam().hold), SQLITE_OK);
+
+  sky::LogCapture capture;
+  auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+  // What game code does on the defaults it reads: best of 0 and this score, a toggle, a step.
+  EXPECT_EQ(store->GetInt("HighScore"), 0);
+  store->SetInt("HighScore", 120);
+  EXPECT_EQ(store->AddInt("CoinsAmount", 120), 120);
+  store->SetInt("IsMusicMuted", 0);
+  store->DeleteKey("Name");
+  EXPECT_EQ(store->IncrementInt("GameLaunchCount"), 1);
+  // The run sees its changes while the file cannot be read.
+  EXPECT_EQ(store->GetInt("HighScore"), 120);
+  EXPECT_EQ(store->GetInt("IsMusicMuted", -1), 0);
+  EXPECT_FALSE(store->HasKey("Name"));
+  EXPECT_FALSE(store->Flush());  // still held, with counter adds to save
+  // The other program's own change while it holds the file.
+  ASSERT_EQ(other.Exec("UPDATE settings SET value = 1005 WHERE key = 'GameLaunchCount'"),
+            SQLITE_OK);
+  ASSERT_EQ(other.Exec(GetParam().release), SQLITE_OK);
+
+  other.Close();
+  EXPECT_TRUE(store->Flush());
+  const auto info = capture.Texts(sky::LogLevel::Info);
+  EXPECT_EQ(info, std::vector<std::string>{"Settings store '" + folder.File() +
+                                           "' is available again; 2 changes kept in memory are "
+                                           "saved; 3 changes made before it could be read are "
+                                           "dropped in favour of its values."});
+  EXPECT_EQ(store->PendingWriteCount(), 0u);
+  EXPECT_EQ(store->GetInt("HighScore"), 500);
+  EXPECT_EQ(store->GetInt("CoinsAmount"), 190);
+  EXPECT_EQ(store->GetInt("GameLaunchCount"), 1006);
+  EXPECT_EQ(store->GetInt("IsMusicMuted"), 1);
+  store->SetInt("HighScore", 600);  // read now: straight to the file
+  EXPECT_EQ(store->PendingWriteCount(), 0u);
+  store.reset();
+
+  auto reopened = SettingsStore::OpenFolder(folder.Path());
+  EXPECT_EQ(reopened->GetInt("HighScore"), 600);
+  EXPECT_EQ(reopened->GetInt("CoinsAmount"), 190);
+  EXPECT_EQ(reopened->GetInt("GameLaunchCount"), 1006);
+  EXPECT_EQ(reopened->GetInt("IsMusicMuted"), 1);
+  EXPECT_EQ(reopened->GetString("Name"), "car");
+  EXPECT_TRUE(folder.Aside().empty());
+  EXPECT_EQ(capture.Texts(sky::LogLevel::Error).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, SettingsStoreHeldAtOpenTest,
+    testing::Values(HoldCase{"AgainstReaders",
+                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", ""},
+                    // The store's own journal cannot be set up while another program writes.
+                    HoldCase{"WriteLockOnAPlainJournal",
+                             "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; "
+                             "UPDATE settings SET value = value WHERE key = 'Name'",
+                             "COMMIT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reset asked for while the file was held rests on nothing the run read: it is saved, and so
+// is what the run changed after it (the file's contents were known from then on).
+TEST_F(SettingsStoreTest, ResetWhileTheFileCouldNotBeReadIsSavedWithWhatFollows) {
+  TempFolder folder;
+  Seed(folder.Path());
+  OtherConnection other(folder.File());
+  ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT"), SQLITE_OK);
+  sky::LogCapture capture;
+  {
+    auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+    store->SetInt("Before", 1);
+    store->DeleteAll();
+    store->SetInt("HighScoreLevel", 2);
+    store->IncrementInt("GameLaunchCount");
+    other.Close();
+  }  // saved on closing
+  auto reopened = SettingsStore::OpenFolder(folder.Path());
+  const auto entries = reopened->Entries();
+  std::vector<std::string> keys;
+  for (const auto& entry : entries) keys.push_back(entry.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"GameLaunchCount", "HighScoreLevel"}));
+  EXPECT_EQ(reopened->GetInt("GameLaunchCount"), 1);
+  EXPECT_EQ(reopened->GetInt("HighScoreLevel"), 2);
+  EXPECT_EQ(capture.Texts(sky::LogLevel::Error).size(), 1u);
 }
 
 // Several programs stepping one counter at once: every step counts.
@@ -373,6 +482,7 @@ TEST_F(SettingsStoreTest, CounterStepsFromSeveralProcessesAllCount) {
 struct CounterCase {
   const char* name;
   const char* storedSql;  // the value as SQL, or nullptr for an absent key
+  int amount;
   int expected;
   bool warns;
 };
@@ -380,8 +490,8 @@ struct CounterCase {
 class SettingsStoreCounterTest : public SettingsStoreTest,
                                  public testing::WithParamInterface<CounterCase> {};
 
-// The same rule whether the step goes straight to the file or waits in memory for it.
-TEST_P(SettingsStoreCounterTest, StepsOnceAndHoldsAtTheLargestInt) {
+// The same rule whether the add goes straight to the file or waits in memory for it.
+TEST_P(SettingsStoreCounterTest, AddsOnceAndHoldsWithinTheIntRange) {
   const CounterCase c = GetParam();
   for (const bool held : {false, true}) {
     SCOPED_TRACE(held ? "file held by another program" : "file free");
@@ -393,7 +503,7 @@ TEST_P(SettingsStoreCounterTest, StepsOnceAndHoldsAtTheLargestInt) {
     if (held) other.Exec("BEGIN IMMEDIATE; INSERT INTO settings VALUES('x', 1)");
 
     sky::LogCapture capture;
-    EXPECT_EQ(store->IncrementInt("Count", 0), c.expected);
+    EXPECT_EQ(store->AddInt("Count", c.amount, 0), c.expected);
     EXPECT_EQ(store->GetInt("Count", -7), c.expected);
     if (held) other.Exec("ROLLBACK");
     EXPECT_TRUE(store->Flush());
@@ -408,13 +518,47 @@ TEST_P(SettingsStoreCounterTest, StepsOnceAndHoldsAtTheLargestInt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsStoreCounterTest,
-    testing::Values(CounterCase{"Absent", nullptr, 1, false}, CounterCase{"Plain", "41", 42, false},
-                    CounterCase{"Negative", "-2147483648", -2147483647, false},
-                    CounterCase{"OneBelowLargest", "2147483646", 2147483647, false},
-                    CounterCase{"Largest", "2147483647", 2147483647, false},
-                    CounterCase{"BeyondInt", "5000000000", 1, true},
-                    CounterCase{"Text", "'12'", 1, true}, CounterCase{"Decimal", "2.5", 1, true}),
+    testing::Values(
+        CounterCase{"Absent", nullptr, 1, 1, false}, CounterCase{"Plain", "41", 1, 42, false},
+        CounterCase{"Smallest", "-2147483648", 1, -2147483647, false},
+        CounterCase{"OneBelowLargest", "2147483646", 1, 2147483647, false},
+        CounterCase{"Largest", "2147483647", 1, 2147483647, false},
+        CounterCase{"BeyondInt", "5000000000", 1, 1, true}, CounterCase{"Text", "'12'", 1, 1, true},
+        CounterCase{"Decimal", "2.5", 1, 1, true},
+        CounterCase{"AbsentByAmount", nullptr, 150, 150, false},
+        CounterCase{"ByAmount", "40", 150, 190, false},
+        CounterCase{"ByNegativeAmount", "40", -50, -10, false},
+        CounterCase{"AmountPastLargest", "2147483600", 150, 2147483647, false},
+        CounterCase{"LargestAmountOnLargest", "2147483647", 2147483647, 2147483647, false},
+        CounterCase{"AmountPastSmallest", "-2147483600", -150, -2147483648, false},
+        CounterCase{"SmallestAmountOnSmallest", "-2147483648", -2147483647 - 1, -2147483648, false},
+        CounterCase{"UnusableByAmount", "'12'", 150, 150, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another program changed the counter after this run read it: the add counts on top of that,
+// whether it reaches the file at once or waits for it.
+TEST_F(SettingsStoreTest, AnAddCountsOnTopOfWhatAnotherProgramWroteMeanwhile) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "file held by another program" : "file free");
+    TempFolder folder;
+    auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+    store->SetInt("CoinsAmount", 40);
+    OtherConnection other(folder.File());
+    EXPECT_EQ(store->GetInt("CoinsAmount"), 40);
+    if (held) {
+      ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    }
+    ASSERT_EQ(other.Exec("UPDATE settings SET value = 1000 WHERE key = 'CoinsAmount'"), SQLITE_OK);
+    sky::LogCapture quiet;
+    store->AddInt("CoinsAmount", 150);
+    if (held) {
+      ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    }
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(SettingsStore::OpenFolder(folder.Path())->GetInt("CoinsAmount"), 1150);
+  }
+}
 
 struct UnusableCase {
   const char* name;

@@ -224,6 +224,14 @@ TEST(Input, PrimaryPointerIsTheFirstFingerElseTheMouseAndKeysHaveEdges) {
   EXPECT_EQ(sky::KeyFromName("W"), sky::Key::W);
   EXPECT_EQ(sky::KeyFromName("Up"), sky::Key::Up);
   EXPECT_EQ(sky::KeyFromName("Nope"), sky::Key::Unknown);
+  for (int i = 0; i < int(sky::GamepadAxis::Count); ++i)
+    EXPECT_EQ(sky::GamepadAxisFromName(sky::GamepadAxisName(sky::GamepadAxis(i))),
+              sky::GamepadAxis(i));
+  for (int i = 0; i < int(sky::GamepadButton::Count); ++i)
+    EXPECT_EQ(sky::GamepadButtonFromName(sky::GamepadButtonName(sky::GamepadButton(i))),
+              sky::GamepadButton(i));
+  EXPECT_EQ(sky::GamepadAxisFromName("LeftZ"), sky::GamepadAxis::Count);
+  EXPECT_EQ(sky::GamepadButtonFromName(""), sky::GamepadButton::Count);
 }
 
 }  // namespace
