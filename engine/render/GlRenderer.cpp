@@ -349,7 +349,8 @@ void GlRenderer::Render(const Engine& engine, const UiDrawList& ui) {
   EnsureTarget();
   DrawScene(engine);
   DrawUi(ui);
-  if (samples_ > 0) Resolve(resolveFbo_);
+  // The single-sampled copy is made when someone reads the frame back (or a blit presents it).
+  resolved_ = samples_ == 0;
   text_.EndFrame();
   if (frame_ % kSweepEvery == 0) SweepCaches();
   hasFrame_ = true;
@@ -384,12 +385,19 @@ void GlRenderer::Resolve(unsigned targetFbo) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
+void GlRenderer::ResolveCopy() {
+  if (resolved_) return;
+  Resolve(resolveFbo_);
+  resolved_ = true;
+}
+
 void GlRenderer::Present() {
   if (window_->IsHidden()) return;
   // Our resolve draws straight into the window; a blit needs the single-sampled copy.
   if (ResolvesInShader()) {
     Resolve(0);
   } else {
+    ResolveCopy();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
@@ -402,6 +410,7 @@ void GlRenderer::Present() {
 bool GlRenderer::ReadPixels(Bitmap& out) {
   if (!hasFrame_) return false;
   window_->MakeCurrent();
+  ResolveCopy();
   glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : fbo_);
   out.width = fboWidth_;
   out.height = fboHeight_;

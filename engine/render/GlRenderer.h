@@ -54,6 +54,7 @@ class GlRenderer : public Renderer {
   Result<void> Init();
   void EnsureTarget();
   void Resolve(unsigned targetFbo);
+  void ResolveCopy();  // into the single-sampled copy, once per frame
   void DrawScene(const Engine& engine);
   struct SceneBatches;
   // Groups the renderers into draws: opaque ones by mesh, texture and highlight (the shadow pass
@@ -95,6 +96,7 @@ class GlRenderer : public Renderer {
   unsigned whiteTexture_ = 0;
   bool instancing_ = true;
   bool hasFrame_ = false;
+  bool resolved_ = true;  // the single-sampled copy holds the last frame
   std::uint64_t frame_ = 0;
   RenderStats stats_;
   unsigned program_ = 0, texture_ = 0, vao_ = 0;  // bound now, to count real switches
