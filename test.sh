@@ -14,8 +14,9 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 }
 
+# Benchmarks are built by ./bench.sh (Release); line tables (-g1) are all a failing test needs.
 echo "== normal build"
-run_suite build
+run_suite build -DSKYRAMP_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-sanitize -DSKYRAMP_SANITIZE=ON -DSKYRAMP_BENCH=OFF \

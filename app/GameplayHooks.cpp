@@ -98,7 +98,7 @@ std::string AutoplayResult(const sky::Engine& engine) {
          LevelOutcome(engine);
 }
 
-const bool kRegistered = [] {
+const bool kGameplaySectionsRegistered = [] {
   StateDump::Register("car", Car);
   StateDump::Register("aiCars", AiCars);
   RegisterAutoplay(

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DeviceActions.h"
 #include "app/InputRecorder.h"
@@ -297,9 +300,19 @@ const std::map<std::string, VerbParser, std::less<>>& VerbParsers() {
   return parsers;
 }
 
+// A script's `dt` lines give this many frames at most, all lines together.
+constexpr std::uint64_t kMaxFrameTimes = 100000000;
+
+// The `dt` lines read so far, as runs of one frame time: expanded once the whole script is read,
+// so that a few short lines cannot take memory for more frames than a script may have.
+struct FrameRuns {
+  std::vector<std::pair<float, std::uint64_t>> runs;
+  std::uint64_t frames = 0;
+};
+
 // The lines a recording starts with: `seed S`, `screen W H DPI`, `dt SECONDS [xCOUNT]` (the
 // delta time of the next COUNT frames). False when the line is an action line instead.
-bool ParseRunLine(std::string rest, InputScript& script, Status& status) {
+bool ParseRunLine(std::string rest, InputScript& script, FrameRuns& frameRuns, Status& status) {
   const std::string verb = Word(rest);
   if (verb == "seed") {
     std::uint64_t seed = 0;
@@ -319,11 +332,15 @@ bool ParseRunLine(std::string rest, InputScript& script, Status& status) {
     const bool timeOk = ParseFloat(Word(rest), seconds) && seconds >= 0 && seconds <= 10;
     const std::string repeat = Word(rest);
     const bool countOk = repeat.empty() || (repeat.size() > 1 && repeat[0] == 'x' &&
-                                            ParseCount(repeat.substr(1), count, 100000000));
-    if (!timeOk || !countOk || !rest.empty())
+                                            ParseCount(repeat.substr(1), count, kMaxFrameTimes));
+    if (!timeOk || !countOk || !rest.empty()) {
       status = Wrong("'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT");
-    else
-      script.frameTimes.insert(script.frameTimes.end(), count, seconds);
+    } else if (count > kMaxFrameTimes - frameRuns.frames) {
+      status = Wrong("the 'dt' lines give more than " + std::to_string(kMaxFrameTimes) + " frames");
+    } else {
+      frameRuns.runs.emplace_back(seconds, count);
+      frameRuns.frames += count;
+    }
   } else {
     return false;
   }
@@ -350,12 +367,13 @@ sky::Result<InputScript> InputScript::Parse(const std::string& text, const std::
   std::istringstream in(text);
   std::string raw;
   int lineNumber = 0;
+  FrameRuns frameRuns;
   while (std::getline(in, raw)) {
     ++lineNumber;
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
     Status parsed;
-    if (ParseRunLine(line, script, parsed)) {
+    if (ParseRunLine(line, script, frameRuns, parsed)) {
       if (!parsed)
         return sky::Error{file + ":" + std::to_string(lineNumber) + ": " + parsed.Error().message};
       continue;
@@ -366,6 +384,9 @@ sky::Result<InputScript> InputScript::Parse(const std::string& text, const std::
       return sky::Error{file + ":" + std::to_string(lineNumber) + ": " + parsed.Error().message};
     script.actions.push_back(std::move(a));
   }
+  script.frameTimes.reserve(frameRuns.frames);
+  for (const auto& [seconds, count] : frameRuns.runs)
+    script.frameTimes.insert(script.frameTimes.end(), count, seconds);
   return script;
 }
 

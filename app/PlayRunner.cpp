@@ -223,6 +223,41 @@ bool RegisterAutoplay(Autoplay autoplay) {
   return true;
 }
 
+namespace {
+
+// A recording's seed holds unless --seed gives one; its screen sizes the run, its frame times
+// time it.
+void TakeRecordedRun(const InputScript& script, PlayOptions& options, float& headlessDpi,
+                     std::vector<float>& frameTimes) {
+  if (script.seed && !options.seed) {
+    options.seed = script.seed;
+    sky::Random::Seed(*script.seed);
+  }
+  if (script.screen) {
+    options.width = script.screen->width;
+    options.height = script.screen->height;
+    headlessDpi = script.screen->dpi;
+  }
+  frameTimes = script.frameTimes;
+}
+
+// `sound`: the window run's sound device being opened (a headless run opens none).
+void InstallSoundAndHaptics(sky::Engine& engine, const PlayOptions& options,
+                            std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>>& sound) {
+  // Headless runs record the sounds only for a state dump to list; a window run falls back to
+  // silence without a sound device.
+  auto& audio = engine.System<sky::AudioSystem>();
+  if (sound.valid())
+    audio.SetDevice(sky::DeviceOrSilence(sound.get()));
+  else if (!options.dumpState.empty())
+    audio.SetDevice(std::make_unique<sky::NullAudioDevice>(sky::NullAudioDevice::Starts::Record));
+  // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
+  if (options.headless)
+    engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
+}
+
+}  // namespace
+
 int RunPlay(const PlayOptions& given) {
   if (const int failed = ApplyOptions(given)) return failed;
   PlayOptions options = given;
@@ -234,21 +269,9 @@ int RunPlay(const PlayOptions& given) {
     if (!loaded) return Fail(2, loaded.Error().message);
     script = std::move(*loaded);
   }
-  // A recording's seed holds unless --seed gives one; its screen sizes the run.
   float headlessDpi = kHeadlessDpi;
   std::vector<float> frameTimes;
-  if (script) {
-    if (script->seed && !options.seed) {
-      options.seed = script->seed;
-      sky::Random::Seed(*script->seed);
-    }
-    if (script->screen) {
-      options.width = script->screen->width;
-      options.height = script->screen->height;
-      headlessDpi = script->screen->dpi;
-    }
-    frameTimes = script->frameTimes;
-  }
+  if (script) TakeRecordedRun(*script, options, headlessDpi, frameTimes);
   // Before the window shows: whoever sees it may ask for a snapshot at once.
   if (!options.headless && (!options.dumpState.empty() || !options.screenshot.empty()))
     ListenForSnapshotSignals();
@@ -263,16 +286,7 @@ int RunPlay(const PlayOptions& given) {
   sky::Engine engine;
   InstallFramework(engine, dataDir);
   sky::InstallJsonAssets(engine);
-  // Headless runs record the sounds only for a state dump to list; a window run falls back to
-  // silence without a sound device.
-  auto& audio = engine.System<sky::AudioSystem>();
-  if (sound.valid())
-    audio.SetDevice(sky::DeviceOrSilence(sound.get()));
-  else if (!options.dumpState.empty())
-    audio.SetDevice(std::make_unique<sky::NullAudioDevice>(sky::NullAudioDevice::Starts::Record));
-  // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
-  if (options.headless)
-    engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
+  InstallSoundAndHaptics(engine, options, sound);
   ControlKeys keys;
   std::unique_ptr<sky::GlRenderer> lastFrame;
   if (gl && options.headless) lastFrame = std::move(gl);

@@ -81,7 +81,7 @@ std::string LevelOutcome(const sky::Engine& engine) {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kRunSectionsRegistered = [] {
   StateDump::Register("run", Run);
   StateDump::Register("haptics", Haptics);
   StateDump::Register("visibleButtons", VisibleButtons);

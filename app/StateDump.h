@@ -37,7 +37,7 @@ class StateDump {
 
 // In a .cpp of app/:  SKYRAMP_STATE_SECTION("car", [](const sky::Engine& e) { ... });
 #define SKYRAMP_STATE_SECTION_CONCAT(a, b) a##b
-#define SKYRAMP_STATE_SECTION_NAME(line) SKYRAMP_STATE_SECTION_CONCAT(skyramp_state_section_, line)
-#define SKYRAMP_STATE_SECTION(key, ...)                    \
-  static const bool SKYRAMP_STATE_SECTION_NAME(__LINE__) = \
+#define SKYRAMP_STATE_SECTION_NAME(n) SKYRAMP_STATE_SECTION_CONCAT(skyramp_state_section_, n)
+#define SKYRAMP_STATE_SECTION(key, ...)                       \
+  static const bool SKYRAMP_STATE_SECTION_NAME(__COUNTER__) = \
       ::skyramp::StateDump::RegisterStanding(key, __VA_ARGS__)

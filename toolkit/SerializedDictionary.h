@@ -102,6 +102,6 @@ bool DeclareDictionaryFields(const char* name) {
 }
 }  // namespace sky
 
-#define SKY_DICTIONARY_FIELDS(Class)                        \
-  static const bool SKY_CONCAT(sky_dictionary_, __LINE__) = \
+#define SKY_DICTIONARY_FIELDS(Class)                           \
+  static const bool SKY_CONCAT(sky_dictionary_, __COUNTER__) = \
       ::sky::DeclareDictionaryFields<Class>(#Class)

@@ -33,8 +33,8 @@ struct EnumNames {
 
 }  // namespace sky
 
-#define SKY_ENUM_NAMES(Enum, ...)                                \
-  static const bool SKY_ENUM_CONCAT(sky_enum_names_, __LINE__) = \
+#define SKY_ENUM_NAMES(Enum, ...)                                   \
+  static const bool SKY_ENUM_CONCAT(sky_enum_names_, __COUNTER__) = \
       ::sky::EnumNames<Enum>::Declare({__VA_ARGS__})
 #define SKY_ENUM_CONCAT_INNER(a, b) a##b
 #define SKY_ENUM_CONCAT(a, b) SKY_ENUM_CONCAT_INNER(a, b)

@@ -175,7 +175,7 @@ bool DeclareFields(const char* name, Decls... decls) {
 
 // The class name must be one token (use an alias for template instances).
 #define SKY_FIELDS(Class, ...)                                             \
-  static const bool SKY_CONCAT(sky_fields_, __LINE__) = [] {               \
+  static const bool SKY_CONCAT(sky_fields_, __COUNTER__) = [] {            \
     using namespace ::sky::declare;                                        \
     return ::sky::DeclareFields<Class>(#Class __VA_OPT__(, ) __VA_ARGS__); \
   }()

@@ -89,9 +89,9 @@ class ComponentRegistry {
 //   SKY_REGISTER_COMPONENT_ORDERED(GameManager, eExecutionOrder::GameManager)
 #define SKY_CONCAT_INNER(a, b) a##b
 #define SKY_CONCAT(a, b) SKY_CONCAT_INNER(a, b)
-#define SKY_REGISTER_COMPONENT(Class)                                        \
-  static const ::sky::ComponentType& SKY_CONCAT(sky_registered_, __LINE__) = \
+#define SKY_REGISTER_COMPONENT(Class)                                           \
+  static const ::sky::ComponentType& SKY_CONCAT(sky_registered_, __COUNTER__) = \
       ::sky::ComponentRegistry::Get().Register<Class>(#Class)
-#define SKY_REGISTER_COMPONENT_ORDERED(Class, order)                         \
-  static const ::sky::ComponentType& SKY_CONCAT(sky_registered_, __LINE__) = \
+#define SKY_REGISTER_COMPONENT_ORDERED(Class, order)                            \
+  static const ::sky::ComponentType& SKY_CONCAT(sky_registered_, __COUNTER__) = \
       ::sky::ComponentRegistry::Get().Register<Class>(#Class, order)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -82,7 +83,9 @@ void ParticleSystem::SimulateSelf(float span, bool restart) {
 }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) EmitOne();
+  // A full system takes nothing more: a burst of any size costs no more than its room.
+  const auto cap = static_cast<std::size_t>(std::max(0, maxParticles));
+  for (int i = 0; i < count && particles_.count < cap; ++i) EmitOne();
 }
 
 void ParticleSystem::Advance(float dt) {
@@ -99,10 +102,11 @@ void ParticleSystem::Advance(float dt) {
     if ((burst.time > from || (from == 0 && burst.time == 0)) && burst.time <= to)
       Emit(burst.count);
   rateCarry_ += static_cast<double>(rateOverTime) * dt;
-  // The small allowance keeps rounding from dropping a particle that is due.
-  const int n = static_cast<int>(rateCarry_ + 1e-6);
-  rateCarry_ -= n;
-  Emit(n);
+  // The small allowance keeps rounding from dropping a particle that is due. Every due particle
+  // leaves the carry, also those a full system drops, whose number may exceed any int.
+  const double due = std::trunc(rateCarry_ + 1e-6);
+  rateCarry_ -= due;
+  Emit(static_cast<int>(std::clamp(due, 0.0, double(std::numeric_limits<int>::max()))));
   time_ = to;
   if (time_ >= duration) {
     if (looping && duration > 0) {
@@ -118,7 +122,6 @@ void ParticleSystem::Advance(float dt) {
 }
 
 void ParticleSystem::EmitOne() {
-  if (particles_.count >= static_cast<std::size_t>(std::max(0, maxParticles))) return;
   // Position and direction in the system's own frame.
   Vec3 position{0, 0, 0}, direction{0, 0, 1};
   auto sphereDirection = [&] {

@@ -240,6 +240,12 @@ SettingsStore::Connection SettingsStore::SetUp() {
       case SQLITE_CORRUPT:
         kind = Trouble::Kind::Damaged;
         break;
+      case SQLITE_ERROR:
+        // The statements here are sound: a plain error on a file we may write comes from its
+        // content ("unsupported file format" for a header out of range), and lasts as damage
+        // does. Kept in memory instead, every later run would lose its changes too.
+        if (!readOnly_) kind = Trouble::Kind::Damaged;
+        break;
       case SQLITE_BUSY:
       case SQLITE_LOCKED:
         kind = Trouble::Kind::Busy;

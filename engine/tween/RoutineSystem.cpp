@@ -9,13 +9,13 @@
 namespace sky {
 namespace {
 
-std::uint32_t g_nextSerial = 1;
+std::uint32_t g_nextRoutinesSerial = 1;
 // Float frame deltas that add up to a wait's length end it despite rounding.
-constexpr double kTimeEpsilon = 1e-5;
+constexpr double kWaitEpsilon = 1e-5;
 
 }  // namespace
 
-RoutineSystem::RoutineSystem() : serial_(g_nextSerial++) {}
+RoutineSystem::RoutineSystem() : serial_(g_nextRoutinesSerial++) {}
 
 RoutineSystem::~RoutineSystem() {
   for (Entry& e : entries_)
@@ -59,9 +59,9 @@ bool RoutineSystem::Ready(const detail::RoutineWait& wait) const {
   using Kind = detail::RoutineWait::Kind;
   switch (wait.kind) {
     case Kind::GameTime:
-      return t.time >= wait.until - kTimeEpsilon;
+      return t.time >= wait.until - kWaitEpsilon;
     case Kind::RealTime:
-      return t.unscaledTime >= wait.until - kTimeEpsilon;
+      return t.unscaledTime >= wait.until - kWaitEpsilon;
     case Kind::Until:
       return !wait.condition || wait.condition();
     case Kind::NextFrame:

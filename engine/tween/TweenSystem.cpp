@@ -8,7 +8,7 @@ namespace {
 
 // Steps of float time that add up to a cycle's length end it despite rounding.
 constexpr float kTimeEpsilon = 1e-5f;
-std::uint32_t g_nextSerial = 1;
+std::uint32_t g_nextTweensSerial = 1;
 
 std::size_t Index(TweenClock clock) {
   return static_cast<std::size_t>(clock);
@@ -31,7 +31,7 @@ class TweenSystem::Guard {
   TweenSystem& system_;
 };
 
-TweenSystem::TweenSystem() : serial_(g_nextSerial++) {}
+TweenSystem::TweenSystem() : serial_(g_nextTweensSerial++) {}
 TweenSystem::~TweenSystem() = default;
 
 void TweenSystem::OnPhysicsStep(float fixedDelta) {

@@ -66,7 +66,7 @@ std::vector<std::string> Commands(const CodeBlock& block, const std::string& pro
   return commands;
 }
 
-struct CommandRun {
+struct DocRun {
   int exitCode;
   std::string output;  // stdout and stderr
 };
@@ -84,7 +84,7 @@ class DocExamplesTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the arguments in the test's folder, with the user's data folder inside it too.
-  CommandRun Skyramp(const std::string& arguments) const {
+  DocRun Skyramp(const std::string& arguments) const {
     const std::string out = (dir_ / "output.txt").string();
     const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
                                 "' XDG_DATA_HOME='" + dir_.string() +
@@ -108,7 +108,7 @@ TEST_F(DocExamplesTest, ReadmeHeadlessRunWorksAsWrittenAtWarningLevel) {
       for (const std::string& c : Commands(block, "build/skyramp")) commands.push_back(c);
   ASSERT_FALSE(commands.empty()) << "the README shows a headless run";
   for (const std::string& command : commands) {
-    const CommandRun run = Skyramp(command);
+    const DocRun run = Skyramp(command);
     EXPECT_EQ(run.exitCode, 0) << command << "\n" << run.output;
     EXPECT_EQ(run.output.find("[info]"), std::string::npos) << command << "\n" << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << command << "\n" << run.output;
@@ -127,7 +127,7 @@ TEST_F(DocExamplesTest, InputScriptExampleRunsAsWrittenAndStartsTheLevel) {
   }
   ASSERT_TRUE(fs::exists(dir_ / "run.script")) << "the example script";
   ASSERT_EQ(commands.size(), 1u);
-  const CommandRun run = Skyramp(commands[0]);
+  const DocRun run = Skyramp(commands[0]);
   ASSERT_EQ(run.exitCode, 0) << commands[0] << "\n" << run.output;
   const json state = ReadJson("state.json");
   EXPECT_EQ(state["gameState"], "Playing");
@@ -146,7 +146,7 @@ TEST_F(DocExamplesTest, RecordedScriptExamplesReplayAsWritten) {
   scripts[1] = "screen 540 960 160\n" + scripts[1] + "frame 600 quit\n";
   for (const std::string& script : scripts) {
     std::ofstream(dir_ / "recorded.script") << script;
-    const CommandRun run =
+    const DocRun run =
         Skyramp("--headless --input-script recorded.script --dump-state state.json");
     ASSERT_EQ(run.exitCode, 0) << script << run.output;
     const json state = ReadJson("state.json");
@@ -161,7 +161,7 @@ TEST_F(DocExamplesTest, FileFormatExamplesValidate) {
     if (block.language != "json") continue;
     const std::string file = (dir_ / ("example" + std::to_string(++checked) + ".json")).string();
     std::ofstream(file) << block.text;
-    const CommandRun run = Skyramp("validate '" + file + "'");
+    const DocRun run = Skyramp("validate '" + file + "'");
     EXPECT_EQ(run.exitCode, 0) << block.text << run.output;
   }
   EXPECT_GE(checked, 2);

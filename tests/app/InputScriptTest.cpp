@@ -144,6 +144,8 @@ TEST(InputScriptTest, MalformedLinesFailWithTheirLineNumber) {
       {"dt 0.01 5", "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
       {"dt 0.01 x200000000",
        "s:1: 'dt' needs a frame time in 0..10 seconds, then optionally xCOUNT"},
+      // Refused before any memory is taken for the frames.
+      {"dt 0.01 x100000000\ndt 0.01", "s:2: the 'dt' lines give more than 100000000 frames"},
       // The lines of a window's devices.
       {"frame 2 mouse drag 1 2", "s:1: 'mouse' is followed by down, move or up, not 'drag'"},
       {"frame 2 mouse down 1", "s:1: 'mouse down' needs two screen coordinates"},

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
+struct ManifestRun {
   int code;
   std::string out;
   std::string err;
@@ -42,12 +42,12 @@ class ManifestCommand : public ::testing::Test {
   fs::path Copy() const { return dir_ / "assets/Plugins/Android/AndroidManifest.xml"; }
 
   // skyramp manifest --file COPY ARGS (or exactly ARGS when `onCopy` is false).
-  CommandRun Run(const std::string& args, bool onCopy = true) const {
+  ManifestRun Run(const std::string& args, bool onCopy = true) const {
     const fs::path err = dir_ / "stderr.txt";
     const std::string command = std::string(SKYRAMP_BINARY) + " " +
                                 (onCopy ? "manifest --file '" + Copy().string() + "' " : "") +
                                 args + " 2>'" + err.string() + "'";
-    CommandRun run{-1, "", ""};
+    ManifestRun run{-1, "", ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[512];
@@ -63,11 +63,11 @@ class ManifestCommand : public ::testing::Test {
 
 TEST_F(ManifestCommand, ReadsTheShippedManifest) {
   const std::string before = Slurp(Shipped());
-  const CommandRun package = Run("manifest package", false);
+  const ManifestRun package = Run("manifest package", false);
   EXPECT_EQ(package.code, 0) << package.err;
   EXPECT_EQ(package.out, "com.skyramp.game\n");
   // The ads SDK key is filled into a build's copy, never into the repository's file.
-  const CommandRun key = Run("manifest get com.skyramp.ads.SDK_KEY", false);
+  const ManifestRun key = Run("manifest get com.skyramp.ads.SDK_KEY", false);
   EXPECT_EQ(key.code, 0) << key.err;
   EXPECT_EQ(key.out, "\n");
   EXPECT_EQ(Slurp(Shipped()), before);
@@ -99,7 +99,7 @@ TEST_F(ManifestCommand, EditsACopyVerbByVerb) {
       {"remove com.skyramp.game.SkyrampActivity", 3, ""},
   };
   for (const Step& step : steps) {
-    const CommandRun run = Run(step.args);
+    const ManifestRun run = Run(step.args);
     EXPECT_EQ(run.code, step.code) << step.args << "\n" << run.err;
     EXPECT_EQ(run.out, step.out) << step.args;
   }
@@ -111,9 +111,9 @@ TEST_F(ManifestCommand, EditsACopyVerbByVerb) {
 
 TEST_F(ManifestCommand, ANameWithQuotesIsOnlyItself) {
   const std::string before = Slurp(Copy());
-  const CommandRun run = Run(R"(remove "x' or 'a'='a")");
+  const ManifestRun run = Run(R"(remove "x' or 'a'='a")");
   EXPECT_EQ(run.code, 3) << run.err;
-  const CommandRun get = Run(R"(get "x' or 'a'='a")");
+  const ManifestRun get = Run(R"(get "x' or 'a'='a")");
   EXPECT_EQ(get.code, 3);
   EXPECT_EQ(Slurp(Copy()), before);
 }
@@ -122,7 +122,7 @@ TEST_F(ManifestCommand, ExitCodesForBadFilesAndCommandLines) {
   const std::string broken = "<manifest>\n<application>\n</manifest>\n";
   std::ofstream(Copy(), std::ios::binary) << broken;
   for (const char* args : {"package new.name", "get k", "add k v", "remove k"}) {
-    const CommandRun run = Run(args);
+    const ManifestRun run = Run(args);
     EXPECT_EQ(run.code, 1) << args;
     EXPECT_EQ(run.err,
               "[error] " + Copy().string() + ":3: malformed manifest: Start-end tags mismatch\n")
@@ -135,7 +135,7 @@ TEST_F(ManifestCommand, ExitCodesForBadFilesAndCommandLines) {
        {missing + "package", std::string("manifest"), std::string("manifest fly k"),
         std::string("manifest get"), std::string("manifest get a b"),
         std::string("manifest remove ''"), std::string("manifest --file")}) {
-    const CommandRun run = Run(args, false);
+    const ManifestRun run = Run(args, false);
     EXPECT_EQ(run.code, 2) << args;
     EXPECT_FALSE(run.err.empty()) << args;
     EXPECT_TRUE(run.out.empty()) << args;
@@ -143,7 +143,7 @@ TEST_F(ManifestCommand, ExitCodesForBadFilesAndCommandLines) {
 }
 
 TEST_F(ManifestCommand, TheDefaultFileFollowsTheAssetsFolder) {
-  const CommandRun set =
+  const ManifestRun set =
       Run("--assets '" + (dir_ / "assets").string() + "' manifest package com.from.assets", false);
   EXPECT_EQ(set.code, 0) << set.err;
   EXPECT_NE(Slurp(Copy()).find(R"(package="com.from.assets")"), std::string::npos);

@@ -14,16 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Flow {
+struct ReplayFlow {
   const char* name;
   const char* script;
 };
 
-void PrintTo(const Flow& flow, std::ostream* out) {
+void PrintTo(const ReplayFlow& flow, std::ostream* out) {
   *out << flow.name;
 }
 
-const Flow kFlows[] = {
+const ReplayFlow kReplayFlows[] = {
     {"complete", "time 0.5 click Tap To Start\ntime 1 hold 1 Gas\ntime 16 quit\n"},
     {"revive",
      "time 0.5 click Tap To Start\ntime 32.5 click Revive Button\ntime 34 key down Space\n"
@@ -34,7 +34,7 @@ const Flow kFlows[] = {
      "time 2 click Vibration\ntime 2.5 click CloseButton\ntime 3 quit\n"},
 };
 
-class ReplayDeterminism : public ::testing::TestWithParam<Flow> {};
+class ReplayDeterminism : public ::testing::TestWithParam<ReplayFlow> {};
 
 TEST_P(ReplayDeterminism, TwoRunsOfOneScriptDumpTheSameBytes) {
   const fs::path dir = fs::temp_directory_path() /
@@ -61,7 +61,7 @@ TEST_P(ReplayDeterminism, TwoRunsOfOneScriptDumpTheSameBytes) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flows, ReplayDeterminism, ::testing::ValuesIn(kFlows),
+INSTANTIATE_TEST_SUITE_P(Flows, ReplayDeterminism, ::testing::ValuesIn(kReplayFlows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

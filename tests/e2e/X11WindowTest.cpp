@@ -36,7 +36,7 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -282,10 +282,10 @@ TEST_F(X11Window, KeysStartTheLevelDriveTheCarAndReplayFromTheRecording) {
   game_ = 0;
   ASSERT_EQ(exitCode, 0);
 
-  const std::string text = ReadFile(recording);
+  const std::string text = ReadText(recording);
   for (const char* line : {"key down Return", "key down Space", "key up Space", "key down P"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
-  const auto windowed = nlohmann::json::parse(ReadFile(dump));
+  const auto windowed = nlohmann::json::parse(ReadText(dump));
   const auto screens = windowed["openedScreens"].dump();
   EXPECT_NE(screens.find("\"Game\""), std::string::npos) << screens;
   EXPECT_NE(windowed["car"]["position"][2].get<double>(), 0.0) << windowed["car"].dump();
@@ -295,7 +295,7 @@ TEST_F(X11Window, KeysStartTheLevelDriveTheCarAndReplayFromTheRecording) {
   ASSERT_TRUE(Shell(std::string("SDL_VIDEODRIVER=offscreen '") + SKYRAMP_BINARY +
                     "' --headless --log-level warning --data-dir '" + (dir_ / "data1").string() +
                     "' --input-script '" + recording + "' --dump-state '" + replayDump + "'"));
-  const auto replayed = nlohmann::json::parse(ReadFile(replayDump));
+  const auto replayed = nlohmann::json::parse(ReadText(replayDump));
   for (const char* section :
        {"car", "aiCars", "settings", "currentLevel", "gameState", "openedScreens", "frame"})
     EXPECT_EQ(windowed[section], replayed[section]) << section;

@@ -1,6 +1,6 @@
 // Any bytes as an audio clip file: loading ends in a clip or in one error line and a silent
 // clip. (libsndfile 1.2.0 leaks its Vorbis decoder state on some malformed Ogg files, a
-// truncated one among them: ./fuzz.sh runs this target without leak checks, and the corpus
+// truncated one among them: ./fuzz.sh suppresses that one leak (lsan.supp), and the corpus
 // holds no such file, as the sanitizer build's replay checks leaks.)
 #include <fstream>
 

@@ -28,13 +28,20 @@ void Check(bool holds, std::string_view what) {
 }
 
 const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder = [] {
     const auto path =
         std::filesystem::temp_directory_path() / ("skyramp-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
-    return path.string();
+    return Folder{path.string()};
   }();
-  return folder;
+  return folder.path;
 }
 
 std::uint8_t Reader::Byte() {

@@ -33,7 +33,8 @@ const std::vector<Target>& Targets();
 // A broken promise of the code under test: names it and aborts, so the fuzzer keeps the input.
 void Check(bool holds, std::string_view what);
 
-// A folder of this process's own (helpers and parallel tests share /tmp), created on first use.
+// A folder of this process's own (helpers and parallel tests share /tmp), created on first use
+// and removed at exit (a crashed run's stays, with the files that crashed it).
 const std::string& ScratchFolder();
 
 // Splits fuzz input into pieces: lines, bytes and numbers taken from the front.

@@ -8,9 +8,9 @@ namespace {
 using sky::Engine;
 using sky::SceneObject;
 
-int g_destroyed = 0;
+int g_sceneDestroyed = 0;
 struct Counted : sky::Component {
-  void OnDestroy() override { ++g_destroyed; }
+  void OnDestroy() override { ++g_sceneDestroyed; }
 };
 struct CountedChild : Counted {};
 
@@ -28,13 +28,13 @@ TEST(Scene, LoadTakesEffectAtFrameEndAndKeepsSurvivors) {
   sky::Ref<SceneObject> level(engine.FindObject("level"));
   sky::Ref<SceneObject> keeperRef(&keeper);
 
-  g_destroyed = 0;
+  g_sceneDestroyed = 0;
   engine.LoadScene("Main");
   EXPECT_TRUE(level);  // nothing happens before the frame ends
   engine.RunFrame(0.01f);
   EXPECT_FALSE(level);
   EXPECT_TRUE(keeperRef);
-  EXPECT_EQ(g_destroyed, 1);
+  EXPECT_EQ(g_sceneDestroyed, 1);
   EXPECT_EQ(builds, 2);
   EXPECT_NE(engine.FindObject("level"), nullptr);
   EXPECT_EQ(engine.SceneLoadCount(), 2u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/assets/FieldCodec.h"
@@ -39,6 +40,27 @@ TEST_F(ParticleSystemTest, RateAndBurstsEmitWhatTheyPromiseWithinTheMaximum) {
   ps.maxParticles = 14;
   for (int i = 0; i < 10; ++i) ps.Advance(0.01f);
   EXPECT_EQ(ps.ParticleCount(), 14u);
+}
+
+TEST_F(ParticleSystemTest, ARateOrBurstOfAnySizeFillsTheMaximumAndKeepsNoExcess) {
+  struct Case {
+    float rate;
+    int burst;
+  };
+  for (const Case& c : {Case{1e30f, 0}, Case{0, std::numeric_limits<int>::max()}}) {
+    ParticleSystem& ps = Make();
+    ps.maxParticles = 20;
+    ps.rateOverTime = c.rate;
+    ps.bursts = {{0, c.burst}};
+    ps.startLifetime = {0.05f, 0.05f};
+    ps.Play();
+    ps.Advance(0.02f);
+    EXPECT_EQ(ps.ParticleCount(), 20u) << c.rate << " " << c.burst;
+    // The particles the full system dropped are not emitted later.
+    ps.rateOverTime = 0;
+    for (int i = 0; i < 5; ++i) ps.Advance(0.02f);
+    EXPECT_EQ(ps.ParticleCount(), 0u) << c.rate << " " << c.burst;
+  }
 }
 
 TEST_F(ParticleSystemTest, ALoopingBurstFiresOncePerCycle) {

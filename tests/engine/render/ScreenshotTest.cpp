@@ -24,7 +24,7 @@ constexpr int kWidth = 270, kHeight = 480;  // a quarter of the reference: canva
 struct Rgba {
   int r, g, b, a;
 };
-Rgba At(const Bitmap& image, int x, int y) {
+Rgba RgbaAt(const Bitmap& image, int x, int y) {
   std::uint32_t p = image.Pixel(x, y);
   return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
 }
@@ -101,27 +101,27 @@ TEST(ScreenshotTest, SceneCanvasAndOverlayLandWhereTheyArePlaced) {
   ASSERT_EQ(image.width, kWidth);
   ASSERT_EQ(image.height, kHeight);
 
-  Rgba corner = At(image, 2, 2);
+  Rgba corner = RgbaAt(image, 2, 2);
   EXPECT_EQ(corner.b, 255);
   EXPECT_EQ(corner.r, 0);
-  Rgba centre = At(image, kWidth / 2, kHeight / 2);
+  Rgba centre = RgbaAt(image, kWidth / 2, kHeight / 2);
   EXPECT_GT(centre.r, 60) << "the box faces the light";
   EXPECT_LT(centre.g, 10);
   EXPECT_LT(centre.b, 10);
 
   // The badge: inside its pixel rect it is white, one pixel outside it is the clear colour.
-  EXPECT_EQ(At(image, 211, 11).g, 255);
-  EXPECT_EQ(At(image, 259, 39).g, 255);
-  EXPECT_EQ(At(image, 208, 25).r, 0);
-  EXPECT_EQ(At(image, 262, 25).r, 0);
-  EXPECT_EQ(At(image, 235, 42).r, 0);
+  EXPECT_EQ(RgbaAt(image, 211, 11).g, 255);
+  EXPECT_EQ(RgbaAt(image, 259, 39).g, 255);
+  EXPECT_EQ(RgbaAt(image, 208, 25).r, 0);
+  EXPECT_EQ(RgbaAt(image, 262, 25).r, 0);
+  EXPECT_EQ(RgbaAt(image, 235, 42).r, 0);
 
   // The label's rect is x 5..205, y 405..455 in pixels; its text (yellow outline, black face)
   // starts at the left edge and stays inside it.
   auto countIn = [&](int x0, int y0, int x1, int y1, auto match) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += match(At(image, x, y));
+      for (int x = x0; x < x1; ++x) n += match(RgbaAt(image, x, y));
     return n;
   };
   auto yellow = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b < 60; };

@@ -172,6 +172,14 @@ void WriteTruncated(const std::string& path, std::uintmax_t keep) {
   fs::resize_file(path, keep);
 }
 
+// A real store whose header gives a schema format number SQLite does not know.
+void WriteUnknownFormat(const std::string& path) {
+  SettingsStore::OpenFile(path)->SetInt("Key1", 1);
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(44);
+  file.write("\0\0\0\x63", 4);
+}
+
 class SettingsStoreBadFileTest : public SettingsStoreTest,
                                  public testing::WithParamInterface<BadFile> {};
 
@@ -203,10 +211,11 @@ TEST_P(SettingsStoreBadFileTest, IsMovedAsideAndAFreshStoreAnswersDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsStoreBadFileTest,
-    testing::Values(
-        BadFile{"Garbage", WriteGarbage},
-        BadFile{"TruncatedMidway", [](const std::string& p) { WriteTruncated(p, 6000); }},
-        BadFile{"TruncatedHeader", [](const std::string& p) { WriteTruncated(p, 60); }}),
+    testing::Values(BadFile{"Garbage", WriteGarbage},
+                    BadFile{"TruncatedMidway",
+                            [](const std::string& p) { WriteTruncated(p, 6000); }},
+                    BadFile{"TruncatedHeader", [](const std::string& p) { WriteTruncated(p, 60); }},
+                    BadFile{"UnknownFormat", WriteUnknownFormat}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, SecondBadFileInOneSecondGetsItsOwnAsideName) {
