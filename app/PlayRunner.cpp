@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/ControlKeys.h"
@@ -16,6 +18,7 @@
 #include "engine/assets/JsonAssets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -89,7 +92,8 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
 void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limits,
                InputRecorder* recorder, const PlayOptions& options) {
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  // The first frame runs at once, as a step of one period: there is no frame before it to pace.
+  std::optional<Clock::time_point> last;
   while (!limits.Reached(engine) && !engine.QuitRequested()) {
     platform.Pump();
     if (platform.CloseRequested()) break;
@@ -102,11 +106,12 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
     const int fps = engine.Time().targetFrameRate > 0 ? engine.Time().targetFrameRate : 60;
     const auto period = std::chrono::duration<double>(1.0 / fps);
     auto now = Clock::now();
-    if (now - last < period) {
-      std::this_thread::sleep_for(period - (now - last));
+    if (last && now - *last < period) {
+      std::this_thread::sleep_for(period - (now - *last));
       now = Clock::now();
     }
-    const float delta = std::chrono::duration<float>(now - last).count();
+    const float delta =
+        last ? std::chrono::duration<float>(now - *last).count() : float(period.count());
     last = now;
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
@@ -236,12 +241,14 @@ void TakeRecordedRun(const InputScript& script, PlayOptions& options, float& hea
   frameTimes = script.frameTimes;
 }
 
-void InstallSoundAndHaptics(sky::Engine& engine, const PlayOptions& options) {
-  // Headless runs open no sound device, and record the sounds only for a state dump to list; a
-  // window run falls back to silence without one.
+// `sound`: the window run's sound device being opened (a headless run opens none).
+void InstallSoundAndHaptics(sky::Engine& engine, const PlayOptions& options,
+                            std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>>& sound) {
+  // Headless runs record the sounds only for a state dump to list; a window run falls back to
+  // silence without a sound device.
   auto& audio = engine.System<sky::AudioSystem>();
-  if (!options.headless)
-    audio.SetDevice(sky::OpenAudioDevice());
+  if (sound.valid())
+    audio.SetDevice(sky::DeviceOrSilence(sound.get()));
   else if (!options.dumpState.empty())
     audio.SetDevice(std::make_unique<sky::NullAudioDevice>(sky::NullAudioDevice::Starts::Record));
   // Headless haptics are recorded (the state dump lists them) instead of rumbling a pad.
@@ -268,13 +275,18 @@ int RunPlay(const PlayOptions& given) {
   // Before the window shows: whoever sees it may ask for a snapshot at once.
   if (!options.headless && (!options.dumpState.empty() || !options.screenshot.empty()))
     ListenForSnapshotSignals();
+  // The scene file is read and the sound device opened while the window opens (a headless run
+  // opens no sound device).
+  sky::PrefetchJsonScene(options.scene);
+  std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>> sound;
+  if (!options.headless) sound = std::async(std::launch::async, sky::OpenAlDevice::Open);
   std::unique_ptr<sky::GlRenderer> gl;
   if (const int failed = OpenWindow(options, gl)) return failed;
 
   sky::Engine engine;
   InstallFramework(engine, dataDir);
   sky::InstallJsonAssets(engine);
-  InstallSoundAndHaptics(engine, options);
+  InstallSoundAndHaptics(engine, options, sound);
   ControlKeys keys;
   std::unique_ptr<sky::GlRenderer> lastFrame;
   if (gl && options.headless) lastFrame = std::move(gl);

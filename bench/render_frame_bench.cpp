@@ -92,14 +92,16 @@ struct RawFrame {
     GLuint texture;
     float specular;
   };
-  GLuint scene = 0, shadow = 0, sky = 0;
+  GLuint scene = 0, cut = 0, shadow = 0, sky = 0;
   GLuint fbo = 0, resolve = 0, shadowFbo = 0, shadowMap = 0, instances = 0, empty = 0, white = 0;
-  std::vector<Batch> colour, casters;
+  std::vector<Batch> colour, cutouts, casters;  // cutouts: textures with holes
   glm::mat4 viewProjection{1}, lightViewProjection{1}, shadowMatrix{1};
   glm::vec3 eye{0}, light{0, -1, 0};
 
   explicit RawFrame(const sky::Engine& engine) {
     scene = Program(sky::shaders::kSceneVertex, sky::shaders::kSceneFragment);
+    cut = Program(sky::shaders::kSceneVertex,
+                  sky::shaders::WithDefine(sky::shaders::kSceneFragment, "CUT_HOLES").c_str());
     shadow = Program(sky::shaders::kShadowVertex, sky::shaders::kShadowFragment);
     sky = Program(sky::shaders::kSkyVertex, sky::shaders::kSkyFragment);
     GLuint rb[3];
@@ -216,8 +218,9 @@ struct RawFrame {
     std::map<const void*, GLuint> made;
     for (auto& [mesh, shared] : meshes) vaos[mesh] = Vao(*shared);
     for (auto& [key, data] : groups) {
-      colour.push_back({vaos[key.mesh], GLsizei(key.mesh->Indices().size()), all.size() / 24,
-                        data.size() / 24, Texture(textures[key.texture], made), key.specular});
+      auto& draws = key.texture && !key.texture->Opaque() ? cutouts : colour;
+      draws.push_back({vaos[key.mesh], GLsizei(key.mesh->Indices().size()), all.size() / 24,
+                       data.size() / 24, Texture(textures[key.texture], made), key.specular});
       all.insert(all.end(), data.begin(), data.end());
     }
     for (auto& [mesh, data] : shadowGroups) {
@@ -290,28 +293,34 @@ struct RawFrame {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 
-    glUseProgram(scene);
-    auto at = [&](const char* name) { return glGetUniformLocation(scene, name); };
-    glUniformMatrix4fv(at("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(at("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform3fv(at("uLightDirection"), 1, glm::value_ptr(light));
-    glUniform3f(at("uLightColor"), 0.72f, 0.7f, 0.63f);
-    glUniform3f(at("uSkyAmbient"), 0.5f, 0.56f, 0.7f);
-    glUniform3f(at("uGroundAmbient"), 0.42f, 0.4f, 0.34f);
-    glUniform3fv(at("uCamera"), 1, glm::value_ptr(eye));
-    glUniform1f(at("uShadowStrength"), 0.62f);
-    glUniform1f(at("uShadowTexel"), 1.0f / kShadowSize);
-    glUniform3f(at("uFogColor"), 0.8f, 0.9f, 1);
-    glUniform2f(at("uFog"), 110, 430);
-    glUniform1f(at("uAlphaCut"), 0.02f);
-    glUniform1i(at("uTexture"), 0);
-    glUniform1i(at("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    Batches(colour, at("uSpecular"));
-    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    for (GLuint program : {scene, cut}) {
+      glUseProgram(program);
+      auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+      glUniformMatrix4fv(at("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniformMatrix4fv(at("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+      glUniform3fv(at("uLightDirection"), 1, glm::value_ptr(light));
+      glUniform3f(at("uLightColor"), 0.72f, 0.7f, 0.63f);
+      glUniform3f(at("uSkyAmbient"), 0.5f, 0.56f, 0.7f);
+      glUniform3f(at("uGroundAmbient"), 0.42f, 0.4f, 0.34f);
+      glUniform3fv(at("uCamera"), 1, glm::value_ptr(eye));
+      glUniform1f(at("uShadowStrength"), 0.62f);
+      glUniform1f(at("uShadowTexel"), 1.0f / kShadowSize);
+      glUniform3f(at("uFogColor"), 0.8f, 0.9f, 1);
+      glUniform2f(at("uFog"), 110, 430);
+      glUniform1f(at("uAlphaCut"), 0.02f);
+      glUniform1i(at("uTexture"), 0);
+      glUniform1i(at("uShadowMap"), 1);
+      if (program == scene) {
+        Batches(colour, at("uSpecular"));
+      } else {
+        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+        Batches(cutouts, at("uSpecular"));
+        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+      }
+    }
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve);

@@ -11,5 +11,7 @@ void InstallJsonAssets(Engine& engine);
 // The scene source alone: NotMine when there is no such file, Failed (with an error line) when
 // the file is bad.
 Engine::SceneSourceResult LoadJsonScene(Engine& engine, const std::string& name);
+// Starts reading the scene's file ahead of its load (ScenePrefetch), when it names one.
+void PrefetchJsonScene(const std::string& name);
 
 }  // namespace sky

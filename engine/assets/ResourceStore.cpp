@@ -38,6 +38,10 @@ void ResourceStore::LoadRoot() {
   for (const auto& path : provider_->ListRoot()) Load(path);
 }
 
+void ResourceStore::FinishLoads() {
+  for (const auto& asset : loaded_) asset->FinishLoad();
+}
+
 void ResourceStore::Clear() {
   loaded_.clear();
 }

@@ -16,6 +16,8 @@ class Asset : public RefTarget {
   ~Asset() override = default;
   const std::string& Name() const { return name_; }
   const std::string& Path() const { return path_; }
+  // Completes what its loader left running in the background, reporting its errors.
+  virtual void FinishLoad() {}
 
  private:
   friend class ResourceStore;
@@ -63,6 +65,10 @@ class ResourceStore {
     LoadRoot();
     return Loaded<T>();
   }
+
+  // Loaders may leave work running in the background (decoding sound): waits for all of it, so
+  // every error of the assets loaded so far is reported. Scene builds end with it.
+  void FinishLoads();
 
   // Unloads everything (tests; a fresh program start).
   void Clear();

@@ -10,6 +10,8 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldSet.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/ScenePrefetch.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
@@ -270,17 +272,22 @@ LoadResult Build(Engine& engine, const Json& document, const std::string& file, 
     // Nothing of a bad file stays; its components never had a moment.
     engine.DestroyImmediate(created.top);
     engine.EndBatch();
+    ResourceStore::Get().FinishLoads();
     return *ctx.Error();
   }
   if (roots) *roots = created.top;
   engine.EndBatch();
+  // The assets its fields asked for have finished loading: their errors come with the file's.
+  ResourceStore::Get().FinishLoads();
   return {};
 }
 
 LoadResult Load(Engine& engine, const std::string& path, SceneObject* parent,
                 std::vector<SceneObject*>* roots) {
   Json document;
-  if (LoadResult read = ReadJson(path, document); !read) return read;
+  std::optional<LoadResult> read = ScenePrefetch::Take(path, document);
+  if (!read) read = ReadJson(path, document);
+  if (!*read) return *read;
   return Build(engine, document, AssetPaths::Display(path), parent, roots);
 }
 

@@ -59,6 +59,23 @@ AudioClip::AudioClip() : serial_(g_nextSerial++) {
   (void)kLoaders;
 }
 
+// Everything a clip learns from its file, or why it cannot be played.
+Result<AudioClip::Sound> AudioClip::ReadFile(const std::string& file) {
+  auto opened = ClipReader::Open(file);
+  if (!opened) return opened.Error();
+  ClipReader& reader = **opened;
+  Sound sound;
+  sound.channels = reader.Channels();
+  sound.sampleRate = reader.SampleRate();
+  sound.streamed = double(reader.Frames()) / reader.SampleRate() > kStreamLongerThan;
+  // A long clip is not decoded here: its first and last second are, so a file cut short or
+  // damaged at either end is reported now and not in the middle of the music.
+  const bool whole = sound.streamed ? EndsDecode(reader) : ReadAll(reader, &sound.samples);
+  if (!whole) return Error{"the data ends early or cannot be decoded"};
+  sound.frames = reader.Frames();
+  return sound;
+}
+
 std::unique_ptr<AudioClip> AudioClip::Silent(std::string file) {
   std::unique_ptr<AudioClip> clip(new AudioClip());
   clip->file_ = std::move(file);
@@ -72,34 +89,41 @@ Asset* AudioClip::StandInForMissing(const std::string& path) {
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
-  auto opened = ClipReader::Open(file);
-  auto fail = [&](const std::string& why) {
-    Log::Error("Audio clip " + AssetPaths::Display(file) + ": " + why + "; it stays silent");
-    return Silent(file);
-  };
-  if (!opened) return fail(opened.Error().message);
-  std::unique_ptr<ClipReader> reader = std::move(*opened);
-
   std::unique_ptr<AudioClip> clip(new AudioClip());
   clip->file_ = file;
-  clip->channels_ = reader->Channels();
-  clip->sampleRate_ = reader->SampleRate();
-  clip->streamed_ = double(reader->Frames()) / reader->SampleRate() > kStreamLongerThan;
-  // A long clip is not decoded here: its first and last second are, so a file cut short or
-  // damaged at either end is reported now and not in the middle of the music.
-  const bool whole = clip->streamed_ ? EndsDecode(*reader) : ReadAll(*reader, &clip->samples_);
-  if (!whole) return fail("the data ends early or cannot be decoded");
-  clip->frames_ = reader->Frames();
+  AudioClip* reading = clip.get();
+  clip->reading_ = std::thread([reading, file] { reading->read_ = ReadFile(file); });
   return clip;
+}
+
+AudioClip::~AudioClip() {
+  if (reading_.joinable()) reading_.join();
+}
+
+void AudioClip::FinishLoad() {
+  Read();
+}
+
+const AudioClip::Sound& AudioClip::Read() const {
+  if (!reading_.joinable()) return sound_;
+  reading_.join();
+  if (*read_)
+    sound_ = std::move(**read_);
+  else
+    Log::Error("Audio clip " + AssetPaths::Display(file_) + ": " + read_->Error().message +
+               "; it stays silent");
+  read_.reset();
+  return sound_;
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromSamples(std::vector<std::int16_t> samples, int channels,
                                                   int sampleRate) {
   std::unique_ptr<AudioClip> clip(new AudioClip());
-  clip->channels_ = channels < 1 ? 1 : channels;
-  clip->sampleRate_ = sampleRate;
-  clip->frames_ = static_cast<std::int64_t>(samples.size()) / clip->channels_;
-  clip->samples_ = std::move(samples);
+  Sound& sound = clip->sound_;
+  sound.channels = channels < 1 ? 1 : channels;
+  sound.sampleRate = sampleRate;
+  sound.frames = static_cast<std::int64_t>(samples.size()) / sound.channels;
+  sound.samples = std::move(samples);
   return clip;
 }
 

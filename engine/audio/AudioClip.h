@@ -3,12 +3,17 @@
 // decoded once into 16-bit samples; long ones (music) have their ends checked and are streamed from
 // the file by each voice that plays them. A clip that could not be read is silent: it logged
 // one error naming its file, and playing it does nothing.
+// A file is read on a thread of its own while the loading goes on; asking the clip anything, or
+// the store finishing its loads, waits for it (not thread-safe beyond that).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Result.h"
 
 namespace sky {
 
@@ -27,29 +32,42 @@ class AudioClip : public Asset {
   // What a scene or asset file gets for a clip path with no file: a silent clip kept in the
   // resource store under that path, after one error line naming it.
   static Asset* StandInForMissing(const std::string& path);
+  ~AudioClip() override;
 
-  bool IsSilent() const { return frames_ == 0; }
-  bool IsStreamed() const { return streamed_; }
-  int Channels() const { return channels_; }
-  int SampleRate() const { return sampleRate_; }
-  std::int64_t Frames() const { return frames_; }
-  double Length() const { return sampleRate_ > 0 ? double(frames_) / sampleRate_ : 0.0; }
+  bool IsSilent() const { return Read().frames == 0; }
+  bool IsStreamed() const { return Read().streamed; }
+  int Channels() const { return Read().channels; }
+  int SampleRate() const { return Read().sampleRate; }
+  std::int64_t Frames() const { return Read().frames; }
+  double Length() const {
+    return Read().sampleRate > 0 ? double(Read().frames) / Read().sampleRate : 0.0;
+  }
   // Decoded samples (empty for streamed and silent clips).
-  const std::vector<std::int16_t>& Samples() const { return samples_; }
+  const std::vector<std::int16_t>& Samples() const { return Read().samples; }
   // The file it came from (streamed clips read it again), empty for clips made in code.
   const std::string& File() const { return file_; }
   // Unique per clip made in this process: devices key their buffers by it.
   std::uint64_t Serial() const { return serial_; }
+  // Waits for the file's reading; a file that could not be read logs its error now.
+  void FinishLoad() override;
 
  private:
+  struct Sound {
+    std::vector<std::int16_t> samples;
+    int channels = 1;
+    int sampleRate = 44100;
+    std::int64_t frames = 0;
+    bool streamed = false;
+  };
   AudioClip();
+  static Result<Sound> ReadFile(const std::string& file);
+  const Sound& Read() const;
 
-  std::vector<std::int16_t> samples_;
+  mutable Sound sound_;
+  // Joinable while the file is read; what it found waits in `read_` until first use.
+  mutable std::thread reading_;
+  mutable std::optional<Result<Sound>> read_;
   std::string file_;
-  int channels_ = 1;
-  int sampleRate_ = 44100;
-  std::int64_t frames_ = 0;
-  bool streamed_ = false;
   std::uint64_t serial_;
 };
 

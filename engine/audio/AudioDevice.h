@@ -51,7 +51,4 @@ class AudioDevice {
   virtual void Update(float unscaledDelta) = 0;
 };
 
-// The OpenAL Soft device, else (no device to open) the null device and one warning line.
-std::unique_ptr<AudioDevice> OpenAudioDevice();
-
 }  // namespace sky

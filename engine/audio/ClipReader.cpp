@@ -3,13 +3,20 @@
 #include <sndfile.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace sky {
 
 Result<std::unique_ptr<ClipReader>> ClipReader::Open(const std::string& file) {
   SF_INFO info{};
-  SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
-  if (!handle) return Error{sf_strerror(nullptr)};
+  SNDFILE* handle = nullptr;
+  {
+    // A failed open leaves its reason in one place for the whole library: one open at a time.
+    static std::mutex opening;
+    const std::lock_guard<std::mutex> lock(opening);
+    handle = sf_open(file.c_str(), SFM_READ, &info);
+    if (!handle) return Error{sf_strerror(nullptr)};
+  }
   if (info.channels < 1 || info.channels > 2) {
     sf_close(handle);
     return Error{std::to_string(info.channels) + " channels (only mono and stereo play)"};

@@ -1,6 +1,7 @@
 #pragma once
 // Reads an audio file (WAV, OGG/Vorbis, FLAC) through libsndfile as interleaved 16-bit frames.
-// Each reader has its own position, so every streamed voice can read on its own.
+// Each reader has its own position, so every streamed voice can read on its own; readers may be
+// opened and used on different threads (each reader on one at a time).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -285,10 +285,9 @@ void OpenAlDevice::Update(float) {
     if (v && v->stream) impl_->Refill(*v);
 }
 
-std::unique_ptr<AudioDevice> OpenAudioDevice() {
-  auto device = OpenAlDevice::Open();
-  if (device) return std::move(*device);
-  Log::Warning("Audio: " + device.Error().message + "; the game plays silently");
+std::unique_ptr<AudioDevice> DeviceOrSilence(Result<std::unique_ptr<OpenAlDevice>> opened) {
+  if (opened) return std::move(*opened);
+  Log::Warning("Audio: " + opened.Error().message + "; the game plays silently");
   return std::make_unique<NullAudioDevice>();
 }
 

@@ -36,4 +36,8 @@ class OpenAlDevice : public AudioDevice {
   std::unique_ptr<Impl> impl_;
 };
 
+// The device Open() gave, else (none could be opened) the null device and one warning line.
+// Open() may run on another thread; this logs, so it runs on the engine's.
+std::unique_ptr<AudioDevice> DeviceOrSilence(Result<std::unique_ptr<OpenAlDevice>> opened);
+
 }  // namespace sky

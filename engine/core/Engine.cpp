@@ -370,8 +370,15 @@ void Engine::SortedSystems() {
 
 template <class Fn>
 void Engine::ForEachSystem(Fn fn) {
-  // Index loop: a system may create another system while it runs.
-  for (std::size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
+  // A system may create another while it runs, which re-sorts the order: the walk then goes on
+  // after the one that ran, so none runs twice and a new one placed later still runs.
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
+    FrameSystem* running = systemOrder_[i];
+    fn(*running);
+    if (systemOrder_[i] != running)
+      i = std::size_t(std::find(systemOrder_.begin(), systemOrder_.end(), running) -
+                      systemOrder_.begin());
+  }
 }
 
 void Engine::RunFrame(float unscaledDelta) {

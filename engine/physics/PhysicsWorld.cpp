@@ -34,10 +34,19 @@ Collider* PartOf(const btCollisionObject* object, int index) {
   return static_cast<Rigidbody*>(object->getUserPointer())->PartAt(index);
 }
 
+// Bullet fills its pools up front; a few hundred contacts are plenty, and beyond them it takes
+// memory from the heap, with the same results.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

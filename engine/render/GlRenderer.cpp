@@ -113,6 +113,7 @@ struct GlRenderer::GpuMesh {
   std::uint64_t version = 0;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  bool translucentVertices = false;  // a vertex colour below full alpha
   std::uint64_t lastUsed = 0;
   ~GpuMesh() {
     glDeleteBuffers(1, &vbo);
@@ -130,7 +131,8 @@ struct GlRenderer::Batch {
 };
 
 struct GlRenderer::SceneBatches {
-  std::vector<Batch> shadow, opaque, transparent;
+  // Opaque draws: `solid` ones never discard, `cut` ones have texels or vertices to cut out.
+  std::vector<Batch> shadow, solid, cut, transparent;
 };
 
 struct GlRenderer::GpuTexture {
@@ -155,7 +157,8 @@ GlRenderer::~GlRenderer() {
   window_->MakeCurrent();
   meshes_.clear();
   textures_.clear();
-  for (GLuint program : {sceneProgram_, shadowProgram_, skyProgram_, uiProgram_, particleProgram_})
+  for (GLuint program : {sceneProgram_, cutProgram_, shadowProgram_, skyProgram_, uiProgram_,
+                         particleProgram_, resolveProgram_})
     glDeleteProgram(program);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteBuffers(1, &particleIbo_);
@@ -166,6 +169,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteTextures(1, &whiteTexture_);
   glDeleteTextures(1, &shadowTexture_);
+  glDeleteTextures(1, &colorTexture_);
   glDeleteRenderbuffers(1, &colorRb_);
   glDeleteRenderbuffers(1, &depthRb_);
   glDeleteRenderbuffers(1, &resolveRb_);
@@ -176,8 +180,10 @@ GlRenderer::~GlRenderer() {
 
 Result<void> GlRenderer::Init() {
   if (epoxy_gl_version() < 30) return Error{"the GL context is older than OpenGL ES 3.0"};
+  const std::string cutFragment = shaders::WithDefine(shaders::kSceneFragment, "CUT_HOLES");
   for (auto [program, vertex, fragment] :
        {std::tuple{&sceneProgram_, shaders::kSceneVertex, shaders::kSceneFragment},
+        std::tuple{&cutProgram_, shaders::kSceneVertex, cutFragment.c_str()},
         std::tuple{&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment},
         std::tuple{&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment},
         std::tuple{&uiProgram_, shaders::kUiVertex, shaders::kUiFragment},
@@ -247,6 +253,20 @@ Result<void> GlRenderer::Init() {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = maxSamples >= 4 ? 4 : 0;
+  // The driver's multisample blit may have to build its own program on the first frame; ours is
+  // one the driver has seen before. It needs multisampled textures (GL ES 3.1).
+  GLint textureSamples = 0;
+  if (samples_ > 0 && epoxy_gl_version() >= 31)
+    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textureSamples);
+  if (samples_ > 0 && textureSamples >= samples_) {
+    if (const Result<GLuint> linked = Link(shaders::kResolveVertex, shaders::kResolveFragment)) {
+      resolveProgram_ = *linked;
+      glUseProgram(resolveProgram_);
+      glUniform1i(U(resolveProgram_, "uFrame"), 0);
+      glUniform1i(U(resolveProgram_, "uSamples"), samples_);
+      glUseProgram(0);
+    }
+  }
   EnsureTarget();
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     return Error{"the render framebuffer is incomplete"};
@@ -281,15 +301,12 @@ void GlRenderer::EnsureTarget() {
   }
   if (!fbo_) {
     glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colorRb_);
     glGenRenderbuffers(1, &depthRb_);
     if (samples_ > 0) {
       glGenFramebuffers(1, &resolveFbo_);
       glGenRenderbuffers(1, &resolveRb_);
     }
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
   glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_,
                                    height_);
@@ -300,7 +317,22 @@ void GlRenderer::EnsureTarget() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  // Texture storage is immutable: a new one for every size.
+  glDeleteTextures(1, &colorTexture_);
+  colorTexture_ = 0;
+  if (ResolvesInShader()) {
+    glGenTextures(1, &colorTexture_);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colorTexture_);
+    glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples_, GL_RGBA8, width_, height_,
+                              GL_TRUE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                           colorTexture_, 0);
+  } else {
+    if (!colorRb_) glGenRenderbuffers(1, &colorRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  }
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
   fboWidth_ = width_;
   fboHeight_ = height_;
@@ -317,30 +349,68 @@ void GlRenderer::Render(const Engine& engine, const UiDrawList& ui) {
   EnsureTarget();
   DrawScene(engine);
   DrawUi(ui);
-  if (samples_ > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  }
+  // The single-sampled copy is made when someone reads the frame back (or a blit presents it).
+  resolved_ = samples_ == 0;
   text_.EndFrame();
   if (frame_ % kSweepEvery == 0) SweepCaches();
   hasFrame_ = true;
 }
 
-void GlRenderer::Present() {
-  if (window_->IsOffscreen()) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  window_->Swap();
+void GlRenderer::SetShaderResolve(bool on) {
+  if (on == shaderResolve_) return;
+  shaderResolve_ = on;
+  fboWidth_ = 0;  // the colour attachment changes kind with the next frame
+}
+
+// The resolve is no scene draw: it is left out of the frame's counts.
+void GlRenderer::Resolve(unsigned targetFbo) {
+  if (!ResolvesInShader()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  blend_ = 0;
+  glUseProgram(program_ = resolveProgram_);
+  glBindVertexArray(vao_ = emptyVao_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colorTexture_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);  // no longer read while the next frame draws
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+void GlRenderer::ResolveCopy() {
+  if (resolved_) return;
+  Resolve(resolveFbo_);
+  resolved_ = true;
+}
+
+void GlRenderer::Present() {
+  if (window_->IsHidden()) return;
+  // Our resolve draws straight into the window; a blit needs the single-sampled copy.
+  if (ResolvesInShader()) {
+    Resolve(0);
+  } else {
+    ResolveCopy();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  }
+  window_->Swap();
 }
 
 bool GlRenderer::ReadPixels(Bitmap& out) {
   if (!hasFrame_) return false;
   window_->MakeCurrent();
+  ResolveCopy();
   glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : fbo_);
   out.width = fboWidth_;
   out.height = fboHeight_;
@@ -420,6 +490,8 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   const std::size_t n = mesh->VertexCount();
   const bool hasNormals = mesh->Normals().size() == n, hasUvs = mesh->Uvs().size() == n,
              hasColors = mesh->Colors().size() == n;
+  slot->translucentVertices = hasColors && std::any_of(mesh->Colors().begin(), mesh->Colors().end(),
+                                                       [](const Color& c) { return c.a < 1; });
   std::vector<float> data;
   data.reserve(n * 12);
   for (std::size_t i = 0; i < n; ++i) {
@@ -532,33 +604,40 @@ void GlRenderer::DrawScene(const Engine& engine) {
   const float shadowTexel = 1.0f / kShadowSize;
   if (sky) DrawSky(engine, viewProjection, eye);
 
-  UseProgram(sceneProgram_);
-  glUniformMatrix4fv(U(sceneProgram_, "uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(U(sceneProgram_, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-  glUniform3fv(U(sceneProgram_, "uLightDirection"), 1, glm::value_ptr(lightDirection));
-  glUniform3fv(U(sceneProgram_, "uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(U(sceneProgram_, "uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
-  glUniform3fv(U(sceneProgram_, "uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
-  glUniform3fv(U(sceneProgram_, "uCamera"), 1, glm::value_ptr(eye));
-  glUniform1f(U(sceneProgram_, "uShadowStrength"), shadows ? light->shadowStrength : 0.0f);
-  glUniform1f(U(sceneProgram_, "uShadowTexel"), shadowTexel);
-  const Vec3 fogColor = sky ? Rgb(sky->horizonColor) : Vec3(0);
-  glUniform3fv(U(sceneProgram_, "uFogColor"), 1, glm::value_ptr(fogColor));
-  glUniform2f(U(sceneProgram_, "uFog"), sky ? sky->fogStart : 0, sky ? sky->fogEnd : 0);
-  glUniform1i(U(sceneProgram_, "uTexture"), 0);
-  glUniform1i(U(sceneProgram_, "uShadowMap"), 1);
+  // Both scene programs take the frame's light, fog and shadow map; the cut one only when used.
+  auto frameUniforms = [&](GLuint program) {
+    UseProgram(program);
+    glUniformMatrix4fv(U(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(U(program, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(U(program, "uLightDirection"), 1, glm::value_ptr(lightDirection));
+    glUniform3fv(U(program, "uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(U(program, "uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
+    glUniform3fv(U(program, "uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
+    glUniform3fv(U(program, "uCamera"), 1, glm::value_ptr(eye));
+    glUniform1f(U(program, "uShadowStrength"), shadows ? light->shadowStrength : 0.0f);
+    glUniform1f(U(program, "uShadowTexel"), shadowTexel);
+    const Vec3 fogColor = sky ? Rgb(sky->horizonColor) : Vec3(0);
+    glUniform3fv(U(program, "uFogColor"), 1, glm::value_ptr(fogColor));
+    glUniform2f(U(program, "uFog"), sky ? sky->fogStart : 0, sky ? sky->fogEnd : 0);
+    glUniform1i(U(program, "uTexture"), 0);
+    glUniform1i(U(program, "uShadowMap"), 1);
+  };
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
 
-  // Decals cut their holes; multisampled, their edges turn into partial coverage.
-  const GLint alphaCutAt = U(sceneProgram_, "uAlphaCut");
-  glUniform1f(alphaCutAt, samples_ > 0 ? 0.02f : 0.5f);
-  if (samples_ > 0) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-  DrawBatches(batches.opaque, false);
-  if (samples_ > 0) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-  glUniform1f(alphaCutAt, 0.0f);
+  // Solid draws first: with nothing to discard, the driver tests depth before shading.
+  frameUniforms(sceneProgram_);
+  DrawBatches(batches.solid, false);
+  if (!batches.cut.empty()) {
+    // Decals cut their holes; multisampled, their edges turn into partial coverage.
+    frameUniforms(cutProgram_);
+    glUniform1f(U(cutProgram_, "uAlphaCut"), samples_ > 0 ? 0.02f : 0.5f);
+    if (samples_ > 0) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    DrawBatches(batches.cut, false);
+    if (samples_ > 0) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    UseProgram(sceneProgram_);
+  }
   SetBlend(true);
   SetDepthWrite(false);
   DrawBatches(batches.transparent, false);
@@ -579,18 +658,27 @@ void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows
     bool castsShadow;
     const Texture* texture;
     float specular;
+    bool cuts;
   };
   std::vector<Item> opaque, transparent;
   static const Material fallback;
   for (MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
-    if (!r->IsEnabled() || !r->GetMesh()) continue;
     Vec3 scale;
-    GpuMesh* gpu = Upload(r->DrawnMesh(scale));
+    const std::shared_ptr<Mesh>& drawn = r->DrawnMesh(scale);
+    if (!r->IsEnabled() || !drawn) continue;
+    GpuMesh* gpu = Upload(drawn);
     if (!gpu) continue;
     const Material* m = r->GetMaterial() ? r->GetMaterial().get() : &fallback;
     Mat4 model = glm::scale(r->Object().LocalToWorld(), scale);
-    Item item{
-        gpu, m, model, 0, r->castShadows, m->GetTexture().get(), m->GetFloat(Material::kSpecular)};
+    const Texture* texture = m->GetTexture().get();
+    Item item{gpu,
+              m,
+              model,
+              0,
+              r->castShadows,
+              texture,
+              m->GetFloat(Material::kSpecular),
+              (texture && !texture->Opaque()) || gpu->translucentVertices};
     if (m->GetColor().a < 1) {
       item.depth = (view * Vec4(r->Object().Position(), 1)).z;
       item.castsShadow = false;
@@ -633,7 +721,8 @@ void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows
   if (shadows)
     for (const Item& item : opaque)
       if (item.castsShadow) batch(batches.shadow, item, false);
-  for (const Item& item : opaque) batch(batches.opaque, item, true);
+  // A mesh and texture decide whether an item cuts: alike items land in the same list.
+  for (const Item& item : opaque) batch(item.cuts ? batches.cut : batches.solid, item, true);
   for (const Item& item : transparent) {
     batches.transparent.push_back(
         {item.mesh, item.material, instances_.size() / kInstanceFloats, 1, 0});
@@ -749,7 +838,7 @@ void GlRenderer::DrawSky(const Engine& engine, const Mat4& viewProjection, const
 }
 
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass) {
-  const GLint specularAt = shadowPass ? -1 : U(sceneProgram_, "uSpecular");
+  const GLint specularAt = shadowPass ? -1 : U(program_, "uSpecular");
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   for (const Batch& b : batches) {
     if (!shadowPass) {

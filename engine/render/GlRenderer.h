@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL ES 3.0 renderer: draws into its own framebuffer at the window's drawable size
 // (multisampled when the context offers it, so a screenshot can always read the resolved frame
-// back), then copies it to the window unless it runs offscreen. Meshes and textures are uploaded
+// back), then presents it in the window unless that is hidden. Meshes and textures are uploaded
 // on first use and again whenever their version changes. Renderers sharing a mesh and a material
 // are one instanced draw; the main light's shadow map is drawn first, the sky behind everything.
 #include <memory>
@@ -41,6 +41,10 @@ class GlRenderer : public Renderer {
   int Samples() const { return samples_; }  // multisampling of the frame, 0 when none
   // Off: one draw per renderer (the same picture, for comparison).
   void SetInstancing(bool on) { instancing_ = on; }
+  // Whether the multisampled frame is resolved by our own program (GL ES 3.1 contexts) rather
+  // than by a framebuffer blit; off: always the blit (the same picture, for comparison).
+  bool ResolvesInShader() const { return resolveProgram_ != 0 && shaderResolve_; }
+  void SetShaderResolve(bool on);
 
  private:
   struct GpuMesh;
@@ -49,10 +53,13 @@ class GlRenderer : public Renderer {
   explicit GlRenderer(std::unique_ptr<GlWindow> window);
   Result<void> Init();
   void EnsureTarget();
+  void Resolve(unsigned targetFbo);
+  void ResolveCopy();  // into the single-sampled copy, once per frame
   void DrawScene(const Engine& engine);
   struct SceneBatches;
   // Groups the renderers into draws: opaque ones by mesh, texture and highlight (the shadow pass
-  // by mesh alone), transparent ones one by one, back to front; fills the instance buffer.
+  // by mesh alone), those that may cut holes apart from the solid ones; transparent ones one by
+  // one, back to front. Fills the instance buffer.
   void BatchScene(const Engine& engine, const Mat4& view, bool shadows, SceneBatches& batches);
   Mat4 DrawShadowMap(const Camera& camera, const DirectionalLight& light,
                      const Vec3& lightDirection, const std::vector<Batch>& batches);
@@ -75,8 +82,11 @@ class GlRenderer : public Renderer {
   int samples_ = 0;
   unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   unsigned resolveFbo_ = 0, resolveRb_ = 0;  // single-sampled copy when multisampling
+  unsigned colorTexture_ = 0;                // the multisampled colour, when resolved in shader
+  unsigned resolveProgram_ = 0;
+  bool shaderResolve_ = true;
   int fboWidth_ = 0, fboHeight_ = 0;
-  unsigned sceneProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0;
+  unsigned sceneProgram_ = 0, cutProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   unsigned instanceVbo_ = 0, emptyVao_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0;
@@ -86,6 +96,7 @@ class GlRenderer : public Renderer {
   unsigned whiteTexture_ = 0;
   bool instancing_ = true;
   bool hasFrame_ = false;
+  bool resolved_ = true;  // the single-sampled copy holds the last frame
   std::uint64_t frame_ = 0;
   RenderStats stats_;
   unsigned program_ = 0, texture_ = 0, vao_ = 0;  // bound now, to count real switches

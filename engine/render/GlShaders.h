@@ -2,7 +2,17 @@
 // GLSL ES 3.00 sources of the GL renderer's programs. Scene meshes are drawn instanced: each
 // instance brings its model matrix in attributes 4..7, its material's colour in 8 and texture
 // scale and offset in 9.
+#include <cstring>
+#include <string>
+
 namespace sky::shaders {
+
+// `source` with `#define name` after its version line.
+inline std::string WithDefine(const char* source, const char* name) {
+  const char* line = std::strchr(source, '\n');
+  const std::size_t head = line ? std::size_t(line - source) + 1 : std::strlen(source);
+  return std::string(source, head) + "#define " + name + "\n" + (source + head);
+}
 
 inline const char* kSceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -43,7 +53,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
 uniform sampler2D uTexture;
-uniform float uAlphaCut;  // texels below this alpha are holes (decals)
+uniform float uAlphaCut;  // with CUT_HOLES: texels below this alpha are holes (decals)
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uShadowStrength;
@@ -72,7 +82,10 @@ float Lit() {
 
 void main() {
   vec4 base = vColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#ifdef CUT_HOLES
+  // Only where a draw needs it: a program that may discard has its depth tested after shading.
   if (base.a < uAlphaCut) discard;
+#endif
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uCamera - vWorld);
   if (dot(n, toEye) < 0.0) n = -n;  // the inside of a dome or the back of a plane
@@ -163,5 +176,26 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() { outColor = texture(uTexture, vUv) * vColor; })";
+
+// The multisampled frame averaged sample by sample into a plain one. GLSL ES 3.10, for its
+// multisampled textures; without them the renderer resolves by a framebuffer blit instead.
+inline const char* kResolveVertex = R"(#version 310 es
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+inline const char* kResolveFragment = R"(#version 310 es
+precision highp float;
+precision highp sampler2DMS;
+uniform sampler2DMS uFrame;
+uniform int uSamples;
+out vec4 outColor;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 sum = vec4(0.0);
+  for (int i = 0; i < uSamples; ++i) sum += texelFetch(uFrame, p, i);
+  outColor = sum / float(uSamples);
+})";
 
 }  // namespace sky::shaders

@@ -16,7 +16,8 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options)
   (void)glLibraryHeld;
   std::unique_ptr<GlWindow> window(new GlWindow());
   const char* driver = SDL_GetCurrentVideoDriver();
-  window->offscreen_ = options.hidden || (driver && std::strcmp(driver, "offscreen") == 0);
+  window->hidden_ = options.hidden;
+  const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -25,7 +26,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options)
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own framebuffer
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (window->offscreen_) flags |= SDL_WINDOW_HIDDEN;
+  if (options.hidden || offscreen) flags |= SDL_WINDOW_HIDDEN;
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (!window->window_) return fail("cannot create a window");

@@ -32,8 +32,9 @@ class GlWindow {
   void WindowSize(int& width, int& height) const;
   void MakeCurrent();
   void Swap();
-  // True for the offscreen driver or a hidden window: nothing is ever presented.
-  bool IsOffscreen() const { return offscreen_; }
+  // Asked for hidden (a headless screenshot's renderer): nothing is ever presented. The offscreen
+  // driver's windows are never shown either, but a window run still presents to their surface.
+  bool IsHidden() const { return hidden_; }
   std::uint32_t Id() const;
   SDL_Window* Handle() const { return window_; }
 
@@ -41,7 +42,7 @@ class GlWindow {
   GlWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  bool offscreen_ = false;
+  bool hidden_ = false;
 };
 
 }  // namespace sky

@@ -34,8 +34,14 @@ const std::shared_ptr<Mesh>& UnitPrimitive(const std::string& primitive) {
 
 }  // namespace
 
+const std::shared_ptr<Mesh>& MeshRenderer::GetMesh() const {
+  if (designPending_) BuildDesign();
+  return mesh_;
+}
+
 const std::shared_ptr<Mesh>& MeshRenderer::DrawnMesh(Vec3& scale) const {
-  if (unitMesh_ && mesh_ && mesh_->Id() == designedId_ && mesh_->Version() == designedVersion_) {
+  if (designPending_ ||
+      (unitMesh_ && mesh_ && mesh_->Id() == designedId_ && mesh_->Version() == designedVersion_)) {
     scale = unitScale_;
     return unitMesh_;
   }
@@ -43,21 +49,17 @@ const std::shared_ptr<Mesh>& MeshRenderer::DrawnMesh(Vec3& scale) const {
   return mesh_;
 }
 
-void MeshRenderer::ApplyDesign() {
+void MeshRenderer::BuildDesign() const {
+  designPending_ = false;
   const Vec3 s = size;
-  unitMesh_ = UnitPrimitive(primitive);
   if (primitive == "Box") {
     mesh_ = Primitives::Box(s);
-    unitScale_ = s;
   } else if (primitive == "Plane") {
     mesh_ = Primitives::Plane(s.x, s.z);
-    unitScale_ = {s.x, 1, s.z};
   } else if (primitive == "Cylinder") {
     mesh_ = Primitives::Cylinder(s.x * 0.5f, s.y);
-    unitScale_ = {s.x, s.y, s.x};
-  } else if (primitive == "Sphere" || primitive == "Dome") {
-    // Diameter across; the height is the diameter unless given.
-    const float height = s.y > 0 ? s.y : s.x;
+  } else {
+    const float height = unitScale_.y;
     mesh_ = primitive == "Sphere" ? Primitives::Sphere(s.x * 0.5f) : Primitives::Dome(s.x * 0.5f);
     if (height != s.x) {
       std::vector<Vec3> squashed = mesh_->Positions();
@@ -65,12 +67,31 @@ void MeshRenderer::ApplyDesign() {
       mesh_->SetPositions(std::move(squashed));
       mesh_->RecalculateNormals();
     }
-    unitScale_ = {s.x, height, s.x};
+  }
+  designedId_ = mesh_->Id();
+  designedVersion_ = mesh_->Version();
+}
+
+void MeshRenderer::ApplyDesign() {
+  const Vec3 s = size;
+  unitMesh_ = UnitPrimitive(primitive);
+  if (primitive == "Box") {
+    unitScale_ = s;
+  } else if (primitive == "Plane") {
+    unitScale_ = {s.x, 1, s.z};
+  } else if (primitive == "Cylinder") {
+    unitScale_ = {s.x, s.y, s.x};
+  } else if (primitive == "Sphere" || primitive == "Dome") {
+    // Diameter across; the height is the diameter unless given.
+    unitScale_ = {s.x, s.y > 0 ? s.y : s.x, s.x};
   } else if (!primitive.empty()) {
     Log::Error("MeshRenderer on '" + Object().Name() + "': unknown primitive '" + primitive +
                "' (Box, Plane, Cylinder, Sphere, Dome)");
   }
-  if (mesh_ && unitMesh_) designedId_ = mesh_->Id(), designedVersion_ = mesh_->Version();
+  if (unitMesh_) {
+    mesh_.reset();
+    designPending_ = true;
+  }
   materials_.clear();
   for (const Ref<MaterialAsset>& asset : materialAssets)
     if (MaterialAsset* a = asset.Get()) materials_.push_back(a->Get());

@@ -26,12 +26,17 @@ class MeshRenderer : public Component {
   Color color{1, 1, 1, 1};  // when no material asset is given
   void ApplyDesign();
 
-  const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
-  void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  // The designed primitive's own mesh is made on the first ask: until then nothing can have
+  // edited it, and the renderer draws the shared unit mesh.
+  const std::shared_ptr<Mesh>& GetMesh() const;
+  void SetMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    designPending_ = false;
+  }
 
   // What the renderer draws: while the mesh is the designed primitive, unedited, it is the
   // primitive's shared unit mesh scaled by `scale`, so every box (or cylinder...) of a material
-  // is one instanced draw; otherwise the mesh itself with scale (1, 1, 1).
+  // is one instanced draw; otherwise the mesh itself with scale (1, 1, 1). Empty: nothing.
   const std::shared_ptr<Mesh>& DrawnMesh(Vec3& scale) const;
 
   // Whether the shadow map sees this mesh (flat ground needs not cast).
@@ -46,9 +51,12 @@ class MeshRenderer : public Component {
   }
 
  private:
-  std::shared_ptr<Mesh> mesh_;
-  std::shared_ptr<Mesh> unitMesh_;  // the designed primitive at unit size
-  std::uint64_t designedId_ = 0, designedVersion_ = 0;
+  void BuildDesign() const;
+
+  mutable std::shared_ptr<Mesh> mesh_;
+  mutable bool designPending_ = false;  // mesh_ is the design, not made yet
+  std::shared_ptr<Mesh> unitMesh_;      // the designed primitive at unit size
+  mutable std::uint64_t designedId_ = 0, designedVersion_ = 0;
   Vec3 unitScale_{1, 1, 1};
   std::vector<std::shared_ptr<Material>> materials_;
 };

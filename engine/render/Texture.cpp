@@ -39,6 +39,9 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   const std::size_t need = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4;
   rgba.resize(need, 255);  // a short buffer reads as white rather than past its end
   image_ = Bitmap{std::max(width, 0), std::max(height, 0), std::move(rgba)};
+  opaque_ = true;
+  for (std::size_t i = 3; i < image_.rgba.size() && opaque_; i += 4)
+    opaque_ = image_.rgba[i] == 255;
   ++version_;
 }
 

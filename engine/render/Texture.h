@@ -32,6 +32,8 @@ class Texture {
   int Height() const { return image_.height; }
   const Bitmap& Pixels() const { return image_; }
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  // Every texel at full alpha: nothing drawn with it can be cut out.
+  bool Opaque() const { return opaque_; }
 
   bool Repeat() const { return repeat_; }
   void SetRepeat(bool repeat) { repeat_ = repeat; }
@@ -42,6 +44,7 @@ class Texture {
   std::uint64_t id_;
   std::uint64_t version_ = 1;
   Bitmap image_;
+  bool opaque_ = true;
   bool repeat_ = true;
   bool smooth_ = true;
 };

@@ -126,30 +126,38 @@ TEST(AudioClip, ResourceStoreLoadsClipFilesOnceByPath) {
   store.SetProvider(nullptr);
 }
 
-TEST(AudioClip, AMissingClipInASceneIsSilentAndTheSceneStillLoads) {
-  TempFolder dir;
-  sky::ResourceStore& store = sky::ResourceStore::Get();
-  store.Clear();
-  store.SetProvider(std::make_unique<sky::JsonAssetProvider>(dir.Folder()));
-  const char* text = R"({"objects": [
-    {"id": 1, "name": "A", "components": [{"type": "AudioSource", "fields": {"clip": "Audio/Gone"}}]},
-    {"id": 2, "name": "B", "components": [{"type": "AudioSource", "fields": {"clip": "Audio/Gone"}}]}
-  ]})";
-  sky::Json document;
-  ASSERT_TRUE(sky::SceneFile::ParseJson(text, "scene.json", document));
-  Engine engine;
-  sky::LogCapture log;
-  ASSERT_TRUE(sky::SceneFile::Build(engine, document, "scene.json"));
-  auto errors = log.Texts(sky::LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);  // once per clip, not per reference
-  EXPECT_NE(errors[0].find("Audio/Gone"), std::string::npos) << errors[0];
-  auto* source = engine.FindObject("B")->GetComponent<AudioSource>();
-  ASSERT_TRUE(source->clip);
-  EXPECT_TRUE(source->clip->IsSilent());
-  source->Play();
-  EXPECT_FALSE(source->IsPlaying());
-  store.Clear();
-  store.SetProvider(nullptr);
+// A bad file is read on a thread of its own: its error still comes with the scene's load.
+TEST(AudioClip, AMissingOrBadClipInASceneLogsWithTheLoadAndIsSilent) {
+  for (const char* clip : {"Audio/Gone", "Audio/Noise"}) {
+    SCOPED_TRACE(clip);
+    TempFolder dir;
+    fs::create_directories(dir.File("Audio"));
+    std::ofstream(dir.File("Audio/Noise.ogg")) << "not a sound file at all";
+    sky::ResourceStore& store = sky::ResourceStore::Get();
+    store.Clear();
+    store.SetProvider(std::make_unique<sky::JsonAssetProvider>(dir.Folder()));
+    const std::string text = std::string(R"({"objects": [
+      {"id": 1, "name": "A", "components": [{"type": "AudioSource", "fields": {"clip": ")") +
+                             clip + R"("}}]},
+      {"id": 2, "name": "B", "components": [{"type": "AudioSource", "fields": {"clip": ")" +
+                             clip + R"("}}]}
+    ]})";
+    sky::Json document;
+    ASSERT_TRUE(sky::SceneFile::ParseJson(text, "scene.json", document));
+    Engine engine;
+    sky::LogCapture log;
+    ASSERT_TRUE(sky::SceneFile::Build(engine, document, "scene.json"));
+    auto errors = log.Texts(sky::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);  // once per clip, not per reference
+    EXPECT_NE(errors[0].find(clip), std::string::npos) << errors[0];
+    auto* source = engine.FindObject("B")->GetComponent<AudioSource>();
+    ASSERT_TRUE(source->clip);
+    EXPECT_TRUE(source->clip->IsSilent());
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+    store.Clear();
+    store.SetProvider(nullptr);
+  }
 }
 
 // A scene with an audio system on a null device, and a clip of `seconds`.

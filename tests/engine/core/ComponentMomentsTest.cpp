@@ -75,6 +75,39 @@ TEST_F(ComponentMoments, FirstTickOfALoadedSceneRunsBeforeTheFrameStartsItsInput
   EXPECT_EQ(g_events, (std::vector<std::string>{"a:first", "frame start", "a:tick", "a:after"}));
 }
 
+// A system that creates another the first time it draws, as the render system creates the
+// overlay on first use. The new one re-sorts the order; it may sort before or after the first.
+template <sky::SystemOrder kOrder>
+struct LateSystem : sky::FrameSystem {
+  sky::SystemOrder Priority() const override { return kOrder; }
+  void OnRender() override { g_events.push_back("late draws"); }
+};
+
+template <sky::SystemOrder kNewOrder>
+struct CreatingSystem : sky::FrameSystem {
+  sky::SystemOrder Priority() const override { return sky::SystemOrder::Render; }
+  void OnRender() override {
+    g_events.push_back("creator draws");
+    Owner().System<LateSystem<kNewOrder>>();
+  }
+};
+
+TEST_F(ComponentMoments, SystemCreatedMidStepRunsNoSystemTwice) {
+  constexpr auto kAfterRender = sky::SystemOrder(int(sky::SystemOrder::Render) + 1);
+  Engine before, after;
+  before.AddSystem(std::make_unique<CreatingSystem<sky::SystemOrder::Default>>());
+  after.AddSystem(std::make_unique<CreatingSystem<kAfterRender>>());
+  before.RunFrame(0.02f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"creator draws"}));
+  g_events.clear();
+  after.RunFrame(0.02f);
+  // Created later in the order: it still draws in the step that created it.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"creator draws", "late draws"}));
+  g_events.clear();
+  before.RunFrame(0.02f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"late draws", "creator draws"}));
+}
+
 TEST_F(ComponentMoments, PhysicsTicksFollowAccumulatedGameTime) {
   engine.Time().fixedDelta = 0.02f;
   Add(engine.CreateObject("o"), "a");

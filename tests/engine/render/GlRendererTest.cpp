@@ -106,6 +106,51 @@ TEST(GlRendererTest, MaterialTextureOffsetScrollsTheSampledTexels) {
   EXPECT_EQ(At(image, 56, 32).r, 0);
 }
 
+// Texels or vertex colours below full alpha cut holes (decals); every other draw goes without
+// the cut, so a fault in telling them apart fills the holes.
+TEST(GlRendererTest, TexelsAndVertexColoursBelowFullAlphaCutHoles) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 64);
+  struct Case {
+    const char* name;
+    std::uint8_t leftAlpha;  // of the left texel; the right one is white and whole
+    float vertexAlpha;       // of every vertex colour; < 0: the mesh has none
+    bool leftHole, rightHole;
+  };
+  const Case cases[] = {
+      {"solid texture", 255, -1, false, false},
+      {"texture with a hole", 0, -1, true, false},
+      {"vertex colours without alpha", 255, 0, true, true},
+      {"vertex colours at full alpha", 255, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.box->Object().SetActive(false);
+    f.engine.FindObject("Light")->SetActive(false);  // unlit: ambient white
+    auto texture = std::make_shared<Texture>(
+        2, 1, std::vector<std::uint8_t>{255, 255, 255, c.leftAlpha, 255, 255, 255, 255});
+    texture->SetSmooth(false);
+    f.red->SetColor({1, 1, 1, 1});
+    f.red->SetTexture(texture);
+    auto& plane = f.engine.CreateObject("Plane");
+    plane.SetLocalPosition({0, 0, 1});
+    plane.SetLocalEulerAngles({-90, 0, 0});
+    auto mesh = Primitives::Plane(4, 4);
+    if (c.vertexAlpha >= 0)
+      mesh->SetColors(std::vector<Color>(mesh->VertexCount(), Color{1, 1, 1, c.vertexAlpha}));
+    auto* quad = plane.AddComponent<MeshRenderer>();
+    quad->SetMesh(mesh);
+    quad->SetMaterial(f.red);
+
+    Bitmap image;
+    renderer->Render(f.engine, {});
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    // A hole shows the blue clear colour; the plane is white.
+    EXPECT_EQ(At(image, 8, 32).r, c.leftHole ? 0 : 255);
+    EXPECT_EQ(At(image, 56, 32).r, c.rightHole ? 0 : 255);
+  }
+}
+
 TEST(GlRendererTest, RenderSystemDrawsUiOverTheSceneAndSavesPng) {
   SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 100, 100);
   Fixture f;

@@ -123,6 +123,30 @@ TEST(GlSceneLookTest, InstancedDrawsGiveTheSinglePictureInFewerCalls) {
   EXPECT_LE(differing, 12) << "worst difference " << worst;
 }
 
+TEST(GlSceneLookTest, ResolvingInOurShaderGivesTheDriversPicture) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 96, 96);
+  if (renderer->Samples() == 0 || !renderer->ResolvesInShader())
+    GTEST_SKIP() << "no multisampled textures here: the blit is the only resolve";
+  FloorScene scene;
+  scene.engine.FindObject("Sun")->SetLocalEulerAngles({55, 30, 0});
+  // Slanted edges, where the samples of a pixel differ.
+  scene.AddBox({0, 1, 0}, {6, 2, 3}).SetLocalEulerAngles({0, 33, 0});
+  Bitmap ours, blitted;
+  renderer->Render(scene.engine, {});
+  ASSERT_TRUE(renderer->ReadPixels(ours));
+  renderer->SetShaderResolve(false);
+  renderer->Render(scene.engine, {});
+  ASSERT_TRUE(renderer->ReadPixels(blitted));
+  EXPECT_FALSE(renderer->ResolvesInShader());
+
+  // The same average of the samples, rounding aside.
+  int worst = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x)
+      worst = std::max(worst, std::abs(Brightness(ours, x, y) - Brightness(blitted, x, y)));
+  EXPECT_LE(worst, 3);
+}
+
 TEST(GlSceneLookTest, SkyFillsTheBackgroundAndFogMeetsItsHorizon) {
   SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 128);
   FloorScene scene;
