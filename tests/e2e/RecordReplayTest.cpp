@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -126,8 +127,11 @@ struct DevicePlay {
 
 // Plays a window run through SDL's event queue, as a player at the devices would: each step
 // waits until the game is ready for it and pushes its events, which the window takes at its next
-// frame. Mouse tap on "Tap To Start", gas on the pad's South with its stick a little right, the
-// parachute on East, then the joystick dragged right by a finger and left by the mouse.
+// frame. Mouse tap on "Tap To Start", gas on the pad's South with its stick a little right at
+// first, the parachute on East once the car has left the ramp, then the joystick dragged right by
+// a finger and left by the mouse. A window's frames are as long as the machine makes them (up to
+// a third of a second of game time on a busy one), so the steps wait on game time and game
+// state, never on frame counts: the car takes the same path at any frame rate.
 class DevicePlayer : public sky::FrameSystem {
  public:
   // `play` outlives the run (the engine and this system do not).
@@ -136,7 +140,7 @@ class DevicePlayer : public sky::FrameSystem {
   void OnFrameEnd() override {
     int& step = play_.step;
     sky::Engine& engine = Owner();
-    const std::uint64_t frame = engine.Time().frameCount;
+    const double now = engine.Time().time;
     const PlayerController* car = PlayerController::Instance();
     auto centre = [&](const char* name) -> std::optional<sky::Vec2> {
       sky::SceneObject* object = engine.FindObject(name);  // shown ones only
@@ -144,12 +148,24 @@ class DevicePlayer : public sky::FrameSystem {
     };
     auto next = [&] {
       ++step;
-      since_ = frame;
+      since_ = now;
+      reach_ = 0;
     };
-    const std::uint64_t in = frame - since_;
+    const double in = now - since_;  // game seconds since the step began
+    // How far a drag that takes `seconds` has come; a drag is pushed only as it moves on.
+    auto drag = [&](double seconds) -> std::optional<float> {
+      const float reach = float(std::min(1.0, in / seconds));
+      if (reach <= reach_) return std::nullopt;
+      return reach_ = reach;
+    };
+    if (car && car->State == CarState::Fly) {
+      if (!flyingSince_) flyingSince_ = now;
+    } else {
+      flyingSince_.reset();
+    }
     switch (step) {
       case 0:
-        if (frame < 20 || !centre("Tap To Start")) return;
+        if (now < 0.5 || !centre("Tap To Start")) return;
         at_ = *centre("Tap To Start");
         Mouse(SDL_MOUSEBUTTONDOWN, at_);
         return next();
@@ -160,43 +176,61 @@ class DevicePlayer : public sky::FrameSystem {
         if (!centre("Gas")) return;
         Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
         Stick(5000);
+        gasAt_ = now;
         return next();
       case 3:
-        if (in < 60) return;
+        // Held longer, the stick steers the car off the ramp's side onto a rival's ramp.
+        if (in < 0.2) return;
         Stick(0);
-        Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
         return next();
       case 4:
-        if (!car || car->State != CarState::Fly) return;
-        Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+        // A second of gas; held for sixty frames instead, it would be up to twenty seconds.
+        if (now - gasAt_ < 1) return;
+        Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
         return next();
       case 5:
-        Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B);
+        // In the air for a while: off the lip, not just over the gap beside the ramp, a spell
+        // that ends back on a ramp and takes the parachute down. Or already down.
+        if (!car ||
+            (car->State != CarState::Ground && (!flyingSince_ || now - *flyingSince_ < 0.4)))
+          return;
+        Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
         return next();
       case 6:
-        if (!centre("Joystick")) return;
+        Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B);
+        return next();
+      case 7:
+        // The joystick shows under the open parachute and on the ground; back on a ramp it
+        // would hide, and let go of the finger.
+        if (!centre("Joystick") || !car ||
+            !(car->IsParachuteOpen || car->State == CarState::Ground))
+          return;
         at_ = *centre("Joystick");
         Finger(SDL_FINGERDOWN, at_);
         return next();
-      case 7:
+      case 8:
         if (const auto* stick = engine.FindObject("Joystick"))
           play_.steered =
               std::max(play_.steered, stick->GetComponent<sky::Joystick>()->Horizontal());
-        if (in > 40) {
+        if (in > 0.7) {
           Finger(SDL_FINGERUP, at_);
           return next();
         }
-        if (in <= 10) Finger(SDL_FINGERMOTION, at_ + sky::Vec2(5.5f * float(in), 0));
+        if (const auto reach = drag(0.2)) Finger(SDL_FINGERMOTION, at_ + sky::Vec2(55 * *reach, 0));
         return;
-      case 8:
+      case 9:
         Mouse(SDL_MOUSEBUTTONDOWN, at_);
         return next();
-      case 9:
-        if (in <= 8) return Mouse(SDL_MOUSEMOTION, at_ - sky::Vec2(4 * float(in), 0));
+      case 10:
+        if (reach_ < 1) {
+          if (const auto reach = drag(0.15))
+            Mouse(SDL_MOUSEMOTION, at_ - sky::Vec2(32 * *reach, 0));
+          return;
+        }
         Mouse(SDL_MOUSEBUTTONUP, at_ - sky::Vec2(32, 0));
         return next();
-      case 10: {
-        if (in < 10) return;
+      case 11: {
+        if (in < 0.2) return;
         // The window is closed: the run ends here, its frames all recorded.
         SDL_Event quit{};
         quit.type = SDL_QUIT;
@@ -247,7 +281,10 @@ class DevicePlayer : public sky::FrameSystem {
     SDL_PushEvent(&e);
   }
   DevicePlay& play_;
-  std::uint64_t since_ = 0;
+  double since_ = 0;                   // game time the step began
+  float reach_ = 0;                    // how far the step's drag has come, 0..1
+  double gasAt_ = 0;                   // game time the gas went down
+  std::optional<double> flyingSince_;  // game time the car's flight began
   sky::Vec2 at_{0, 0};
 };
 
@@ -269,7 +306,9 @@ TEST(RecordReplayDevices, WindowRunAtMouseTouchAndPadReplaysHeadless) {
       {[&](sky::Engine& engine) { engine.AddSystem(std::make_unique<DevicePlayer>(play)); },
        [](const sky::Engine&) { return std::string(); }});
   skyramp::PlayOptions options;
-  options.frames = 5000;  // the player closes the window long before
+  // A limit in game time, not frames (a frame is 1/60 to 1/3 of a second of it): the player
+  // closes the window after about ten seconds.
+  options.seconds = 60;
   // A small window: the software renderer draws every frame.
   options.width = 270;
   options.height = 480;
@@ -288,7 +327,7 @@ TEST(RecordReplayDevices, WindowRunAtMouseTouchAndPadReplaysHeadless) {
   sky::SettingsStore::ResetCurrent();
   sky::SetDataPathOverride("");
   ASSERT_EQ(code, 0);
-  EXPECT_EQ(play.step, 11) << "the run ended before every step was played";
+  EXPECT_EQ(play.step, 12) << "the run ended before every step was played";
   EXPECT_GT(play.steered, 0.5f) << "the finger's drag steers with the joystick";
 
   const std::string text = ReadFile(options.record);
@@ -307,7 +346,7 @@ TEST(RecordReplayDevices, WindowRunAtMouseTouchAndPadReplaysHeadless) {
     ASSERT_TRUE(recorded.contains(section)) << section;
     EXPECT_EQ(recorded[section], replayed[section]) << section;
   }
-  EXPECT_LT(recorded["frame"], 5000);
+  EXPECT_LT(recorded["unscaledTime"], 60);
   fs::remove_all(dir);
 }
 
