@@ -164,9 +164,14 @@ int ApplyOptions(const PlayOptions& options) {
 }
 
 // Headless draws nothing, unless a screenshot is asked for: then the same GL renderer draws
-// into a hidden offscreen window. 0, or the exit code of the line printed.
+// into a hidden offscreen window.
+bool OpensWindow(const PlayOptions& options) {
+  return !options.headless || !options.screenshot.empty();
+}
+
+// 0, or the exit code of the line printed.
 int OpenWindow(const PlayOptions& options, std::unique_ptr<sky::GlRenderer>& gl) {
-  if (options.headless && options.screenshot.empty()) return 0;
+  if (!OpensWindow(options)) return 0;
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   sky::WindowOptions window;
   window.width = options.width;
@@ -310,12 +315,13 @@ int RunPlay(const PlayOptions& given) {
   // The window opens here (SDL's video calls stay on this thread) while the game loads on
   // another; a run without a window loads here.
   sky::Engine engine;
-  const bool opensWindow = !options.headless || !options.screenshot.empty();
+  std::future<bool> loading;
+  // Declared after `loading`, so it goes first when unwinding: an unset promise then fails the
+  // loader's wait instead of leaving it waiting.
   std::promise<bool> windowOpened;
-  std::future<bool> loading =
-      std::async(opensWindow ? std::launch::async : std::launch::deferred, LoadGame,
-                 std::ref(engine), std::cref(options), std::cref(dataDir), std::ref(sound),
-                 headlessDpi, windowOpened.get_future());
+  loading = std::async(OpensWindow(options) ? std::launch::async : std::launch::deferred, LoadGame,
+                       std::ref(engine), std::cref(options), std::cref(dataDir), std::ref(sound),
+                       headlessDpi, windowOpened.get_future());
   std::unique_ptr<sky::GlRenderer> gl;
   const int windowFailed = OpenWindow(options, gl);
   windowOpened.set_value(windowFailed == 0);
