@@ -89,9 +89,18 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
   }
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Once the first frame is on screen: how long the start took, from `started`.
+void ReportFirstFrame(sky::Engine& engine, Clock::time_point started) {
+  // Drawing may still be under way after the swap; the line tells when the picture is there.
+  engine.System<sky::RenderSystem>().GetRenderer().Finish();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+  sky::Log::Info("First frame on screen after " + std::to_string(took.count()) + " ms");
+}
+
 void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limits,
-               InputRecorder* recorder, const PlayOptions& options) {
-  using Clock = std::chrono::steady_clock;
+               InputRecorder* recorder, const PlayOptions& options, Clock::time_point started) {
   // The first frame runs at once, as a step of one period: there is no frame before it to pace.
   std::optional<Clock::time_point> last;
   while (!limits.Reached(engine) && !engine.QuitRequested()) {
@@ -115,6 +124,7 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
     last = now;
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
+    if (engine.Time().frameCount == 1) ReportFirstFrame(engine, started);
     if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
       WriteSnapshot(engine, options, asked == SnapshotRequest::StateAndPicture);
   }
@@ -154,9 +164,14 @@ int ApplyOptions(const PlayOptions& options) {
 }
 
 // Headless draws nothing, unless a screenshot is asked for: then the same GL renderer draws
-// into a hidden offscreen window. 0, or the exit code of the line printed.
+// into a hidden offscreen window.
+bool OpensWindow(const PlayOptions& options) {
+  return !options.headless || !options.screenshot.empty();
+}
+
+// 0, or the exit code of the line printed.
 int OpenWindow(const PlayOptions& options, std::unique_ptr<sky::GlRenderer>& gl) {
-  if (options.headless && options.screenshot.empty()) return 0;
+  if (!OpensWindow(options)) return 0;
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   sky::WindowOptions window;
   window.width = options.width;
@@ -256,9 +271,25 @@ void InstallSoundAndHaptics(sky::Engine& engine, const PlayOptions& options,
     engine.System<sky::PlatformSystem>().SetHaptics(std::make_unique<sky::RecordingHaptics>());
 }
 
+// The engine's side of the start (framework, assets, sound, the scene), run while the window
+// opens. The scene is built for the screen asked for (the window's own is set before the first
+// frame) and starts only once the window is open (`windowOpened`): a run that cannot show
+// itself leaves no trace in the player's progress. False when the scene does not start.
+bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string& dataDir,
+              std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>>& sound,
+              float headlessDpi, std::future<bool> windowOpened) {
+  InstallFramework(engine, dataDir);
+  sky::InstallJsonAssets(engine);
+  InstallSoundAndHaptics(engine, options, sound);
+  engine.System<sky::Input>().SetScreen(options.width, options.height, headlessDpi);
+  if (options.debugTools) SwitchOnDebugTools();
+  return engine.LoadSceneNow(options.scene, [&] { return windowOpened.get(); });
+}
+
 }  // namespace
 
 int RunPlay(const PlayOptions& given) {
+  const Clock::time_point started = Clock::now();
   if (const int failed = ApplyOptions(given)) return failed;
   PlayOptions options = given;
   const std::string dataDir = sky::DataPath();
@@ -280,21 +311,29 @@ int RunPlay(const PlayOptions& given) {
   sky::PrefetchJsonScene(options.scene);
   std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>> sound;
   if (!options.headless) sound = std::async(std::launch::async, sky::OpenAlDevice::Open);
-  std::unique_ptr<sky::GlRenderer> gl;
-  if (const int failed = OpenWindow(options, gl)) return failed;
 
+  // The window opens here (SDL's video calls stay on this thread) while the game loads on
+  // another; a run without a window loads here.
   sky::Engine engine;
-  InstallFramework(engine, dataDir);
-  sky::InstallJsonAssets(engine);
-  InstallSoundAndHaptics(engine, options, sound);
+  std::future<bool> loading;
+  // Declared after `loading`, so it goes first when unwinding: an unset promise then fails the
+  // loader's wait instead of leaving it waiting.
+  std::promise<bool> windowOpened;
+  loading = std::async(OpensWindow(options) ? std::launch::async : std::launch::deferred, LoadGame,
+                       std::ref(engine), std::cref(options), std::cref(dataDir), std::ref(sound),
+                       headlessDpi, windowOpened.get_future());
+  std::unique_ptr<sky::GlRenderer> gl;
+  const int windowFailed = OpenWindow(options, gl);
+  windowOpened.set_value(windowFailed == 0);
+  const bool loaded = loading.get();
+  if (windowFailed) return windowFailed;
+  if (!loaded) return Fail(1, "cannot load the scene '" + options.scene + "'");
+
   ControlKeys keys;
   std::unique_ptr<sky::GlRenderer> lastFrame;
   if (gl && options.headless) lastFrame = std::move(gl);
   const std::unique_ptr<SdlPlatform> platform =
       AttachScreen(engine, options, std::move(gl), lastFrame.get(), keys, headlessDpi);
-  if (options.debugTools) SwitchOnDebugTools();
-  if (!engine.LoadSceneNow(options.scene))
-    return Fail(1, "cannot load the scene '" + options.scene + "'");
   if (script) {
     if (auto checked = script->CheckTargets(engine); !checked)
       return Fail(2, checked.Error().message);
@@ -314,7 +353,7 @@ int RunPlay(const PlayOptions& given) {
   if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
     limits.frames = frameTimes.empty() ? kDefaultHeadlessFrames : int(frameTimes.size());
   if (platform)
-    RunWindow(engine, *platform, limits, recorder, options);
+    RunWindow(engine, *platform, limits, recorder, options, started);
   else
     RunHeadless(engine, limits, frameTimes, recorder);
   if (lastFrame) {

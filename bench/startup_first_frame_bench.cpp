@@ -1,7 +1,8 @@
 // From process start to the first presented frame of the Main scene (`skyramp --frames 1` in a
 // window on the offscreen video driver), against a bare SDL program that opens the same kind of
-// GL ES window, clears it once and presents. Also reports the peak memory of a windowed and of a
-// headless run.
+// GL ES window, clears it once and presents. Both say when their frame is drawn and shown (after
+// the swap, once the driver has finished), and the time to that line is measured. Also reports the
+// peak memory of a windowed and of a headless run.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/RatioReport.h"
@@ -45,21 +47,55 @@ bool Run(const std::vector<std::string>& command, long* peakKb = nullptr) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Wall time of a whole started program: this process only waits for it.
+// The line both programs write (to standard error) once their first frame is on screen.
+constexpr std::string_view kFirstFrameLine = "First frame on screen";
+
+// Seconds from starting the program to its first-frame line; the program then runs to its end
+// uncounted (its teardown is no part of the start). Negative when it failed or wrote no line.
+double SecondsToFirstFrame(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int lines[2];
+  if (pipe(lines) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, lines[1], 2);
+  posix_spawn_file_actions_addclose(&actions, lines[0]);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(lines[1]);
+  double seconds = -1;
+  std::string seen;
+  char buffer[4096];
+  for (ssize_t n; started == 0 && (n = read(lines[0], buffer, sizeof buffer)) > 0;) {
+    if (seconds >= 0) continue;
+    seen.append(buffer, std::size_t(n));
+    if (seen.find(kFirstFrameLine) != std::string::npos)
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  close(lines[0]);
+  int status = 0;
+  if (started != 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
 void TimeRuns(benchmark::State& state, const std::vector<std::string>& command) {
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!Run(command)) {
-      state.SkipWithError((command[0] + " failed").c_str());
+    const double seconds = SecondsToFirstFrame(command);
+    if (seconds < 0) {
+      state.SkipWithError((command[0] + " failed or showed no first frame").c_str());
       return;
     }
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(seconds);
   }
 }
 
 void BM_SkyrampFirstFrame(benchmark::State& state) {
-  TimeRuns(state, {g_skyramp, "--frames", "1", "--data-dir", g_data, "--log-level", "error"});
+  TimeRuns(state, {g_skyramp, "--frames", "1", "--data-dir", g_data, "--log-level", "info"});
 }
 BENCHMARK(BM_SkyrampFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -83,6 +119,7 @@ int BareWindow() {
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
   glFinish();
+  std::fprintf(stderr, "%s\n", kFirstFrameLine.data());
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

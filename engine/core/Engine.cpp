@@ -475,15 +475,20 @@ void Engine::LoadScene(const std::string& name) {
   hasPendingScene_ = true;
 }
 
-bool Engine::LoadSceneNow(const std::string& name) {
-  // Unload: every root not marked to survive goes, with its subtree.
+void Engine::UnloadScene() {
+  // Every root not marked to survive goes, with its subtree.
   std::vector<SceneObject*> doomed;
   for (SceneObject* root : std::vector<SceneObject*>(roots_))
     if (!root->survivesSceneLoad_) CollectSubtree(*root, doomed);
   DestroyNow(doomed, {});
+}
+
+bool Engine::LoadSceneNow(const std::string& name, const std::function<bool()>& goAhead) {
+  UnloadScene();
 
   auto result = SceneSourceResult::NotMine;
   building_ = true;
+  const std::size_t ownBatch = batch_.size();
   BeginBatch();
   if (auto it = scenes_.find(name); it != scenes_.end()) {
     it->second(*this);
@@ -493,6 +498,13 @@ bool Engine::LoadSceneNow(const std::string& name) {
       if ((result = source(*this, name)) != SceneSourceResult::NotMine) break;
   }
   building_ = false;
+  if (result == SceneSourceResult::Loaded && goAhead && !goAhead()) {
+    // Nothing of it was created: the unload destroys it without a hook.
+    batch_.resize(ownBatch);
+    --batchDepth_;
+    UnloadScene();
+    return false;
+  }
   EndBatch();
   if (result == SceneSourceResult::NotMine)
     Log::Error("Scene '" + name + "' couldn't be loaded: no such scene.");

@@ -72,8 +72,10 @@ class Engine {
   bool HasScene(const std::string& name);
   // Takes effect at the end of the frame.
   void LoadScene(const std::string& name);
-  // Unloads and loads at once; false (with an error line) for an unknown name.
-  bool LoadSceneNow(const std::string& name);
+  // Unloads and loads at once; false (with an error line) for an unknown name. `goAhead`, when
+  // given, is asked once the scene is built and before its creation moments: false drops the
+  // built scene unstarted (no hook of it runs) and the load returns false.
+  bool LoadSceneNow(const std::string& name, const std::function<bool()>& goAhead = {});
   const std::string& ActiveSceneName() const { return activeScene_; }
   std::uint64_t SceneLoadCount() const { return sceneLoads_; }
 
@@ -122,6 +124,7 @@ class Engine {
   void RunFirstTicks();
   void ProcessDeferredDestroys();
   void DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
+  void UnloadScene();
   void UnlistDead();
   void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const;
   void SortedSystems();

@@ -267,6 +267,11 @@ Result<void> GlRenderer::Init() {
       glUseProgram(0);
     }
   }
+  // The window is cleared at once: the driver's first-use work on it then runs while the
+  // first frame is prepared, not after it.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
   EnsureTarget();
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     return Error{"the render framebuffer is incomplete"};
@@ -405,6 +410,11 @@ void GlRenderer::Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   }
   window_->Swap();
+}
+
+void GlRenderer::Finish() {
+  window_->MakeCurrent();
+  glFinish();
 }
 
 bool GlRenderer::ReadPixels(Bitmap& out) {

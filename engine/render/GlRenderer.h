@@ -33,6 +33,7 @@ class GlRenderer : public Renderer {
   int Height() const override;
   void Render(const Engine& engine, const UiDrawList& ui) override;
   void Present() override;
+  void Finish() override;
   bool ReadPixels(Bitmap& out) override;
   const RenderStats& Stats() const override { return stats_; }
 

@@ -45,6 +45,8 @@ class Renderer {
   virtual void Render(const Engine& engine, const UiDrawList& ui) = 0;
   // Shows the finished frame (a window swap; nothing offscreen).
   virtual void Present() {}
+  // Returns once everything sent so far has been drawn.
+  virtual void Finish() {}
   // The last rendered frame, rows top to bottom; false when there is none.
   virtual bool ReadPixels(Bitmap& out) = 0;
   // Why ReadPixels found nothing, for the error a caller reports.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,10 +37,11 @@ class CommandLineRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  RunResult Start(const std::string& args) const {
+  // `env`: extra variables for the run, after (and so over) the defaults.
+  RunResult Start(const std::string& args, const std::string& env = "") const {
     const std::string err = Path("stderr.txt");
     const std::string out = Path("stdout.txt");
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '") +
+    const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + env + " '" +
                                 SKYRAMP_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(err), Read(out)};
@@ -213,6 +215,32 @@ TEST_F(CommandLineRunTest, HeadlessScreenshotDrawsOffscreen) {
   EXPECT_GT(render["uiDrawCalls"], 0);
   EXPECT_GT(render["triangles"], 0);
   EXPECT_GT(render["stateChanges"], 0);
+}
+
+TEST_F(CommandLineRunTest, AWindowRunTellsItsFirstFrameAndOneWithoutAWindowKeepsTheProgress) {
+  const std::string data = " --data-dir '" + Path("data") + "'";
+  const RunResult shown = Start("--frames 3 --log-level info" + data);
+  if (shown.exitCode == 1 && shown.err.find("cannot open a window") != std::string::npos)
+    GTEST_SKIP() << "no GL ES 3 context can be created here: " << shown.err;
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  const std::string line = "[info] First frame on screen after ";
+  const std::size_t at = shown.err.find(line);
+  ASSERT_NE(at, std::string::npos) << shown.err;
+  EXPECT_EQ(shown.err.find(line, at + 1), std::string::npos) << "said once\n" << shown.err;
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(shown.err[at + line.size()]))) << shown.err;
+
+  // The scene is built while the window opens; with no window it never starts, so the run
+  // leaves the stored progress as it was.
+  const auto stored = [&] {
+    auto store = sky::SettingsStore::OpenFolder(Path("data"));
+    return std::pair{store->GetInt("GameLaunchCount", -1), store->GetInt("CoinsAmount", -1)};
+  };
+  sky::SettingsStore::OpenFolder(Path("data"))->SetInt("CoinsAmount", 42);
+  const auto before = stored();
+  const RunResult failed = Start("--frames 3" + data, "SDL_VIDEODRIVER=no-such-driver");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find("cannot open a window"), std::string::npos) << failed.err;
+  EXPECT_EQ(stored(), before);
 }
 
 TEST(LastResortTest, AnExceptionNothingCaughtIsOneErrorLineAndExitCode1) {

@@ -40,6 +40,41 @@ TEST(Scene, LoadTakesEffectAtFrameEndAndKeepsSurvivors) {
   EXPECT_EQ(engine.SceneLoadCount(), 2u);
 }
 
+int g_sceneCreated = 0;
+struct Started : Counted {
+  void OnCreate() override { ++g_sceneCreated; }
+};
+
+TEST(Scene, AHeldLoadStartsOnlyWhenLetGo) {
+  Engine engine;
+  engine.RegisterScene("Main", [](Engine& e) { e.CreateObject("level").AddComponent<Started>(); });
+  SceneObject& keeper = engine.CreateObject("keeper");
+  keeper.SetSurvivesSceneLoad(true);
+  int firstLoads = 0;
+  engine.OnFirstSceneLoaded.Add([&] { ++firstLoads; });
+  g_sceneCreated = g_sceneDestroyed = 0;
+
+  bool built = false;
+  EXPECT_FALSE(engine.LoadSceneNow("Main", [&] {
+    built = engine.FindObject("level") != nullptr;
+    return false;
+  }));
+  EXPECT_TRUE(built);  // asked after the build...
+  // ...and a refusal drops the scene without any of its hooks.
+  EXPECT_EQ(engine.FindObject("level"), nullptr);
+  EXPECT_NE(engine.FindObject("keeper"), nullptr);
+  EXPECT_EQ(g_sceneCreated, 0);
+  EXPECT_EQ(g_sceneDestroyed, 0);
+  EXPECT_EQ(engine.SceneLoadCount(), 0u);
+  EXPECT_EQ(firstLoads, 0);
+  EXPECT_FALSE(engine.InBatch());
+
+  EXPECT_TRUE(engine.LoadSceneNow("Main", [] { return true; }));
+  EXPECT_EQ(g_sceneCreated, 1);
+  EXPECT_EQ(engine.ActiveSceneName(), "Main");
+  EXPECT_EQ(firstLoads, 1);
+}
+
 TEST(Scene, UnknownSceneIsAnErrorLine) {
   Engine engine;
   sky::LogCapture log;
