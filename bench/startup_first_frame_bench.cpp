@@ -28,21 +28,29 @@ namespace {
 
 std::string g_self, g_skyramp, g_data;
 
-// Runs a program to its end; its peak resident memory in kB through `peakKb`.
-bool Run(const std::vector<std::string>& command, long* peakKb = nullptr) {
+// Starts a program with its output discarded and, when `errorsTo` is given, its standard error
+// sent there (the descriptor `closeInChild` is closed in it). The process id, or -1.
+pid_t Start(const std::vector<std::string>& command, int errorsTo = -1, int closeInChild = -1) {
   std::vector<char*> argv;
   for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (errorsTo >= 0) posix_spawn_file_actions_adddup2(&actions, errorsTo, 2);
+  if (closeInChild >= 0) posix_spawn_file_actions_addclose(&actions, closeInChild);
   pid_t pid = 0;
-  const int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  if (started != 0) return false;
+  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return started == 0 ? pid : -1;
+}
+
+// Waits for a started program; true when it exited with 0. Its peak resident memory in kB
+// through `peakKb`.
+bool Succeeded(pid_t pid, long* peakKb = nullptr) {
   int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return false;
   if (peakKb) *peakKb = usage.ru_maxrss;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -53,34 +61,22 @@ constexpr std::string_view kFirstFrameLine = "First frame on screen";
 // Seconds from starting the program to its first-frame line; the program then runs to its end
 // uncounted (its teardown is no part of the start). Negative when it failed or wrote no line.
 double SecondsToFirstFrame(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
   int lines[2];
   if (pipe(lines) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, lines[1], 2);
-  posix_spawn_file_actions_addclose(&actions, lines[0]);
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = Start(command, lines[1], lines[0]);
   close(lines[1]);
   double seconds = -1;
   std::string seen;
   char buffer[4096];
-  for (ssize_t n; started == 0 && (n = read(lines[0], buffer, sizeof buffer)) > 0;) {
+  for (ssize_t n; pid >= 0 && (n = read(lines[0], buffer, sizeof buffer)) > 0;) {
     if (seconds >= 0) continue;
     seen.append(buffer, std::size_t(n));
     if (seen.find(kFirstFrameLine) != std::string::npos)
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   close(lines[0]);
-  int status = 0;
-  if (started != 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  return Succeeded(pid) ? seconds : -1;
 }
 
 void TimeRuns(benchmark::State& state, const std::vector<std::string>& command) {
@@ -142,7 +138,7 @@ int main(int argc, char** argv) {
                                         g_data,    "--log-level", "error"};
     if (std::strcmp(mode, "headless") == 0) command.push_back("--headless");
     long peak = 0;
-    if (Run(command, &peak))
+    if (Succeeded(Start(command), &peak))
       std::printf("INFO peak_memory_%s_mb %.1f\n", mode, peak / 1024.0);
     else
       std::printf("INFO peak_memory_%s_mb unavailable\n", mode);

@@ -248,6 +248,10 @@ namespace {
 constexpr std::chrono::milliseconds kShortWait{50};
 
 // A second connection to a store file, as another program would hold it.
+// Taken by another connection, it keeps the file from every reader until that one closes.
+constexpr const char* kHoldAgainstReaders =
+    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT";
+
 class OtherConnection {
  public:
   explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
@@ -329,7 +333,7 @@ TEST_F(SettingsStoreTest, FileHeldAtOpenIsNotMovedAsideAndItsValuesComeBack) {
   TempFolder folder;
   Seed(folder.Path());
   OtherConnection other(folder.File());
-  ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT"), SQLITE_OK);
+  ASSERT_EQ(other.Exec(kHoldAgainstReaders), SQLITE_OK);
 
   sky::LogCapture capture;
   auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
@@ -424,8 +428,7 @@ TEST_P(SettingsStoreHeldAtOpenTest, ChangesMadeBeforeTheFileCouldBeReadAreNotSav
 
 INSTANTIATE_TEST_SUITE_P(
     Holds, SettingsStoreHeldAtOpenTest,
-    testing::Values(HoldCase{"AgainstReaders",
-                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", ""},
+    testing::Values(HoldCase{"AgainstReaders", kHoldAgainstReaders, ""},
                     // The store's own journal cannot be set up while another program writes.
                     HoldCase{"WriteLockOnAPlainJournal",
                              "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; "
@@ -439,7 +442,7 @@ TEST_F(SettingsStoreTest, ResetWhileTheFileCouldNotBeReadIsSavedWithWhatFollows)
   TempFolder folder;
   Seed(folder.Path());
   OtherConnection other(folder.File());
-  ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT"), SQLITE_OK);
+  ASSERT_EQ(other.Exec(kHoldAgainstReaders), SQLITE_OK);
   sky::LogCapture capture;
   {
     auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
