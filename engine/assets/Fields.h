@@ -3,8 +3,7 @@
 //
 //   SKY_FIELDS(PlayerController,
 //              inherit<CarBase>(),                          // fields of a declared base first
-//              field("m_FallSpeed", &PlayerController::m_FallSpeed),
-//              field("m_Mass", &PlayerController::m_Mass, check::Positive),  // refused at load
+//              field("m_FallSpeed", &PlayerController::m_FallSpeed, check::Positive),
 //              field("m_OnLanded", &PlayerController::m_OnLanded),  // Event<...>: listeners
 //              method("Jump", &PlayerController::Jump),     // bindable by persistent listeners
 //              designStep(&PlayerController::SetRefs));     // run by `skyramp bake`
@@ -13,7 +12,8 @@
 // concrete asset class is registered under its name as a resource type) and plain records
 // used as field values (nested objects). beforeSave/afterLoad name hooks that run just before
 // the object's fields are written and right after they are read; an after-load hook that
-// returns a string rejects the read with that message. needsNonZeroScale() refuses a scene
+// returns a string rejects the read with that message. A field's value check (FieldChecks.h)
+// refuses a value the field cannot take at its path; needsNonZeroScale() refuses a scene
 // object of zero scale on an axis that carries the class (or is above one that does).
 #include <memory>
 #include <string>
