@@ -5,16 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <system_error>
 
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "util/TextSplices.h"
 #include "util/XmlName.h"
 #include "util/XmlSource.h"
+#include "util/XmlTextEditor.h"
 
 namespace {
 
@@ -35,19 +34,6 @@ bool IsElement(const pugi::xml_node& node, std::string_view localName) {
 // An XPath step matching elements by local name, whatever their prefix.
 std::string Descendants(std::string_view localName) {
   return "descendant::*[local-name()='" + std::string(localName) + "']";
-}
-
-bool HoldsControlCharacter(std::string_view text) {
-  // XML 1.0 has no form, not even a character reference, for control characters other than
-  // tab, line feed and carriage return: a value holding one would make the saved file unreadable.
-  return std::any_of(text.begin(), text.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-  });
-}
-
-bool IsLineSpace(char c) {
-  return c == ' ' || c == '\t';
 }
 
 ManifestResult Status(ManifestStatus status) {
@@ -75,10 +61,8 @@ std::optional<ManifestProblem> FindProblem(pugi::xml_document& document, const s
   return std::nullopt;
 }
 
-// A manifest file read into memory. Operations find what to change through the parsed
-// document and change it as splices of the file's own bytes, so a save writes back everything
-// outside the edit as it was: declaration, processing instructions, comments, entity
-// references, byte-order mark, line endings and indentation.
+// A manifest file read into memory. Operations find what to change through the parsed document
+// and make the change through the editor, so a save keeps every byte outside the edit.
 class LoadedManifest {
  public:
   explicit LoadedManifest(const std::string& path) : path_(path) {}
@@ -105,105 +89,24 @@ class LoadedManifest {
 
   pugi::xml_node Root() const { return document_.document_element(); }
 
-  // name="value", the value escaped, for a new attribute or element.
-  std::string Attribute(std::string_view name, std::string_view value) {
-    return std::string(name) + "=\"" + Escaped(value, '"') + "\"";
-  }
-
-  // Sets the attribute `name` of `element`, or adds it after the others when it has none.
-  void SetAttribute(const pugi::xml_node& element, std::string_view name, std::string_view value) {
-    const auto tag = StartTagOf(element);
-    if (!tag) return;
-    for (const xml_source::AttributeSpan& attribute : tag->attributes) {
-      if (attribute.name != name) continue;
-      splices_.Replace(attribute.valueBegin, attribute.valueEnd, Escaped(value, attribute.quote));
-      return;
-    }
-    AppendAttribute(element, name, value);
-  }
-
-  // Adds name="value" after the element's last attribute, on a line of its own when that one is.
-  void AppendAttribute(const pugi::xml_node& element, std::string_view name,
-                       std::string_view value) {
-    const auto tag = StartTagOf(element);
-    if (!tag) return;
-    if (tag->attributes.empty()) return PrependAttribute(element, name, value);
-    const xml_source::AttributeSpan& last = tag->attributes.back();
-    const std::string_view space = SpaceBefore(last.begin);
-    const std::string separator =
-        space.find('\n') == std::string_view::npos ? " " : std::string(space);
-    splices_.Insert(last.valueEnd + 1, separator + Attribute(name, value));
-  }
-
-  // Adds name="value" right after the element's name.
-  void PrependAttribute(const pugi::xml_node& element, std::string_view name,
-                        std::string_view value) {
-    if (const auto tag = StartTagOf(element))
-      splices_.Insert(tag->nameEnd, " " + Attribute(name, value));
-  }
-
-  // Removes each attribute whose name is `doomed`, with the space before it; how many.
-  std::size_t RemoveAttributes(const pugi::xml_node& element,
-                               const std::function<bool(std::string_view name)>& doomed) {
-    const auto tag = StartTagOf(element);
-    if (!tag) return 0;
-    std::size_t removed = 0;
-    for (const xml_source::AttributeSpan& attribute : tag->attributes) {
-      if (!doomed(attribute.name)) continue;
-      splices_.Replace(attribute.begin - SpaceBefore(attribute.begin).size(),
-                       attribute.valueEnd + 1, {});
-      ++removed;
-    }
-    return removed;
-  }
-
-  // Removes the element, with its line when it stands on lines of its own.
-  void RemoveElement(const pugi::xml_node& element) {
-    const auto begin = BeginOf(element);
-    const auto end = begin ? xml_source::ElementEnd(text_, *begin) : std::nullopt;
-    if (!end) return Unlocated(element);
-    std::size_t lineEnd = *end;
-    while (lineEnd < text_.size() && (IsLineSpace(text_[lineEnd]) || text_[lineEnd] == '\r'))
-      ++lineEnd;
-    if (IndentOf(*begin) && (lineEnd == text_.size() || text_[lineEnd] == '\n'))
-      return splices_.Replace(*begin - IndentOf(*begin)->size(),
-                              std::min(lineEnd + 1, text_.size()), {});
-    splices_.Replace(*begin, *end, {});
-  }
-
-  // Adds `child` (an element's text) as the last child of `parent`, on a line of its own
-  // indented as its siblings are when the parent's end tag stands on a line of its own.
-  void AppendChild(const pugi::xml_node& parent, const std::string& child) {
-    const auto tag = StartTagOf(parent);
-    const auto end = tag ? xml_source::ElementEnd(text_, tag->begin) : std::nullopt;
-    if (!end) return Unlocated(parent);
-    const std::string parentIndent = IndentOf(tag->begin).value_or("");
-    const std::string childIndent = ChildIndent(parent, parentIndent);
-    const std::string name(parent.name());
-    if (tag->selfClosing) {
-      const std::size_t from = tag->close - SpaceBefore(tag->close).size();
-      if (IndentOf(tag->begin))
-        return splices_.Replace(from, tag->end,
-                                ">" + LineEnding() + childIndent + child + LineEnding() +
-                                    parentIndent + "</" + name + ">");
-      return splices_.Replace(from, tag->end, ">" + child + "</" + name + ">");
-    }
-    const std::size_t endTag = text_.rfind("</", *end);
-    const std::string_view space = SpaceBefore(endTag);
-    if (space.find('\n') == std::string_view::npos) return splices_.Insert(endTag, child);
-    splices_.Insert(endTag - space.size(), LineEnding() + childIndent + child);
-  }
+  XmlTextEditor& Edit() { return editor_; }
 
   // The file with every change made, written beside it, then renamed over it.
   ManifestStatus Save() const {
-    if (unstorable_) {
+    if (editor_.HoldsUnstorableValue()) {
       sky::Log::Error("AndroidManifest: a value holds a control character XML cannot store; " +
                       path_ + " is unchanged");
       return ManifestStatus::BadArgument;
     }
-    const std::string text = splices_.AppliedTo(text_);
+    if (!editor_.Unlocated().empty()) {
+      sky::Log::Error("AndroidManifest: couldn't find <" + editor_.Unlocated() + "> in " + path_ +
+                      "; it is unchanged");
+      return ManifestStatus::WriteFailed;
+    }
+    const std::string text = editor_.Edited();
+    // Should an edit ever leave a file that does not read as a manifest, it is not saved.
     pugi::xml_document reread;
-    if (unlocated_ || FindProblem(reread, text)) {
+    if (FindProblem(reread, text)) {
       sky::Log::Error("AndroidManifest: couldn't change " + path_ +
                       " without rewriting the rest of it; it is unchanged");
       return ManifestStatus::WriteFailed;
@@ -217,73 +120,6 @@ class LoadedManifest {
     const auto line =
         1 + std::count(text_.begin(), text_.begin() + static_cast<long>(offset), '\n');
     sky::Log::Error(path_ + ":" + std::to_string(line) + ": malformed manifest: " + what);
-  }
-
-  // Where the element's '<' lies in the file's bytes, from the parser's record of its name.
-  std::optional<std::size_t> BeginOf(const pugi::xml_node& element) const {
-    const std::ptrdiff_t name = element.offset_debug();
-    if (name < 1 || static_cast<std::size_t>(name) > text_.size() || text_[name - 1] != '<')
-      return std::nullopt;
-    return static_cast<std::size_t>(name - 1);
-  }
-
-  std::optional<xml_source::StartTag> StartTagOf(const pugi::xml_node& element) {
-    const auto begin = BeginOf(element);
-    auto tag = begin ? xml_source::ReadStartTag(text_, *begin) : std::nullopt;
-    if (!tag) Unlocated(element);
-    return tag;
-  }
-
-  // Should the parser and the bytes ever disagree, nothing is saved.
-  void Unlocated(const pugi::xml_node& element) {
-    sky::Log::Error("AndroidManifest: couldn't find <" + std::string(element.name()) + "> in " +
-                    path_);
-    unlocated_ = true;
-  }
-
-  // The spaces, tabs and line breaks right before `pos`.
-  std::string_view SpaceBefore(std::size_t pos) const {
-    std::size_t from = pos;
-    while (from > 0 &&
-           (IsLineSpace(text_[from - 1]) || text_[from - 1] == '\n' || text_[from - 1] == '\r'))
-      --from;
-    return std::string_view(text_).substr(from, pos - from);
-  }
-
-  // The spaces and tabs from the start of `pos`'s line to `pos`, when there is nothing else.
-  std::optional<std::string> IndentOf(std::size_t pos) const {
-    const std::size_t lineStart = pos == 0 ? 0 : text_.rfind('\n', pos - 1) + 1;
-    const std::string indent = text_.substr(lineStart, pos - lineStart);
-    if (!std::all_of(indent.begin(), indent.end(), IsLineSpace)) return std::nullopt;
-    return indent;
-  }
-
-  // The indentation of the parent's last child element; without one, the parent's own and one
-  // step more, the step being the parent's below its own parent.
-  std::string ChildIndent(const pugi::xml_node& parent, const std::string& parentIndent) const {
-    for (pugi::xml_node child = parent.last_child(); child; child = child.previous_sibling()) {
-      if (child.type() != pugi::node_element) continue;
-      if (const auto begin = BeginOf(child))
-        if (const auto indent = IndentOf(*begin)) return *indent;
-      break;
-    }
-    const auto parentBegin = BeginOf(parent.parent());
-    const std::string above = parentBegin ? IndentOf(*parentBegin).value_or("") : "";
-    if (parentIndent.size() > above.size() && parentIndent.rfind(above, 0) == 0)
-      return parentIndent + parentIndent.substr(above.size());
-    return parentIndent + (parentIndent.find('\t') != std::string::npos ? "\t" : "    ");
-  }
-
-  // The file's own line ending.
-  std::string LineEnding() const {
-    const std::size_t newline = text_.find('\n');
-    return newline != std::string::npos && newline > 0 && text_[newline - 1] == '\r' ? "\r\n"
-                                                                                     : "\n";
-  }
-
-  std::string Escaped(std::string_view value, char quote) {
-    unstorable_ = unstorable_ || HoldsControlCharacter(value);
-    return xml_source::EscapedAttributeValue(value, quote);
   }
 
   ManifestStatus Write(const std::string& text) const {
@@ -319,9 +155,7 @@ class LoadedManifest {
   const std::string& path_;
   std::string text_;
   pugi::xml_document document_;
-  TextSplices splices_;
-  bool unstorable_ = false;
-  bool unlocated_ = false;
+  XmlTextEditor editor_{text_};
 };
 
 // The first meta-data element below the root that the selection's attribute test picks; an
@@ -362,8 +196,8 @@ bool AnyAttributeValueContains(const pugi::xml_node& root, const std::string& te
 // Attributes the operations create are in the Android namespace: the root declares it.
 void DeclareAndroidNamespace(LoadedManifest& manifest) {
   if (!manifest.Root().attribute("xmlns:android"))
-    manifest.AppendAttribute(manifest.Root(), "xmlns:android",
-                             AndroidManifestFile::kAndroidNamespace);
+    manifest.Edit().AppendAttribute(manifest.Root(), "xmlns:android",
+                                    AndroidManifestFile::kAndroidNamespace);
 }
 
 // The ads SDK key is a secret: log lines name its meta-data but never show its value.
@@ -426,7 +260,7 @@ ManifestResult AndroidManifestFile::SaveData(const std::string& value,
     pugi::xml_attribute current = element->attribute("android:value");
     if (!current) return Status(ManifestStatus::NothingMatched);
     if (value == current.value()) return Status(ManifestStatus::Done);
-    manifest.SetAttribute(*element, "android:value", value);
+    manifest.Edit().SetAttribute(*element, "android:value", value);
     return SaveAndLog(manifest,
                       "AndroidManifest saved succesfully, Node: " + selection.Shown() +
                           " Value: " + Shown(element->attribute("android:name").value(), value));
@@ -454,9 +288,9 @@ ManifestResult AndroidManifestFile::UpdatePackageName(const std::string& package
     const pugi::xml_attribute package = manifest.Root().attribute("package");
     if (package && packageName == package.value()) return Status(ManifestStatus::Done);
     if (package)
-      manifest.SetAttribute(manifest.Root(), "package", packageName);
+      manifest.Edit().SetAttribute(manifest.Root(), "package", packageName);
     else
-      manifest.PrependAttribute(manifest.Root(), "package", packageName);
+      manifest.Edit().PrependAttribute(manifest.Root(), "package", packageName);
     return SaveAndLog(manifest,
                       "AndroidManifest saved succesfully, New PackageName: " + packageName);
   });
@@ -470,8 +304,9 @@ ManifestResult AndroidManifestFile::AddNode(const std::string& name,
     pugi::xml_node application = FirstApplication(manifest, path_);
     if (!application) return Status(ManifestStatus::NothingMatched);
     DeclareAndroidNamespace(manifest);
-    manifest.AppendChild(application, "<meta-data " + manifest.Attribute("android:name", name) +
-                                          " " + manifest.Attribute("android:value", value) + " />");
+    XmlTextEditor& edit = manifest.Edit();
+    edit.AppendChild(application, "<meta-data " + edit.Attribute("android:name", name) + " " +
+                                      edit.Attribute("android:value", value) + " />");
     return SaveAndLog(manifest, "AndroidManifest: Created New Node, Name: " + name +
                                     " Value: " + Shown(name, value));
   });
@@ -489,7 +324,7 @@ ManifestResult AndroidManifestFile::AddAttribute(const std::string& name,
     for (const pugi::xml_attribute& a : application.attributes())
       if (LocalNameContains(a, name)) return Status(ManifestStatus::NothingMatched);
     DeclareAndroidNamespace(manifest);
-    manifest.AppendAttribute(application, "android:" + name, value);
+    manifest.Edit().AppendAttribute(application, "android:" + name, value);
     return SaveAndLog(manifest,
                       "AndroidManifest: Added " + name + ":" + value + " to AndroiodManifest.xml");
   });
@@ -500,7 +335,7 @@ ManifestResult AndroidManifestFile::RemoveApplicationAttributes(const std::strin
     std::size_t removed = 0;
     for (const pugi::xpath_node& found :
          manifest.Root().parent().select_nodes(Descendants("application").c_str())) {
-      removed += manifest.RemoveAttributes(found.node(), [&](std::string_view attribute) {
+      removed += manifest.Edit().RemoveAttributes(found.node(), [&](std::string_view attribute) {
         return LocalName(attribute).find(name) != std::string_view::npos;
       });
     }
@@ -515,8 +350,8 @@ ManifestResult AndroidManifestFile::RemoveNamedElements(const std::string& name)
     const pugi::xml_node metaData = FirstNamed(manifest, "meta-data", name);
     if (!activity && !metaData) return Status(ManifestStatus::NothingMatched);
     // When one holds the other, the inner one goes with the outer one.
-    if (activity) manifest.RemoveElement(activity);
-    if (metaData) manifest.RemoveElement(metaData);
+    if (activity) manifest.Edit().RemoveElement(activity);
+    if (metaData) manifest.Edit().RemoveElement(metaData);
     return SaveAndLog(manifest, "AndroidManifest saved succesfully, Removed Attribute: " + name);
   });
 }
