@@ -203,6 +203,7 @@ TEST_F(ManifestCommand, AnEditChangesNothingButItself) {
          "            </intent-filter>\n"
          "        </activity>\n",
          ""}}},
+      {"studio.xml", "remove com.example.billing.KEY", 3, {}},
       {"studio.xml",
        "package com.example.racer.pro",
        0,
