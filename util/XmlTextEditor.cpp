@@ -32,7 +32,7 @@ void XmlTextEditor::SetAttribute(const pugi::xml_node& element, std::string_view
     splices_.Replace(attribute.valueBegin, attribute.valueEnd, Escaped(value, attribute.quote));
     return;
   }
-  AppendAttribute(element, name, value);
+  MarkUnlocated(element);
 }
 
 void XmlTextEditor::AppendAttribute(const pugi::xml_node& element, std::string_view name,

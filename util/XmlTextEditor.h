@@ -20,7 +20,7 @@ class XmlTextEditor {
 
   // name="value", the value escaped, for a new attribute or element.
   std::string Attribute(std::string_view name, std::string_view value);
-  // Sets the attribute `name` of `element`, or adds it after the others when it has none.
+  // Sets the value of the attribute `name` (the first of that name) that `element` has.
   void SetAttribute(const pugi::xml_node& element, std::string_view name, std::string_view value);
   // Adds name="value" after the element's last attribute, on a line of its own when that one is.
   void AppendAttribute(const pugi::xml_node& element, std::string_view name,
