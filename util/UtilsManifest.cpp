@@ -107,8 +107,8 @@ class LoadedManifest {
     // Should an edit ever leave a file that does not read as a manifest, it is not saved.
     pugi::xml_document reread;
     if (FindProblem(reread, text)) {
-      sky::Log::Error("AndroidManifest: couldn't change " + path_ +
-                      " without rewriting the rest of it; it is unchanged");
+      sky::Log::Error("AndroidManifest: the edited " + path_ +
+                      " would not read as a manifest; it is unchanged");
       return ManifestStatus::WriteFailed;
     }
     return Write(text);
