@@ -30,4 +30,5 @@ class Screen_LevelFailedwithRevive : public MenuScreenBase {
 
  private:
   bool m_CanClickButtons = false;
+  sky::Tween m_ShowNoThanks;
 };
