@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetPaths.h"
@@ -153,6 +154,66 @@ TEST_F(PoolManagerTest, AGameResetTakesBackEverythingOutLastFirst) {
   // Given back last to first after out[1], so out[0] was given back last and comes out first.
   EXPECT_EQ(pool->Dequeue(kCoins), out[0]);
   EXPECT_EQ(pool->Dequeue(kCoins), out[2]);
+}
+
+// On its first give-back, takes one object of its type out and gives another back, as an
+// effect that leaves something behind or tidies up a companion would.
+// Or asks for another reset (a reset button's handler reached from a disable step).
+struct TakeAndGiveOnDisable : sky::Component {
+  PoolManager* pool = nullptr;
+  sky::SceneObject* giveBack = nullptr;
+  bool resetAgain = false;
+  sky::SceneObject* taken = nullptr;
+  bool done = false;
+  void OnDisable() override {
+    if (std::exchange(done, true)) return;
+    if (resetAgain) return pool->OnCoreLoop_Reset();
+    taken = pool->Dequeue(kCoins);
+    pool->Queue(kCoins, giveBack);
+  }
+};
+
+// A disable step that calls the pool while the reset gives its object back: what was out when
+// the reset began comes back, what it took stays out, and every list and index stays true.
+TEST_F(PoolManagerTest, AResetSurvivesDisableStepsThatTakeAndGiveBack) {
+  Make({{kCoins, Single("Coin", 4)}});
+  sky::SceneObject* a = pool->Dequeue(kCoins);
+  sky::SceneObject* b = pool->Dequeue(kCoins);
+  sky::SceneObject* d = pool->Dequeue(kCoins);
+  auto* step = b->AddComponent<TakeAndGiveOnDisable>();
+  step->pool = pool;
+  step->giveBack = a;
+  GameManagerBase::OnGameReset.Invoke();
+  // d went back first, so b's step took d out again; a went back inside b's step.
+  ASSERT_EQ(step->taken, d);
+  EXPECT_EQ(pool->ActiveList(kCoins), (std::vector<sky::SceneObject*>{d}));
+  EXPECT_TRUE(d->IsActiveSelf());
+  EXPECT_FALSE(a->IsActiveSelf());
+  EXPECT_FALSE(b->IsActiveSelf());
+  EXPECT_EQ(pool->AvailableObjects.Find(kCoins)->List.size(), 3u);
+  EXPECT_EQ(pool->Dequeue(kCoins), b);  // b came back last: its step ran before it was listed
+  pool->Queue(kCoins, b);
+  pool->Queue(kCoins, d);
+  EXPECT_TRUE(pool->ActiveList(kCoins).empty());
+  EXPECT_FALSE(d->IsActiveSelf());
+  sky::SceneObject* again = pool->Dequeue(kCoins);
+  GameManagerBase::OnGameReset.Invoke();
+  EXPECT_TRUE(pool->ActiveList(kCoins).empty());
+  EXPECT_FALSE(again->IsActiveSelf());
+  EXPECT_EQ(pool->AvailableObjects.Find(kCoins)->List.size(), 4u);
+}
+
+TEST_F(PoolManagerTest, AResetAskedForDuringAResetIsThatReset) {
+  Make({{kCoins, Single("Coin", 3)}});
+  std::vector<sky::SceneObject*> out;
+  for (int i = 0; i < 3; ++i) out.push_back(pool->Dequeue(kCoins));
+  auto* step = out[1]->AddComponent<TakeAndGiveOnDisable>();
+  step->pool = pool;
+  step->resetAgain = true;
+  GameManagerBase::OnGameReset.Invoke();
+  EXPECT_TRUE(pool->ActiveList(kCoins).empty());
+  for (sky::SceneObject* o : out) EXPECT_FALSE(o->IsActiveSelf());
+  EXPECT_EQ(pool->AvailableObjects.Find(kCoins)->List.size(), 3u);
 }
 
 TEST_F(PoolManagerTest, StoredHoldersAreReusedWhenTheyFitAndRebuiltWhenTheyDoNot) {
