@@ -1,6 +1,6 @@
-#include "sound/SoundManagerBase.h"
+#include "framework/SoundManagerBase.h"
 
-#include "sound/SoundManager.h"
+#include "framework/SoundManager.h"
 
 #include "engine/assets/Fields.h"
 #include "framework/ExecutionOrder.h"
