@@ -156,9 +156,9 @@ TEST_F(PoolManagerTest, AGameResetTakesBackEverythingOutLastFirst) {
   EXPECT_EQ(pool->Dequeue(kCoins), out[2]);
 }
 
-// On its first give-back, takes one object of its type out and gives another back, as an
-// effect that leaves something behind or tidies up a companion would.
-// Or asks for another reset (a reset button's handler reached from a disable step).
+// On its first give-back, takes one object of its type out, then gives another back (as an
+// effect that leaves something behind and tidies up a companion would) or asks for a reset (a
+// reset handler reached from a disable step).
 struct TakeAndGiveOnDisable : sky::Component {
   PoolManager* pool = nullptr;
   sky::SceneObject* giveBack = nullptr;
@@ -167,9 +167,11 @@ struct TakeAndGiveOnDisable : sky::Component {
   bool done = false;
   void OnDisable() override {
     if (std::exchange(done, true)) return;
-    if (resetAgain) return pool->OnCoreLoop_Reset();
     taken = pool->Dequeue(kCoins);
-    pool->Queue(kCoins, giveBack);
+    if (resetAgain)
+      pool->OnCoreLoop_Reset();
+    else
+      pool->Queue(kCoins, giveBack);
   }
 };
 
@@ -203,6 +205,8 @@ TEST_F(PoolManagerTest, AResetSurvivesDisableStepsThatTakeAndGiveBack) {
   EXPECT_EQ(pool->AvailableObjects.Find(kCoins)->List.size(), 4u);
 }
 
+// The reset already running is the one asked for: what the step took out before asking stays
+// out, as anything taken during a reset does.
 TEST_F(PoolManagerTest, AResetAskedForDuringAResetIsThatReset) {
   Make({{kCoins, Single("Coin", 3)}});
   std::vector<sky::SceneObject*> out;
@@ -211,9 +215,12 @@ TEST_F(PoolManagerTest, AResetAskedForDuringAResetIsThatReset) {
   step->pool = pool;
   step->resetAgain = true;
   GameManagerBase::OnGameReset.Invoke();
-  EXPECT_TRUE(pool->ActiveList(kCoins).empty());
-  for (sky::SceneObject* o : out) EXPECT_FALSE(o->IsActiveSelf());
-  EXPECT_EQ(pool->AvailableObjects.Find(kCoins)->List.size(), 3u);
+  ASSERT_EQ(step->taken, out[2]);
+  EXPECT_EQ(pool->ActiveList(kCoins), (std::vector<sky::SceneObject*>{out[2]}));
+  EXPECT_TRUE(out[2]->IsActiveSelf());
+  EXPECT_FALSE(out[0]->IsActiveSelf());
+  EXPECT_FALSE(out[1]->IsActiveSelf());
+  EXPECT_EQ(pool->AvailableObjects.Find(kCoins)->List.size(), 2u);
 }
 
 TEST_F(PoolManagerTest, StoredHoldersAreReusedWhenTheyFitAndRebuiltWhenTheyDoNot) {
