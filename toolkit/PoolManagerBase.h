@@ -55,7 +55,7 @@ class PoolManagerBase : public Singleton<PoolManager> {
   void LogMissingTemplate(ePoolType i_Type) const;
   sky::SceneObject* Holder(ePoolType i_Type);
   sky::SceneObject* MakeCopy(ePoolType i_Type, const sky::TemplateRef& i_Template);
-  // Drops the emptied slots of the list of objects out once they are half of it (always: any).
+  // Drops the emptied slots of the list of objects out once they are half of it, or always.
   void CompactActive(ePoolType i_Type, bool i_Always = false);
 
   sky::Ref<sky::SceneObject> m_DummySceneObject;
