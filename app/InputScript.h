@@ -119,6 +119,8 @@ class InputScriptPlayer : public sky::FrameSystem {
   void Run(sky::Engine& engine, const ScriptAction& action);
   void ReleaseTouch(sky::Engine& engine, const ScriptAction& action);
   void Fail(const ScriptAction& action, const std::string& why);
+  // A bound key (or pad button) went down while its control was not on screen.
+  void WarnNoControl(const ScriptAction& action) const;
 
   InputScript script_;
   std::vector<Pending> pending_;
