@@ -71,6 +71,12 @@ int RunCommandLine(int argc, char** argv) {
   if (validate->parsed()) return RunValidate(validateFiles);
   if (bake->parsed()) return RunBake(bakeScene);
   if (manifest->parsed()) return RunManifest(manifestFile, manifest->remaining());
+  // The built-in player drives the game directly, not through the input a recording keeps.
+  if (options.autoplay && !options.record.empty()) {
+    std::cerr << "skyramp: --record cannot record an --autoplay run (the built-in player's moves "
+                 "are not input); to see the run again, repeat --autoplay with the same --seed\n";
+    return 2;
+  }
   return RunPlay(options);
 }
 

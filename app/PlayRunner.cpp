@@ -172,6 +172,13 @@ int ApplyOptions(const PlayOptions& options) {
       return Fail(2, sky::Printable(options.assetsDir) + ": --assets is not a folder");
     sky::AssetPaths::SetRoot(options.assetsDir);
   }
+  // Before the run, not after it: a run whose files cannot land is not worth playing.
+  for (const auto& [option, path] : {std::pair{"--screenshot", &options.screenshot},
+                                     {"--dump-state", &options.dumpState},
+                                     {"--record", &options.record}})
+    if (const int failed = CheckOutputPath(option, *path)) return failed;
+  if (options.autoplay && !RegisteredAutoplay().install)
+    return Fail(2, "--autoplay: this build has no built-in player");
   if (!options.dataDir.empty()) {
     std::filesystem::create_directories(options.dataDir, ec);
     if (!std::filesystem::is_directory(options.dataDir, ec))
@@ -180,19 +187,6 @@ int ApplyOptions(const PlayOptions& options) {
   }
   // One data folder for the store and for whoever asks the platform where it is.
   sky::SetDataPathOverride(options.dataDir);
-
-  // Before the run, not after it: a run whose files cannot land is not worth playing.
-  for (const auto& [option, path] : {std::pair{"--screenshot", &options.screenshot},
-                                     {"--dump-state", &options.dumpState},
-                                     {"--record", &options.record}})
-    if (const int failed = CheckOutputPath(option, *path)) return failed;
-  if (options.autoplay && !RegisteredAutoplay().install)
-    return Fail(2, "--autoplay: this build has no built-in player");
-  // The built-in player drives the game directly, not through the input a recording keeps.
-  if (options.autoplay && !options.record.empty())
-    return Fail(2,
-                "--record cannot record an --autoplay run (the built-in player's moves are not "
-                "input); to see the run again, repeat --autoplay with the same --seed");
   return 0;
 }
 
