@@ -50,9 +50,9 @@ ProgramRun RunShell(const std::string& command, const std::filesystem::path& fol
 
 ProgramRun RunSkyramp(const std::string& args, const std::filesystem::path& folder,
                       const std::string& env) {
-  return RunShell("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + env +
-                      " '" + SKYRAMP_BINARY + "' " + args,
-                  folder);
+  return RunShell(
+      "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + env + " '" + SKYRAMP_BINARY + "' " + args,
+      folder);
 }
 
 }  // namespace skyramp_test

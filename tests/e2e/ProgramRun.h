@@ -21,7 +21,7 @@ std::ostream& operator<<(std::ostream& to, const ProgramRun& run);
 // `folder` (which must exist).
 ProgramRun RunShell(const std::string& command, const std::filesystem::path& folder);
 
-// The skyramp binary headless-ready (offscreen video, silent audio drivers), with `env` (shell
+// The skyramp binary headless-ready (offscreen video, the null sound driver), with `env` (shell
 // words before the program: NAME=VALUE ..., or `env -u NAME`) over those and `args` as shell
 // words.
 ProgramRun RunSkyramp(const std::string& args, const std::filesystem::path& folder,
