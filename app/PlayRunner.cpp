@@ -138,16 +138,25 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
   }
 }
 
-// An output file: not a folder, in a folder that exists and may be written to. 0, or the exit
-// code of the line printed.
+// An output file: not a folder, in a folder that exists and takes the temporary file it is
+// written through; a device or a pipe (/dev/stdout) is written in place, so only it must be
+// writable. 0, or the exit code of the line printed.
 int CheckOutputPath(const std::string& option, const std::string& path) {
   if (path.empty()) return 0;
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status))
     return Fail(2, sky::Printable(path) + ": " + option + " is a folder, not a file");
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    if (::access(path.c_str(), W_OK) != 0)
+      return Fail(2, sky::Printable(path) + ": " + option + ": cannot write it (" +
+                         std::strerror(errno) + ")");
+    return 0;
+  }
+  fs::path folder = fs::path(path).parent_path();
   if (folder.empty()) folder = ".";
-  if (!std::filesystem::is_directory(folder, ec))
+  if (!fs::is_directory(folder, ec))
     return Fail(2, sky::Printable(path) + ": " + option + ": the folder " +
                        sky::Quoted(folder.string()) + " does not exist");
   if (::access(folder.c_str(), W_OK) != 0)
