@@ -3,7 +3,9 @@
 // a game time. The file format is described in docs/input-script.md. A script is checked whole
 // before anything runs: a malformed line, an unknown action or key, or a UI object the loaded
 // scene does not have is an error naming the file and line. So is an action that the scene cannot
-// take when it is due (its object missing, hidden or covered): the run stops there.
+// take when it is due (its object missing, hidden or covered): the run stops there. A bound key
+// whose control is not on screen when it goes down reaches the game alone, with a warning line.
+// Numbers are decimal; text an error repeats is quoted (engine/core/Quoted.h).
 #include <cstdint>
 #include <optional>
 #include <string>
