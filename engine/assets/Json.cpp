@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Quoted.h"
+
 namespace sky::json {
 namespace {
 
@@ -51,8 +53,8 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
     if (e.id == kNumberOverflow) {
       // The library's message has neither the place nor the value's path.
       const std::size_t start = position >= token.size() ? position - token.size() : 0;
-      syntax_ = ParseFailure{
-          Pointer(), "number " + token + " is out of range (" + LineAndColumn(text_, start) + ")"};
+      syntax_ = ParseFailure{Pointer(), "number " + Quoted(token) + " is out of range (" +
+                                            LineAndColumn(text_, start) + ")"};
       return false;
     }
     // Drop the library's "[json.exception.parse_error.101] " prefix.

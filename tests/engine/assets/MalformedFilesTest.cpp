@@ -110,12 +110,12 @@ TEST_F(AssetFilesTest, TextErrorsSayWhatAndWhere) {
       {"{\"objects\": []}\n  \0"s, "",
        "parse error at line 2, column 3: text after the document (a NUL byte)"},
       {"{\"objects\": [\n  {\"id\": 1, \"name\": \"A\",\n   \"position\": [0, 1e+9999, 0]}]}",
-       "/objects/0/position/1", "number 1e+9999 is out of range (line 3, column 20)"},
+       "/objects/0/position/1", "number '1e+9999' is out of range (line 3, column 20)"},
       {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "AssetTestEverything",
         "fields": {"m_Precise": -1E400}}]}])",
        "/objects/0/components/0/fields/m_Precise",
-       "number -1E400 is out of range (line 2, column 33)"},
-      {"1e999", "", "number 1e999 is out of range (line 1, column 1)"},
+       "number '-1E400' is out of range (line 2, column 33)"},
+      {"1e999", "", "number '1e999' is out of range (line 1, column 1)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -132,6 +132,13 @@ TEST_F(AssetFilesTest, TextErrorsSayWhatAndWhere) {
     EXPECT_FALSE(sky::Authoring::Bake(file.string()));
     EXPECT_EQ(ReadFile(file), c.text);
   }
+  // A number as long as a file is not repeated whole.
+  sky::Json document;
+  auto parsed =
+      sky::SceneFile::ParseJson("[" + std::string(100000, '9') + "]", "long.json", document);
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.Error().path, "/0");
+  EXPECT_LT(parsed.Error().message.size(), 300u) << parsed.Error().message.substr(0, 300);
 }
 
 TEST_F(AssetFilesTest, ErrorLinesNameSceneFilesUnderTheDefaultRootAsAssetsPaths) {
