@@ -346,6 +346,8 @@ TEST_F(SettingsStoreTest, FileHeldAtOpenIsNotMovedAsideAndItsValuesComeBack) {
                 "read as defaults and changes made meanwhile are used until then but never "
                 "saved (counter steps and a reset of the whole store are saved once it is "
                 "free)."});
+  store->SetInt("IsMusicMuted", 1);
+  EXPECT_FALSE(store->Flush());  // a change not written yet, though it never will be
   store->IncrementInt("GameLaunchCount");
   EXPECT_FALSE(store->Flush());  // still held
 
@@ -402,11 +404,13 @@ TEST_P(SettingsStoreHeldAtOpenTest, ChangesMadeBeforeTheFileCouldBeReadAreNotSav
 
   other.Close();
   EXPECT_TRUE(store->Flush());
-  const auto info = capture.Texts(sky::LogLevel::Info);
-  EXPECT_EQ(info, std::vector<std::string>{"Settings store '" + folder.File() +
-                                           "' is available again; 2 changes kept in memory are "
-                                           "saved; 3 changes made before it could be read are "
-                                           "dropped in favour of its values."});
+  // Lost changes are a warning that names their keys.
+  EXPECT_EQ(capture.Texts(sky::LogLevel::Warning),
+            std::vector<std::string>{"Settings store '" + folder.File() +
+                                     "' is available again; 2 changes kept in memory are saved; "
+                                     "3 changes made before it could be read are dropped in "
+                                     "favour of its values ('HighScore', 'IsMusicMuted', "
+                                     "'Name')."});
   EXPECT_EQ(store->PendingWriteCount(), 0u);
   EXPECT_EQ(store->GetInt("HighScore"), 500);
   EXPECT_EQ(store->GetInt("CoinsAmount"), 190);
