@@ -238,16 +238,27 @@ bool MayWrite(const std::string& path) {
   return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
-// One line of text: SQLite's check reports its findings on several lines.
-std::string OneLine(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n')
-      out += "; ";
-    else if (c != '\r')
-      out += c;
+// The quick check's report in one line: its first finding and how many follow (it gives one a
+// line, under a heading that names the database).
+std::string CheckFindings(const std::string& report) {
+  std::string first;
+  int more = 0;
+  std::size_t start = 0;
+  while (start <= report.size()) {
+    std::size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    const std::string line = report.substr(start, end - start);
+    if (line.empty() || line.starts_with("*** ")) {
+      // the heading
+    } else if (first.empty()) {
+      first = line;
+    } else {
+      ++more;
+    }
+    start = end + 1;
   }
-  return out;
+  if (more > 0) first += " (and " + std::to_string(more) + " more findings)";
+  return first;
 }
 
 }  // namespace
@@ -359,7 +370,7 @@ SettingsStore::Connection SettingsStore::SetUp() {
   std::string check;
   if ((rc = ExecOne(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
   if (check != "ok")
-    return Trouble{Trouble::Kind::Damaged, "integrity check failed: " + OneLine(check)};
+    return Trouble{Trouble::Kind::Damaged, "integrity check failed: " + CheckFindings(check)};
   // A write-protected file opens read-write but takes no change.
   if (sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
   auto statements = std::make_unique<Statements>();

@@ -167,14 +167,25 @@ void WriteGarbage(const std::string& path) {
   for (int i = 0; i < 8192; ++i) out.put(static_cast<char>((i * 7919 + 13) % 251));
 }
 
-// A real store with enough rows to span several pages, cut short.
+// A real store with enough rows to span several pages.
+void WriteManyRows(const std::string& path) {
+  auto store = SettingsStore::OpenFile(path);
+  for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(64, 'x'));
+}
+
+// The same, cut short.
 void WriteTruncated(const std::string& path, std::uintmax_t keep) {
-  {
-    auto store = SettingsStore::OpenFile(path);
-    for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(64, 'x'));
-  }
+  WriteManyRows(path);
   ASSERT_GT(fs::file_size(path), 3 * keep);
   fs::resize_file(path, keep);
+}
+
+// The same with one page overwritten: the header reads well, the quick check finds much.
+void WriteDamagedPage(const std::string& path) {
+  WriteManyRows(path);
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(2 * 4096 + 8);
+  file.write(std::string(40, '\x55').data(), 40);
 }
 
 // A real store whose header gives a schema format number SQLite does not know.
@@ -221,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"TruncatedMidway",
                             [](const std::string& p) { WriteTruncated(p, 6000); }},
                     BadFile{"TruncatedHeader", [](const std::string& p) { WriteTruncated(p, 60); }},
-                    BadFile{"UnknownFormat", WriteUnknownFormat}),
+                    BadFile{"UnknownFormat", WriteUnknownFormat},
+                    BadFile{"DamagedPage", WriteDamagedPage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, SecondBadFileInOneSecondGetsItsOwnAsideName) {
@@ -276,6 +288,51 @@ TEST_F(SettingsStoreTest, LaunchesAtOnceOnADamagedFileMoveItAsideOnceAndKeepEver
       }
     }
   }
+}
+
+// A damaged file that another program still has open stays where it is with its journal files:
+// moving them from under that program would lose what it writes.
+TEST_F(SettingsStoreTest, DamagedFileThatAnotherProgramHasOpenIsNotMoved) {
+  TempFolder folder;
+  WriteManyRows(folder.File());
+  int opened[2];
+  int done[2];
+  ASSERT_EQ(pipe(opened), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(done[1]);
+    sqlite3* db = nullptr;
+    sqlite3_open(folder.File().c_str(), &db);
+    sqlite3_exec(db, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr);
+    char byte = 1;
+    if (write(opened[1], &byte, 1) != 1 || read(done[0], &byte, 1) < 0) _exit(1);
+    sqlite3_close(db);
+    _exit(0);
+  }
+  close(done[0]);
+  char byte = 0;
+  ASSERT_EQ(read(opened[0], &byte, 1), 1);
+  ASSERT_TRUE(fs::exists(folder.File() + "-shm"));
+  {
+    std::fstream file(folder.File(), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(2 * 4096 + 8);
+    file.write(std::string(40, '\x55').data(), 40);
+  }
+
+  sky::LogCapture capture;
+  auto store = SettingsStore::OpenFolder(folder.Path());
+  EXPECT_TRUE(store->IsInMemory());
+  EXPECT_TRUE(folder.Aside().empty());
+  const auto errors = capture.Texts(sky::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("it couldn't be moved aside (another program has it open)"),
+            std::string::npos)
+      << errors[0];
+  close(done[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
 }
 
 TEST_F(SettingsStoreTest, FolderThatCannotExistFallsBackToMemoryWithOneError) {
