@@ -437,11 +437,11 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOnce(std::unique_ptr<SettingsS
   auto failedWith = [&](Trouble::Kind kind) {
     return !connection && connection.Error().kind == kind;
   };
-  // Read without journal files of our own; a journal already there may hold committed changes,
-  // which only a read through it sees. Immutable when even that fails (a read-only medium).
-  for (const char* query : {"mode=ro", "immutable=1"})
-    if (failedWith(Trouble::Kind::ReadOnly) && (journalExists || query[0] == 'i'))
-      connection = store->Connect(path, query);
+  // Read without journal files of our own: through the journal when one is there (it may hold
+  // committed changes), else, or when even that fails (a read-only medium), as immutable.
+  if (failedWith(Trouble::Kind::ReadOnly) && journalExists)
+    connection = store->Connect(path, "mode=ro");
+  if (failedWith(Trouble::Kind::ReadOnly)) connection = store->Connect(path, "immutable=1");
 
   if (connection) {
     if (store->readOnly_)
