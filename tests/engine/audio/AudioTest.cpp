@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssetProvider.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/SceneFile.h"
@@ -92,21 +94,36 @@ TEST(AudioClip, DecodesEachFormatAndStreamsLongClips) {
   EXPECT_TRUE(log.Texts(sky::LogLevel::Error).empty());
 }
 
-TEST(AudioClip, BadFilesGiveOneErrorNamingTheFileAndStaySilent) {
+// Nothing waits on a FIFO or a device: each is refused for what it is.
+TEST(AudioClip, BadFilesGiveOneErrorNamingTheFileAndWhatIsWrongAndStaySilent) {
   TempFolder dir;
   WriteClip(dir.File("whole.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0);
   // Truncated: the header promises a second of samples, the data stops after a tenth.
   fs::copy_file(dir.File("whole.wav"), dir.File("cut.wav"));
   fs::resize_file(dir.File("cut.wav"), 44 + 2 * 2205);
   std::ofstream(dir.File("noise.ogg")) << "not a sound file at all";
-  for (const std::string name : {"cut.wav", "noise.ogg", "absent.flac"}) {
-    SCOPED_TRACE(name);
+  ASSERT_EQ(::mkfifo(dir.File("pipe.ogg").c_str(), 0600), 0);
+  fs::create_directories(dir.File("folder.wav"));
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {dir.File("cut.wav"), "cut.wav: the file is cut off"},
+      {dir.File("noise.ogg"), "noise.ogg: "},
+      {dir.File("absent.flac"), "absent.flac: No such file or directory"},
+      {dir.File("pipe.ogg"), "pipe.ogg: a FIFO (named pipe), not a sound file"},
+      {dir.File("folder.wav"), "folder.wav: a folder, not a sound file"},
+      {"/dev/zero", "/dev/zero: a character device, not a sound file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
     sky::LogCapture log;
-    auto clip = AudioClip::FromFile(dir.File(name));
+    auto clip = AudioClip::FromFile(c.file);
     EXPECT_TRUE(clip->IsSilent());
     auto errors = log.Texts(sky::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(name), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("stays silent"), std::string::npos) << errors[0];
   }
 }
@@ -126,21 +143,31 @@ TEST(AudioClip, ResourceStoreLoadsClipFilesOnceByPath) {
   store.SetProvider(nullptr);
 }
 
-// A bad file is read on a thread of its own: its error still comes with the scene's load.
+// A bad file is read on a thread of its own: its error still comes with the scene's load. A
+// FIFO under a clip's name is not taken for a missing file.
 TEST(AudioClip, AMissingOrBadClipInASceneLogsWithTheLoadAndIsSilent) {
-  for (const char* clip : {"Audio/Gone", "Audio/Noise"}) {
-    SCOPED_TRACE(clip);
+  struct Case {
+    const char* clip;
+    const char* error;
+  };
+  for (const Case& c :
+       {Case{"Audio/Gone", "Resources/Audio/Gone (.wav, .ogg or .flac): no such file"},
+        Case{"Audio/Noise", "Resources/Audio/Noise.ogg: "},
+        Case{"Audio/Pipe", "Resources/Audio/Pipe.ogg: a FIFO (named pipe), not a sound file"}}) {
+    SCOPED_TRACE(c.clip);
     TempFolder dir;
-    fs::create_directories(dir.File("Audio"));
-    std::ofstream(dir.File("Audio/Noise.ogg")) << "not a sound file at all";
+    fs::create_directories(dir.File("Resources/Audio"));
+    std::ofstream(dir.File("Resources/Audio/Noise.ogg")) << "not a sound file at all";
+    ASSERT_EQ(::mkfifo(dir.File("Resources/Audio/Pipe.ogg").c_str(), 0600), 0);
+    sky::AssetPaths::SetRoot(dir.Folder());
     sky::ResourceStore& store = sky::ResourceStore::Get();
     store.Clear();
-    store.SetProvider(std::make_unique<sky::JsonAssetProvider>(dir.Folder()));
+    store.SetProvider(std::make_unique<sky::JsonAssetProvider>(sky::AssetPaths::ResourcesFolder()));
     const std::string text = std::string(R"({"objects": [
       {"id": 1, "name": "A", "components": [{"type": "AudioSource", "fields": {"clip": ")") +
-                             clip + R"("}}]},
+                             c.clip + R"("}}]},
       {"id": 2, "name": "B", "components": [{"type": "AudioSource", "fields": {"clip": ")" +
-                             clip + R"("}}]}
+                             c.clip + R"("}}]}
     ]})";
     sky::Json document;
     ASSERT_TRUE(sky::SceneFile::ParseJson(text, "scene.json", document));
@@ -149,7 +176,8 @@ TEST(AudioClip, AMissingOrBadClipInASceneLogsWithTheLoadAndIsSilent) {
     ASSERT_TRUE(sky::SceneFile::Build(engine, document, "scene.json"));
     auto errors = log.Texts(sky::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);  // once per clip, not per reference
-    EXPECT_NE(errors[0].find(clip), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("stays silent"), std::string::npos) << errors[0];
     auto* source = engine.FindObject("B")->GetComponent<AudioSource>();
     ASSERT_TRUE(source->clip);
     EXPECT_TRUE(source->clip->IsSilent());
@@ -157,6 +185,7 @@ TEST(AudioClip, AMissingOrBadClipInASceneLogsWithTheLoadAndIsSilent) {
     EXPECT_FALSE(source->IsPlaying());
     store.Clear();
     store.SetProvider(nullptr);
+    sky::AssetPaths::ResetRoot();
   }
 }
 
