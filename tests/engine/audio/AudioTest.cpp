@@ -17,9 +17,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/engine/audio/ClipFiles.h"
 
 namespace {
 
@@ -28,71 +28,9 @@ using sky::AudioClip;
 using sky::AudioSource;
 using sky::Engine;
 using sky::NullAudioDevice;
-
-std::vector<std::int16_t> Tone(double seconds, int channels, int rate = 22050) {
-  std::vector<std::int16_t> out;
-  const auto frames = static_cast<std::size_t>(seconds * rate);
-  for (std::size_t i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c)
-      out.push_back(static_cast<std::int16_t>(8000 * std::sin(i * 0.05)));
-  return out;
-}
-
-void WriteClip(const std::string& file, int format, double seconds, int channels = 1) {
-  SF_INFO info{};
-  info.samplerate = 22050;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-  auto samples = Tone(seconds, channels);
-  sf_writef_short(f, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
-  sf_close(f);
-}
-
-class TempFolder {
- public:
-  TempFolder()
-      : path_(fs::temp_directory_path() / ("skyramp-audio-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::string Folder() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
-
-TEST(AudioClip, DecodesEachFormatAndStreamsLongClips) {
-  TempFolder dir;
-  struct Case {
-    std::string name;
-    int format;
-    double seconds;
-    int channels;
-    bool streamed;
-  };
-  const std::vector<Case> cases = {
-      {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 1, false},
-      {"b.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1.0, 2, false},
-      {"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.25, 1, false},
-      {"d.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 12.0, 2, true},
-  };
-  sky::LogCapture log;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteClip(dir.File(c.name), c.format, c.seconds, c.channels);
-    auto clip = AudioClip::FromFile(dir.File(c.name));
-    EXPECT_FALSE(clip->IsSilent());
-    EXPECT_EQ(clip->Channels(), c.channels);
-    EXPECT_NEAR(clip->Length(), c.seconds, 0.01);
-    EXPECT_EQ(clip->IsStreamed(), c.streamed);
-    // A streamed clip keeps no samples; a decoded one holds all of them.
-    EXPECT_EQ(clip->Samples().size(), c.streamed ? 0u : std::size_t(clip->Frames() * c.channels));
-  }
-  EXPECT_TRUE(log.Texts(sky::LogLevel::Error).empty());
-}
+using sky::test::TempFolder;
+using sky::test::Tone;
+using sky::test::WriteClip;
 
 // Nothing waits on a FIFO or a device: each is refused for what it is.
 TEST(AudioClip, BadFilesGiveOneErrorNamingTheFileAndWhatIsWrongAndStaySilent) {
@@ -354,33 +292,6 @@ TEST(AudioSource, AOneShotSoundsToItsEndAfterItsSourceIsGone) {
   EXPECT_EQ(s.device->VoiceCount(), 1u);
   s.engine.RunFrames(2, 0.1f);  // the one-second clip has ended
   EXPECT_EQ(s.device->VoiceCount(), 0u);
-}
-
-TEST(OpenAlDevice, StreamsAndPlaysWhenADeviceOpens) {
-  auto opened = sky::OpenAlDevice::Open();
-  if (!opened) GTEST_SKIP() << opened.Error().message;
-  auto device = std::move(*opened);
-  TempFolder dir;
-  WriteClip(dir.File("long.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11.0, 2);
-  auto music = AudioClip::FromFile(dir.File("long.ogg"));
-  ASSERT_TRUE(music->IsStreamed());
-  auto click = AudioClip::FromSamples(Tone(0.2, 1), 1, 22050);
-  const sky::VoiceId a = device->CreateVoice("music");
-  const sky::VoiceId b = device->CreateVoice("click");
-  device->Configure(a, {0.5f, 1, false, true, false, 1, 500});
-  device->Start(a, *music);
-  device->Start(b, *click);
-  device->Update(0.016f);
-  EXPECT_TRUE(device->IsPlaying(a));
-  EXPECT_GE(device->PlaybackTime(a), 0.0);
-  device->Pause(a);
-  EXPECT_FALSE(device->IsPlaying(a));
-  device->Resume(a);
-  EXPECT_TRUE(device->IsPlaying(a));
-  device->Stop(a);
-  EXPECT_FALSE(device->IsPlaying(a));
-  device->DestroyVoice(a);
-  device->DestroyVoice(b);
 }
 
 }  // namespace
