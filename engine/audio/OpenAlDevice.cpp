@@ -16,6 +16,7 @@
 #include "engine/audio/ClipReader.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quoted.h"
 #include "engine/core/Ref.h"
 
 namespace sky {
@@ -185,7 +186,7 @@ struct OpenAlDevice::Impl {
   void RefuseNonFinite(Voice& v, const char* what) {
     if (v.warnedNonFinite) return;
     v.warnedNonFinite = true;
-    Log::Warning("Audio: voice '" + v.label + "' was given a " + what +
+    Log::Warning("Audio: voice " + Quoted(v.label) + " was given a " + what +
                  " that is not a finite number; it is ignored");
   }
 

@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quoted.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystems.h"
@@ -80,7 +81,7 @@ void ParticleSystem::Simulate(float span, bool withChildren, bool restart) {
 
 void ParticleSystem::SimulateSelf(float span, bool restart) {
   if (!std::isfinite(span)) {
-    Log::Warning("Particle system on '" + Object().Path() + "': a simulation span of " +
+    Log::Warning("Particle system on " + Quoted(Object().Path()) + ": a simulation span of " +
                  NonFiniteName(span) + " seconds is ignored");
     return;
   }
