@@ -263,6 +263,12 @@ def build_canvas(scene, player):
     pc = "PlayerController"
     gas = button_with_text(scene, "Gas", buttons, rect((1, 0), (1, 0), (1, 0), (-50, 80), (260, 260)),
                            (0.2, 0.75, 0.3, 0.9), "GAS", kind="ExtendedButton", text_size=64)
+    scene.component(gas, "GasIdleHint", m_IdleSeconds=3, m_Grow=0.12, m_PulsesPerSecond=1.2)
+    # The first levels' one-line hint, over the play and clear of the controls.
+    scene.add("FlightHint", parent=buttons,
+              components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -440), (900, 70)),
+                          scene_screens.text("", 46, (1, 1, 1, 1), outline=(0.05, 0.07, 0.16, 1)),
+                          comp("FlightHint", m_UpToLevel=3)])
     open_pr = button_with_text(scene, "Open_parasuit", buttons,
                                rect((1, 0), (1, 0), (1, 0), (-50, 380), (300, 140)),
                                (0.95, 0.55, 0.15, 0.9), "OPEN",
@@ -300,6 +306,12 @@ def build_canvas(scene, player):
         lamps[lamp] = scene.add(lamp + "Lamp", parent=gauges,
                                 components=[rect((0, 1), (0, 1), (0, 1), (12 + i * 68, -86), (56, 20)),
                                             image((0.1, 0, 0, 1))])
+    # Dimmed readouts and a mark say plainly that the engine is off once the car has landed.
+    engine_off = scene.add("EngineOff", parent=gauges, active=False,
+                           components=[rect((0, 1), (1, 1), (0.5, 1), (0, -12), (-20, 64)),
+                                       label("ENGINE OFF", 40, (1, 0.55, 0.35, 1))])
+    scene.component(dashboard, "EngineOffMark", m_Dimmed=[rpm, gear], m_Mark=engine_off,
+                    m_DimAlpha=0.3)
     scene.component(dashboard, "DashboardInputs")
     scene.component(dashboard, "UI_Displayer", displayType="Full", gauges=gauges, RPMLabel=rpm,
                     KMHLabel=kmh, GearLabel=gear, leftIndicator=lamps["Left"],
@@ -493,7 +505,7 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "m_CarController", "ParachuteObj", "Score", "groundContainer", "buttonCanvasObj",
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
-              "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
+              "rpmIndicator", "targetGraphic", "path", "m_Dimmed", "m_Mark", "m_Computer", "Ai_car_controller", "target", "player",
               "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS \
     | scene_runcycle.REF_FIELDS | scene_look.REF_FIELDS | scene_layouts.REF_FIELDS
 

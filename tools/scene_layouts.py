@@ -121,6 +121,7 @@ def build_field(scene, parent, spec):
     bz = best_z(spec)
     field = scene.add("Field_" + name, parent=parent, position=(bx, 0, bz), active=False)
     lowest = min(t[4] for t in tiles)
+    parity = 0 if any(t[4] == lowest and (t[0] + t[1]) % 2 == 0 for t in tiles) else 1
     for i, j, x, z, points in tiles:
         # Colliders meet edge to edge, so no ray slips between two tiles; the visible tile is a
         # little smaller, which draws the seams. Half the lowest tiles show their score without
@@ -131,7 +132,7 @@ def build_field(scene, parent, spec):
                   tag="ScoreObj",
                   components=[box_collider(tile), renderer("Box", look, "Tile%d" % points),
                               comp("ScoreObj", scoreInt=points,
-                                   isKinematicObj=points == lowest and (i + j) % 2 == 0)])
+                                   isKinematicObj=points == lowest and (i + j) % 2 == parity)])
     return field, tiles
 
 
