@@ -19,6 +19,7 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/PathDriver.h"
+#include "framework/ExtendedButton.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
 #include "framework/Managers.h"
@@ -38,7 +39,6 @@
 #include "gameplay/UVPanner.h"
 #include "gameplay/UVPannerPerformance.h"
 #include "gameplay/cube.h"
-#include "ui/ExtendedButton.h"
 
 namespace {
 
