@@ -311,7 +311,7 @@ def build_canvas(scene, player):
                            components=[rect((0, 1), (1, 1), (0.5, 1), (0, -12), (-20, 64)),
                                        label("ENGINE OFF", 40, (1, 0.55, 0.35, 1))])
     scene.component(dashboard, "EngineOffMark", m_Dimmed=[rpm, gear], m_Mark=engine_off,
-                    m_DimAlpha=0.3)
+                    m_DimAlpha=0.15)
     scene.component(dashboard, "DashboardInputs")
     scene.component(dashboard, "UI_Displayer", displayType="Full", gauges=gauges, RPMLabel=rpm,
                     KMHLabel=kmh, GearLabel=gear, leftIndicator=lamps["Left"],

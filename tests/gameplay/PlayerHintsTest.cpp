@@ -19,7 +19,7 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/RunReferee.h"
 #include "gameplay/UI_Displayer.h"
-#include "ui/ExtendedButton.h"
+#include "framework/ExtendedButton.h"
 
 namespace {
 
