@@ -427,7 +427,9 @@ def build_cameras(scene, player, camera_point):
     return chase, follow
 
 
-MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "PlayerCar", "Rival1Ramp",
+# Roots older versions of the tool made, dropped from the file.
+RETIRED_ROOTS = {"GroundContainer"}
+MY_ROOTS = RETIRED_ROOTS | {"Environment", "PlayerRamp", "Ground", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
             "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
     | scene_sound.ROOTS | scene_runcycle.ROOTS | scene_look.ROOTS | scene_toolkit.ROOTS \

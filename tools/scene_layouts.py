@@ -83,7 +83,7 @@ LAYOUTS = [
     ("Runway", "Meadow", 3, 17, 8.0, 0, (1, 4), [200, 100, 50, 25, 20, 10], rect_mask, []),
     ("Avenue", "Flags", 3, 9, 7.0, 0, (1, 2), [200, 100, 50, 20, 10, 5], rect_mask,
      [(0, 5), (2, 7)]),
-    ("Longfield", "Orchard", 5, 16, 7.0, 0, (2, 3), [150, 75, 50, 25, 10], rect_mask, []),
+    ("Longfield", "Orchard", 3, 16, 7.0, 0, (1, 3), [150, 75, 50, 25, 10], rect_mask, []),
     ("Diamond", "Rocks", 11, 11, 6.0, 0, (5, 5), [200, 100, 60, 25, 10, 5], diamond_mask, []),
     ("Crossroads", "Hay", 9, 9, 6.0, 0, (4, 4), [500, 150, 60, 20, 10, 5], cross_mask,
      [(4, 8)]),
@@ -94,7 +94,7 @@ LAYOUTS = [
     ("Islands", "Meadow", 5, 7, 8.0, 0, (2, 1), [200, 75, 25, 10, 5], islands_mask, []),
     ("Checkers", "Rocks", 7, 9, 6.0, 0, (3, 4), [200, 100, 50, 25, 10], checker_mask,
      [(1, 1), (5, 7)]),
-    ("Zigzag", "Meadow", 7, 11, 5.0, 0, (3, 4), [200, 75, 25, 10, 5], zigzag_mask, []),
+    ("Zigzag", "Meadow", 7, 12, 5.0, 0, (3, 4), [200, 75, 25, 10, 5], zigzag_mask, []),
 ]
 
 
