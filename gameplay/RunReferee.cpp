@@ -125,14 +125,16 @@ void RunReferee::Judge(PlayerController& car) {
   }
   if (m_ClockStart >= 0 && now - m_ClockStart > m_TimeLimit) {
     // A car still settling on a tile keeps the tile it is on.
-    const int score = grounded ? ScoreUnderCar() : 0;
-    if (score > 0)
-      Complete(score);
+    if (grounded)
+      JudgeByTileUnderCar();
     else
       Fail();
     return;
   }
-  if (!grounded || !Settled(car)) return;
+  if (grounded && Settled(car)) JudgeByTileUnderCar();
+}
+
+void RunReferee::JudgeByTileUnderCar() {
   const int score = ScoreUnderCar();
   if (score > 0)
     Complete(score);

@@ -86,6 +86,8 @@ class RunReferee : public sky::Component {
   void StartRunInLevel();
   void Judge(PlayerController& car);
   bool Settled(const PlayerController& car);
+  // Completes with the score of the tile under the car, or fails off the tiles.
+  void JudgeByTileUnderCar();
   void Complete(int score);
   void Fail();
   // Asks for a fresh load of the scene, handing over the level and `continuesUsed`.

@@ -3,7 +3,7 @@ each a ground field of its own shape and tile values (under "Fields", the contai
 car picks from), its obstacles, its scenery and the marked edge the run referee ends a run-off
 at. The first layouts are wide and forgiving; the later ones narrow, break up and move the tiles.
 
-Called by make_main_scene.build() before the player car is made.
+Called by make_main_scene.build() once the player car is made (the layouts set its field).
 """
 import math
 
@@ -13,8 +13,7 @@ REF_FIELDS = {"m_Layouts", "m_Player"}
 TILE_HEIGHT = 0.2
 # The run referee's margin between the tiles and the marked edge (RunReferee.m_RunOffMargin).
 RUN_OFF_MARGIN = 10.0
-# Tile scores shown with a number texture.
-SCORES = [5, 10, 20, 25, 50, 60, 75, 100, 150, 200, 500]
+# Tile scores come from those with a number texture (make_textures.ATLAS_NUMBERS).
 
 
 def comp(type_name, **fields):
@@ -29,6 +28,9 @@ def box_collider(size):
     return comp("BoxCollider", size=list(size), center=[0, 0, 0])
 
 
+# Masks: whether a field of cols x rows tiles has a tile at column i, row j (row 0 nearest the
+# ramp).
+
 def rect_mask(i, j, cols, rows):
     return True
 
@@ -39,10 +41,6 @@ def diamond_mask(i, j, cols, rows):
 
 def cross_mask(i, j, cols, rows):
     return abs(i - cols // 2) <= 1 or abs(j - rows // 2) <= 1
-
-
-def ring_mask(i, j, cols, rows):
-    return max(abs(i - cols // 2), abs(j - rows // 2)) != 2
 
 
 def checker_mask(i, j, cols, rows):
@@ -61,10 +59,6 @@ def islands_mask(i, j, cols, rows):
     return j != 4
 
 
-def short_mask(i, j, cols, rows):
-    return j < 6
-
-
 # Every best tile stands where a well-flown glide comes down (z = BEST_Z, the middle of the
 # field's row), so the layouts differ in how much of a missed flight they still catch.
 BEST_Z = 54.0
@@ -74,6 +68,7 @@ BEST_Z_OF = {"Checkers": 57.0}
 
 def best_z(spec):
     return BEST_Z_OF.get(spec[0], BEST_Z)
+
 
 # name, scenery, columns, rows, tile side, x of the middle column, best tile (column, row),
 # scores outward from the best tile by ring, mask, obstacles (tiles replaced by hay bales).
