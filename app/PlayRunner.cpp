@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/AssetRoot.h"
 #include "app/ControlKeys.h"
 #include "app/DebugToolsSwitch.h"
 #include "app/InputRecorder.h"
@@ -140,11 +141,7 @@ int ApplyOptions(const PlayOptions& options) {
   if (options.seed) sky::Random::Seed(*options.seed);
 
   std::error_code ec;
-  if (!options.assetsDir.empty()) {
-    if (!std::filesystem::is_directory(options.assetsDir, ec))
-      return Fail(2, options.assetsDir + ": --assets is not a folder");
-    sky::AssetPaths::SetRoot(options.assetsDir);
-  }
+  if (const int failed = ApplyAssetRoot(options.assetsDir, AssetRootUse::Play)) return failed;
   if (!options.dataDir.empty()) {
     std::filesystem::create_directories(options.dataDir, ec);
     if (!std::filesystem::is_directory(options.dataDir, ec))
