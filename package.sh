@@ -12,7 +12,9 @@ out=$(realpath -m "${2:-$src}")
 # Debian's hardening flags; the optimisation is Release's own, the debug info is stripped anyway.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1" | sed 's/ *-g\b//; s/ *-O2\b//'; }
+# Debian keeps games' programs in /usr/games; the data stays in /usr/share/skyramp, found from there.
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_INSTALL_BINDIR=games \
   -DSKYRAMP_TESTS=OFF -DSKYRAMP_BENCH=OFF -DSKYRAMP_SOURCE_ASSETS=OFF \
   "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS)" "-DCMAKE_C_FLAGS=$(flags CFLAGS)" \
   "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)" >/dev/null
@@ -25,10 +27,10 @@ if [ "$changelog_version" != "$version" ]; then
   exit 1
 fi
 arch=$(dpkg --print-architecture)
-root="$build/deb"
+root="$build/debian/skyramp"
 rm -rf "$root"
 DESTDIR="$root" cmake --install "$build" >/dev/null
-strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/skyramp"
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/games/skyramp"
 doc="$root/usr/share/doc/skyramp"
 mkdir -p "$doc"
 install -m 644 "$src/packaging/copyright" "$doc/copyright"
@@ -36,21 +38,20 @@ gzip -9n -c "$src/packaging/changelog" >"$doc/changelog.gz"
 gzip -9n "$root/usr/share/man/man6/skyramp.6"
 find "$root" -type d -exec chmod 755 {} +
 find "$root" -type f -exec chmod 644 {} +
-chmod 755 "$root/usr/bin/skyramp"
+chmod 755 "$root/usr/games/skyramp"
 
 # Dependencies: the libraries the binary links, plus what it opens at run time (the GL ES and
 # EGL drivers through libepoxy, the font).
-work="$build/shlibdeps"
-mkdir -p "$work/debian"
-printf 'Source: skyramp\n\nPackage: skyramp\nArchitecture: any\n' >"$work/debian/control"
-shlibs=$(cd "$work" && dpkg-shlibdeps -O "$root/usr/bin/skyramp" | sed -n 's/^shlibs:Depends=//p')
+mkdir -p "$root/DEBIAN"
+printf 'Source: skyramp\n\nPackage: skyramp\nArchitecture: any\n' >"$build/debian/control"
+shlibs=$(cd "$build" && dpkg-shlibdeps -O debian/skyramp/usr/games/skyramp |
+  sed -n 's/^shlibs:Depends=//p')
 for package in $(echo "$shlibs" | tr ',|' '\n\n' | sed 's/(.*//; s/ //g'); do
   if ! grep -q "^  $package " "$src/packaging/copyright"; then
     echo "package: $package is not listed in packaging/copyright" >&2
     exit 1
   fi
 done
-mkdir -p "$root/DEBIAN"
 cat >"$root/DEBIAN/control" <<CONTROL
 Package: skyramp
 Version: $version

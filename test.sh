@@ -21,3 +21,6 @@ echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-sanitize -DSKYRAMP_SANITIZE=ON -DSKYRAMP_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+echo "== package"
+# Built once in its own folder (Release, the game alone), then only what changed.
+./packaging/test_package.sh build-package

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/assets/AssetPaths.h"
+#include "engine/core/Log.h"
 #include "engine/platform/ExecutableFolder.h"
 
 namespace skyramp {
@@ -70,6 +71,7 @@ int ApplyAssetRoot(const std::string& assetsOption, AssetRootUse use) {
     return 1;
   }
   sky::AssetPaths::SetRoot(found->folder, found->shown);
+  sky::Log::Debug("Asset root: " + found->folder);
   return 0;
 }
 

@@ -49,3 +49,11 @@ install(FILES "${SKYRAMP_PACKAGING}/skyramp.6" DESTINATION "${CMAKE_INSTALL_MAND
 # What ./package.sh reads.
 file(WRITE "${SKYRAMP_PACKAGING}/version" "${PROJECT_VERSION}")
 file(WRITE "${SKYRAMP_PACKAGING}/id" "${SKYRAMP_APP_ID}")
+
+if(TARGET skyramp_tests)
+  # The install tests install this build into a folder of their own.
+  target_compile_definitions(skyramp_tests PRIVATE SKYRAMP_CMAKE="${CMAKE_COMMAND}"
+                             SKYRAMP_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                             SKYRAMP_PACKAGING_DIR="${SKYRAMP_PACKAGING}")
+  add_dependencies(skyramp_tests skyramp_icons)
+endif()
