@@ -2,8 +2,8 @@
 // A debug panel button that runs one step of the level cycle when the finger goes down.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "framework/ExtendedButton.h"
 #include "framework/GameState.h"
-#include "ui/ExtendedButton.h"
 
 class GameLoopDebugButton : public sky::Component {
  public:

@@ -14,10 +14,10 @@
 #include "engine/ui/Label.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "framework/ExtendedButton.h"
 #include "framework/GameManagerBase.h"
 #include "gameplay/ScoreObj.h"
 #include "gameplay/UI_Displayer.h"
-#include "ui/ExtendedButton.h"
 
 SKY_REGISTER_COMPONENT(PlayerController);
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/Fields.h"
 #include "framework/GameManagerBase.h"
-#include "sound/SoundManager.h"
+#include "framework/SoundManager.h"
 
 SKY_REGISTER_COMPONENT(LevelCycleSounds);
 SKY_FIELDS(LevelCycleSounds, field("failedClip", &LevelCycleSounds::failedClip),

@@ -3,7 +3,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "sound/SoundManager.h"
+#include "framework/SoundManager.h"
 
 SKY_REGISTER_COMPONENT(ScoreChime);
 SKY_FIELDS(ScoreChime, field("label", &ScoreChime::label), field("clip", &ScoreChime::clip),

@@ -1,6 +1,6 @@
 #include "sound/SoundSwitches.h"
 
-#include "sound/SoundManager.h"
+#include "framework/SoundManager.h"
 
 namespace SoundSwitches {
 

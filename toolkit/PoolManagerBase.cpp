@@ -211,10 +211,11 @@ sky::SceneObject* PoolManagerBase::DequeueObject(ePoolType i_type) {
   return picked;
 }
 
-void PoolManagerBase::CompactActive(ePoolType i_Type) {
+void PoolManagerBase::CompactActive(ePoolType i_Type, bool i_Always) {
+  if (m_Resetting) return;
   std::size_t& holes = m_ActiveHoles[i_Type];
   auto& active = ActiveObjects[i_Type].List;
-  if (holes * 2 <= active.size()) return;
+  if (!i_Always && holes * 2 <= active.size()) return;
   std::erase_if(active, [](const sky::Ref<sky::SceneObject>& o) { return !o; });
   for (std::size_t i = 0; i < active.size(); ++i) m_Index[active[i]->Id()].at = i;
   holes = 0;
@@ -246,25 +247,36 @@ void PoolManagerBase::Queue(ePoolType i_Type, sky::SceneObject* i_Object) {
       return;  // already available: nothing changes
     }
   }
-  auto& available = AvailableObjects[i_Type].List;
-  m_Index[i_Object->Id()] = {i_Type, false, available.size()};
-  available.emplace_back(i_Object);
+  // Counted as given back before its disable step runs, which may call the pool again: a second
+  // give-back of it then changes nothing, and a take cannot hand it out while it switches off.
+  // The object is not touched after that step (it may destroy it).
+  const std::uint64_t id = i_Object->Id();
+  const sky::Ref<sky::SceneObject> given(i_Object);
+  m_Index[id] = {i_Type, false, 0};
   i_Object->SetParent(Holder(i_Type), true);
   i_Object->SetPosition({0, 0, 0});
   i_Object->SetRotation(sky::Quat{1, 0, 0, 0});
   i_Object->SetName(PoolTypeName(i_Type) + kPoolSuffix);
   i_Object->SetActive(false);
+  auto& available = AvailableObjects[i_Type].List;
+  m_Index[id].at = available.size();
+  available.push_back(given);
 }
 
+// A pooled object's disable step may take objects out or give them back while the reset runs:
+// the reset gives back what was out when it began, and what is taken out meanwhile stays out,
+// listed and indexed. The lists are read afresh after every give-back and compacted only at the
+// end, so no place the index holds moves under it. A reset asked for meanwhile is this one.
 void PoolManagerBase::OnCoreLoop_Reset() {
-  for (auto& [type, lists] : ActiveObjects) {
-    auto& active = lists.List;
-    // Given back last to first; the emptied slots are dropped at the end.
-    for (std::size_t i = active.size(); i-- > 0;)
-      if (sky::SceneObject* o = active[i].Get()) Queue(type, o);
-    active.clear();
-    m_ActiveHoles[type] = 0;
-  }
+  if (m_Resetting) return;
+  m_Resetting = true;
+  std::vector<std::pair<ePoolType, std::size_t>> outAtStart;
+  for (const auto& [type, lists] : ActiveObjects) outAtStart.emplace_back(type, lists.List.size());
+  for (const auto& [type, count] : outAtStart)
+    for (std::size_t i = count; i-- > 0;)
+      if (sky::SceneObject* o = ActiveObjects[type].List[i].Get()) Queue(type, o);
+  m_Resetting = false;
+  for (const auto& [type, count] : outAtStart) CompactActive(type, /*always=*/true);
 }
 
 std::vector<sky::SceneObject*> PoolManagerBase::ActiveList(ePoolType i_Type) const {

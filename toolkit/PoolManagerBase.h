@@ -55,10 +55,12 @@ class PoolManagerBase : public Singleton<PoolManager> {
   void LogMissingTemplate(ePoolType i_Type) const;
   sky::SceneObject* Holder(ePoolType i_Type);
   sky::SceneObject* MakeCopy(ePoolType i_Type, const sky::TemplateRef& i_Template);
-  void CompactActive(ePoolType i_Type);
+  // Drops the emptied slots of the list of objects out once they are half of it, or always.
+  void CompactActive(ePoolType i_Type, bool i_Always = false);
 
   sky::Ref<sky::SceneObject> m_DummySceneObject;
   sky::Ref<sky::SceneObject> m_DummyTransform;
   std::unordered_map<std::uint64_t, Slot> m_Index;  // object id -> its place
   std::unordered_map<ePoolType, std::size_t> m_ActiveHoles;
+  bool m_Resetting = false;
 };

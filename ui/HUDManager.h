@@ -2,8 +2,8 @@
 // Owns the full-screen input surface and hands its touches to the input manager: a finger
 // going down starts a drag, the finger coming up ends it.
 #include "engine/ui/PointerEvent.h"
+#include "framework/ExtendedButton.h"
 #include "framework/Singleton.h"
-#include "ui/ExtendedButton.h"
 
 class HUDManager : public Singleton<HUDManager> {
  public:

@@ -2,8 +2,8 @@
 // A second level-complete screen with a reward claim and a decline; registered and authored,
 // nothing opens it.
 #include "engine/ui/Button.h"
+#include "framework/ExtendedButton.h"
 #include "framework/MenuScreenBase.h"
-#include "ui/ExtendedButton.h"
 
 class Screen_LevelCompleted : public MenuScreenBase {
  public:

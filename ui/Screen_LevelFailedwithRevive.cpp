@@ -21,22 +21,27 @@ SKY_FIELDS(Screen_LevelFailedwithRevive, inherit<MenuScreenBase>(),
 
 void Screen_LevelFailedwithRevive::OnEnable() {
   MenuScreenBase::OnEnable();
+  // A reopen starts afresh: the earlier countdown and "no thanks" delay must not run on.
+  m_CircleTween.Kill(false);
+  m_ShowNoThanks.Kill(false);
+  const GameConfig* config = GameConfig::Instance();
+  const MenuVariablesEditor menus = config ? config->Menus : MenuVariablesEditor{};
   if (m_Revive) m_Revive->OnClick.Add(this, &Screen_LevelFailedwithRevive::OnReviveRvButton);
   if (m_NoThanks) {
     m_NoThanks->OnClick.Add(this, &Screen_LevelFailedwithRevive::OnNoThanksButtons);
     sky::SceneObject& noThanks = m_NoThanks->Object();
     noThanks.SetActive(false);
-    const float showAfter = GameConfig::Instance()->Menus.TimeToShowNoThanks;
     // The button is the target, so the call goes with it if the scene is unloaded.
-    sky::Tweens::DelayedCall(
-        showAfter, [&noThanks] { noThanks.SetActive(true); }, /*realTime=*/true)
-        .SetTarget(noThanks);
+    m_ShowNoThanks = sky::Tweens::DelayedCall(
+                         menus.TimeToShowNoThanks, [&noThanks] { noThanks.SetActive(true); },
+                         /*realTime=*/true)
+                         .SetTarget(noThanks);
   }
   if (sky::Image* circle = m_RVCircle.Get()) {
     circle->fillAmount = 1;
     m_CircleTween = sky::Tweens::To([circle] { return circle->fillAmount; },
                                     [circle](float f) { circle->fillAmount = f; }, 0.0f,
-                                    GameConfig::Instance()->Menus.TimeToAllowRevive)
+                                    menus.TimeToAllowRevive)
                         .SetEase(sky::Ease::Linear)
                         .SetTarget(*circle)
                         .OnComplete([this] { GameOver(); });

@@ -5,8 +5,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "framework/ExtendedButton.h"
 #include "framework/MenuScreenBase.h"
-#include "ui/ExtendedButton.h"
 
 class Screen_LevelFailedwithRevive : public MenuScreenBase {
  public:
@@ -30,4 +30,5 @@ class Screen_LevelFailedwithRevive : public MenuScreenBase {
 
  private:
   bool m_CanClickButtons = false;
+  sky::Tween m_ShowNoThanks;
 };

@@ -1,8 +1,8 @@
 #include "ui/Screen_Settings.h"
 
 #include "engine/assets/Fields.h"
+#include "framework/SoundManager.h"
 #include "framework/StorageManager.h"
-#include "sound/SoundManager.h"
 #include "util/ExtensionMethods.h"
 
 SKY_REGISTER_COMPONENT(Screen_Settings);

@@ -146,8 +146,7 @@ TEST_F(DocExamplesTest, RecordedScriptExamplesReplayAsWritten) {
   scripts[1] = "screen 540 960 160\n" + scripts[1] + "frame 600 quit\n";
   for (const std::string& script : scripts) {
     std::ofstream(dir_ / "recorded.script") << script;
-    const DocRun run =
-        Skyramp("--headless --input-script recorded.script --dump-state state.json");
+    const DocRun run = Skyramp("--headless --input-script recorded.script --dump-state state.json");
     ASSERT_EQ(run.exitCode, 0) << script << run.output;
     const json state = ReadJson("state.json");
     EXPECT_NE(state["car"]["state"], "Default") << script << state["car"].dump();
@@ -165,6 +164,43 @@ TEST_F(DocExamplesTest, FileFormatExamplesValidate) {
     EXPECT_EQ(run.exitCode, 0) << block.text << run.output;
   }
   EXPECT_GE(checked, 2);
+}
+
+// Every file the documents name by a path inside the repository ships with it, and none names a
+// file outside it: a reader has only the clone.
+TEST_F(DocExamplesTest, PathsTheDocumentsNameAreInTheRepository) {
+  const std::vector<std::string> topFolders = {
+      "app/",     "assets/", "bench/", "docs/",  "engine/",  "framework/", "gameplay/",
+      "scripts/", "sound/",  "tests/", "tools/", "toolkit/", "ui/",        "util/"};
+  const std::vector<std::string> systemRoots = {"/dev/", "/tmp/", "/usr/", "/etc/", "/proc/"};
+  for (const std::string document :
+       {"README.md", "docs/architecture.md", "docs/file-formats.md", "docs/input-script.md"}) {
+    const std::string text = ReadText(fs::path(SKYRAMP_SOURCE_DIR) / document);
+    for (size_t open = text.find('`'); open != std::string::npos;) {
+      const size_t close = text.find('`', open + 1);
+      if (close == std::string::npos) break;
+      std::string span = text.substr(open + 1, close - open - 1);
+      open = text.find('`', close + 1);
+      for (const char* prefix : {"python3 ", "./"})
+        if (span.rfind(prefix, 0) == 0) span = span.substr(std::string(prefix).size());
+      span = span.substr(0, span.find(' '));
+      if (span.find_first_of("<>*") != std::string::npos ||
+          span.find("PATH") != std::string::npos || span.find("NAME") != std::string::npos)
+        continue;  // a pattern, not a file
+      if (span.size() > 1 && span[0] == '/') {
+        bool system = false;
+        for (const std::string& root : systemRoots) system |= span.rfind(root, 0) == 0;
+        EXPECT_TRUE(system) << document << " names a file outside the repository: " << span;
+        continue;
+      }
+      for (const std::string& folder : topFolders) {
+        if (span.rfind(folder, 0) == 0) {
+          EXPECT_TRUE(fs::exists(fs::path(SKYRAMP_SOURCE_DIR) / span))
+              << document << " names " << span << ", which is not in the repository";
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

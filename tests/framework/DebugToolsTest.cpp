@@ -5,13 +5,13 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "framework/ExtendedButton.h"
 #include "framework/FPSManager.h"
 #include "framework/Fps.h"
 #include "framework/GameLoopDebugButton.h"
 #include "framework/GameLoopDebugButtonManager.h"
 #include "framework/TestingButtons.h"
 #include "tests/framework/FrameworkScene.h"
-#include "ui/ExtendedButton.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "engine/ui/Label.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "framework/ExtendedButton.h"
 #include "framework/GameManagerBase.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ScoreObj.h"
-#include "ui/ExtendedButton.h"
 
 struct CarWorld {
   static constexpr float kTick = 0.02f;

@@ -18,6 +18,7 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/PathDriver.h"
+#include "framework/ExtendedButton.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
 #include "framework/Managers.h"
@@ -34,7 +35,6 @@
 #include "gameplay/UVPanner.h"
 #include "gameplay/UVPannerPerformance.h"
 #include "gameplay/cube.h"
-#include "ui/ExtendedButton.h"
 
 namespace {
 

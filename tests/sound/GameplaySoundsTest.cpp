@@ -9,7 +9,7 @@
 #include "sound/MusicResume.h"
 #include "sound/ScoreChime.h"
 #include "sound/WindSound.h"
-#include "tests/sound/SoundScene.h"
+#include "tests/framework/SoundScene.h"
 #include "util/Utils.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetPaths.h"
@@ -153,6 +154,73 @@ TEST_F(PoolManagerTest, AGameResetTakesBackEverythingOutLastFirst) {
   // Given back last to first after out[1], so out[0] was given back last and comes out first.
   EXPECT_EQ(pool->Dequeue(kCoins), out[0]);
   EXPECT_EQ(pool->Dequeue(kCoins), out[2]);
+}
+
+// On its first give-back, takes one object of its type out, then gives another back (as an
+// effect that leaves something behind and tidies up a companion would) or asks for a reset (a
+// reset handler reached from a disable step).
+struct TakeAndGiveOnDisable : sky::Component {
+  PoolManager* pool = nullptr;
+  sky::SceneObject* giveBack = nullptr;
+  bool resetAgain = false;
+  sky::SceneObject* taken = nullptr;
+  bool done = false;
+  void OnDisable() override {
+    if (std::exchange(done, true)) return;
+    taken = pool->Dequeue(kCoins);
+    if (resetAgain)
+      pool->OnCoreLoop_Reset();
+    else
+      pool->Queue(kCoins, giveBack);
+  }
+};
+
+// A disable step that calls the pool while the reset gives its object back: what was out when
+// the reset began comes back, what it took stays out, and every list and index stays true.
+TEST_F(PoolManagerTest, AResetSurvivesDisableStepsThatTakeAndGiveBack) {
+  Make({{kCoins, Single("Coin", 4)}});
+  sky::SceneObject* a = pool->Dequeue(kCoins);
+  sky::SceneObject* b = pool->Dequeue(kCoins);
+  sky::SceneObject* d = pool->Dequeue(kCoins);
+  auto* step = b->AddComponent<TakeAndGiveOnDisable>();
+  step->pool = pool;
+  step->giveBack = a;
+  GameManagerBase::OnGameReset.Invoke();
+  // d went back first, so b's step took d out again; a went back inside b's step.
+  ASSERT_EQ(step->taken, d);
+  EXPECT_EQ(pool->ActiveList(kCoins), (std::vector<sky::SceneObject*>{d}));
+  EXPECT_TRUE(d->IsActiveSelf());
+  EXPECT_FALSE(a->IsActiveSelf());
+  EXPECT_FALSE(b->IsActiveSelf());
+  EXPECT_EQ(pool->AvailableObjects.Find(kCoins)->List.size(), 3u);
+  EXPECT_EQ(pool->Dequeue(kCoins), b);  // b came back last: its step ran before it was listed
+  pool->Queue(kCoins, b);
+  pool->Queue(kCoins, d);
+  EXPECT_TRUE(pool->ActiveList(kCoins).empty());
+  EXPECT_FALSE(d->IsActiveSelf());
+  sky::SceneObject* again = pool->Dequeue(kCoins);
+  GameManagerBase::OnGameReset.Invoke();
+  EXPECT_TRUE(pool->ActiveList(kCoins).empty());
+  EXPECT_FALSE(again->IsActiveSelf());
+  EXPECT_EQ(pool->AvailableObjects.Find(kCoins)->List.size(), 4u);
+}
+
+// The reset already running is the one asked for: what the step took out before asking stays
+// out, as anything taken during a reset does.
+TEST_F(PoolManagerTest, AResetAskedForDuringAResetIsThatReset) {
+  Make({{kCoins, Single("Coin", 3)}});
+  std::vector<sky::SceneObject*> out;
+  for (int i = 0; i < 3; ++i) out.push_back(pool->Dequeue(kCoins));
+  auto* step = out[1]->AddComponent<TakeAndGiveOnDisable>();
+  step->pool = pool;
+  step->resetAgain = true;
+  GameManagerBase::OnGameReset.Invoke();
+  ASSERT_EQ(step->taken, out[2]);
+  EXPECT_EQ(pool->ActiveList(kCoins), (std::vector<sky::SceneObject*>{out[2]}));
+  EXPECT_TRUE(out[2]->IsActiveSelf());
+  EXPECT_FALSE(out[0]->IsActiveSelf());
+  EXPECT_FALSE(out[1]->IsActiveSelf());
+  EXPECT_EQ(pool->AvailableObjects.Find(kCoins)->List.size(), 2u);
 }
 
 TEST_F(PoolManagerTest, StoredHoldersAreReusedWhenTheyFitAndRebuiltWhenTheyDoNot) {

@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/RichLabel.h"
-#include "ui/ExtendedButton.h"
+#include "framework/ExtendedButton.h"
 #include "ui/ToggleButton.h"
 
 namespace {

@@ -167,15 +167,42 @@ TEST_F(ScreensScene, ReviveButtonChangesNothingAndTheCountdownRunsOn) {
   EXPECT_LT(revive->m_RVCircle->fillAmount, fill);
 }
 
+// The first opening's countdown and "no thanks" delay stop with the reopen: neither shows the
+// button early nor ends the level on the first opening's schedule.
 TEST_F(ScreensScene, ReopeningRestartsTheCountdownAndHidesNoThanks) {
   BuildScene();
   menus->OpenMenuScreen("Screen_LevelFailedwithRevive");
-  Run(3);
+  Run(1);
   menus->CloseMenuScreen("Screen_LevelFailedwithRevive");
   menus->OpenMenuScreen("Screen_LevelFailedwithRevive");
+  sky::SceneObject& noThanks = revive->m_NoThanks->Object();
   EXPECT_FLOAT_EQ(revive->m_RVCircle->fillAmount, 1);
-  EXPECT_FALSE(revive->m_NoThanks->Object().IsActiveSelf());
+  EXPECT_FALSE(noThanks.IsActiveSelf());
   EXPECT_TRUE(revive->CanClickButtons());
+  recorder->Take();
+  Run(1.5f);
+  EXPECT_FALSE(noThanks.IsActiveSelf());
+  EXPECT_NEAR(revive->m_RVCircle->fillAmount, 0.85f, 0.01f);
+  Run(8);
+  EXPECT_TRUE(IsOpen("Screen_LevelFailedwithRevive"));
+  EXPECT_NEAR(revive->m_RVCircle->fillAmount, 0.05f, 0.01f);
+  EXPECT_EQ(Count("LevelFailedNoContinue"), 0);
+  Run(0.6f);
+  EXPECT_FALSE(IsOpen("Screen_LevelFailedwithRevive"));
+  EXPECT_EQ(Count("LevelFailedNoContinue"), 1);
+}
+
+// With no configuration asset the screen keeps the Menus group's own defaults.
+TEST_F(ScreensScene, ReviveCountdownWithoutAConfigurationRunsOnTheDefaultTimings) {
+  sky::ResourceStore::Get().Clear();
+  GameConfig::ResetInstance();
+  BuildScene();
+  menus->OpenMenuScreen("Screen_LevelFailedwithRevive");
+  Run(2.1f);
+  EXPECT_TRUE(revive->m_NoThanks->Object().IsActiveSelf());
+  EXPECT_NEAR(revive->m_RVCircle->fillAmount, 0.79f, 0.01f);
+  Run(8);
+  EXPECT_FALSE(IsOpen("Screen_LevelFailedwithRevive"));
 }
 
 TEST_F(ScreensScene, ReviveSuccessContinuesAndReviveFailedResumes) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/SettingsStore.h"
-#include "sound/SoundManager.h"
+#include "framework/SoundManager.h"
 #include "tests/ui/ScreensScene.h"
 #include "ui/ImageToggle.h"
 

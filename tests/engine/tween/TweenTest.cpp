@@ -369,6 +369,43 @@ TEST(Tween, DestroyedTargetStopsTheTweenSilently) {
   EXPECT_EQ(Tweens::Count(), 0);
 }
 
+// Completing by hand is no way around a destroyed target: the end value would be written
+// into a gone object and the callback would act for it.
+TEST(Tween, CompletingATweenWhoseTargetIsGoneRunsNoSetterAndNoCallback) {
+  struct Case {
+    const char* how;
+    void (*complete)(Tween&);
+  };
+  const Case cases[] = {
+      {"Kill(true)", [](Tween& t) { t.Kill(true); }},
+      {"Complete()", [](Tween& t) { t.Complete(); }},
+      {"KillById(id, true)", [](Tween&) { Tweens::KillById(7, true); }},
+      {"KillAll(true)", [](Tween&) { Tweens::KillAll(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Engine engine;
+    auto* holder = engine.CreateObject("holder").AddComponent<Holder>();
+    int writes = 0, done = 0;
+    Tween t = Tweens::To([holder] { return holder->v; },
+                         [holder, &writes](float x) {
+                           holder->v = x;
+                           ++writes;
+                         },
+                         1.0f, 1.0f)
+                  .SetTarget(*holder)
+                  .SetId(7)
+                  .OnComplete([&] { ++done; });
+    engine.RunFrame(0.25f);
+    writes = 0;
+    engine.DestroyImmediate(*holder);
+    c.complete(t);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(t.IsActive());
+  }
+}
+
 TEST(Tween, CallbacksMayStartAndKillTweens) {
   Engine engine;
   Value a{0}, b{0}, chained{0};

@@ -61,6 +61,30 @@ TEST_F(JoystickTest, ReleaseReturnsAxesAndKnobToZero) {
   EXPECT_EQ(stick->Direction(), Vec2(0, 0));
 }
 
+// The knob belongs to the finger that took it: a second finger's touch, drag and lift are
+// ignored, and when the first finger lifts the knob goes home even with the second still down.
+TEST_F(JoystickTest, ASecondFingerNeitherMovesTheKnobNorKeepsIt) {
+  Press({330, 300});
+  ui.Touch(1, Kind::Down, {300, 330});
+  ExpectNear(stick->Direction(), {0.5f, 0});
+  ui.Touch(1, Kind::Move, {240, 300});
+  ExpectNear(stick->Direction(), {0.5f, 0});
+  ExpectNear(knob->anchoredPosition, {30, 0});
+  DragTo({300, 270});  // the first finger still steers
+  ExpectNear(stick->Direction(), {0, -0.5f});
+  ui.Touch(1, Kind::Up, {240, 300});
+  EXPECT_TRUE(stick->IsHeld());
+  ExpectNear(stick->Direction(), {0, -0.5f});
+
+  ui.Touch(1, Kind::Down, {300, 330});
+  Lift();
+  EXPECT_FALSE(stick->IsHeld());
+  ui.Touch(1, Kind::Move, {360, 300});
+  EXPECT_EQ(stick->Direction(), Vec2(0, 0));
+  EXPECT_EQ(knob->anchoredPosition, Vec2(0, 0));
+  ui.Touch(1, Kind::Up, {360, 300});
+}
+
 TEST_F(JoystickTest, DeadZoneAndPerAxisSnapping) {
   stick->deadZone = 0.2f;
   struct Case {

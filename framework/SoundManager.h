@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/tween/Routine.h"
+#include "framework/SoundManagerBase.h"
 #include "framework/SoundParameters.h"
-#include "sound/SoundManagerBase.h"
 
 class SoundManager : public SoundManagerBase {
  public:

@@ -1,4 +1,4 @@
-#include "sound/SoundManager.h"
+#include "framework/SoundManager.h"
 
 #include "engine/assets/Fields.h"
 #include "engine/tween/RoutineSystem.h"

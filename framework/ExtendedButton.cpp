@@ -1,4 +1,4 @@
-#include "ui/ExtendedButton.h"
+#include "framework/ExtendedButton.h"
 
 #include <string>
 

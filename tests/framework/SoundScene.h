@@ -16,7 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 #include "framework/GameConfig.h"
-#include "sound/SoundManager.h"
+#include "framework/SoundManager.h"
 
 namespace sound_test {
 

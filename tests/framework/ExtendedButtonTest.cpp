@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "framework/ExtendedButton.h"
 #include "tests/engine/ui/UiTestScene.h"
-#include "ui/ExtendedButton.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "sound/SoundManagerBase.h"
-
-#include "sound/SoundManager.h"
+#include "framework/SoundManagerBase.h"
 
 #include "engine/assets/Fields.h"
 #include "framework/ExecutionOrder.h"
 #include "framework/GameManagerBase.h"
+#include "framework/SoundManager.h"
 #include "framework/StorageManager.h"
 
 bool SoundManagerBase::GetIsMusicMuted() const {

@@ -3,7 +3,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/RoutineSystem.h"
 #include "framework/GameManagerBase.h"
-#include "tests/sound/SoundScene.h"
+#include "tests/framework/SoundScene.h"
 
 // The queued play has no caller in the game; tests start it here.
 struct SoundManagerProbe {
