@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quoted.h"
 #include "engine/platform/ExecutableFolder.h"
 
 namespace skyramp {
@@ -48,7 +49,8 @@ sky::Result<AssetRoot> FindAssetRoot(const std::vector<AssetRootPlace>& places) 
     const std::string lack = Lack(place.folder);
     if (lack.empty()) return AssetRoot{place.folder, place.shown};
     if (!looked.empty()) looked += "; ";
-    looked += (place.origin.empty() ? "" : place.origin + " ") + place.folder + " (" + lack + ")";
+    looked += (place.origin.empty() ? "" : place.origin + " ") + sky::Printable(place.folder) +
+              " (" + lack + ")";
     if (place.given) break;
   }
   if (looked.empty()) looked = "nowhere";
@@ -58,7 +60,7 @@ sky::Result<AssetRoot> FindAssetRoot(const std::vector<AssetRootPlace>& places) 
 int ApplyAssetRoot(const std::string& assetsOption, AssetRootUse use) {
   std::error_code ec;
   if (!assetsOption.empty() && !fs::is_directory(assetsOption, ec)) {
-    std::cerr << "skyramp: " << assetsOption << ": --assets is not a folder\n";
+    std::cerr << "skyramp: " << sky::Printable(assetsOption) << ": --assets is not a folder\n";
     return 2;
   }
   if (!assetsOption.empty() && use == AssetRootUse::Authoring) {

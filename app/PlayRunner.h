@@ -35,6 +35,9 @@ struct PlayOptions {
 };
 
 inline constexpr int kDefaultHeadlessFrames = 600;
+// The longest --seconds: as long as the longest run a recording's `dt` lines can give (100000000
+// frames of 10 seconds), so a run asked for a time ends.
+inline constexpr double kMaxRunSeconds = 1e9;
 
 // The built-in player behind --autoplay, supplied by the game from a file of app/ (the
 // executable depends on the game, not the other way round). `install` runs once the scene has
