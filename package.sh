@@ -76,8 +76,8 @@ dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
 
 id=$(cat "$build/packaging/id")
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
-appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
-  appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
+  appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$id.metainfo.xml" >&2
 # Errors fail the package; the warnings kept are listed in packaging/lintian-warnings.
 lintian --fail-on error --suppress-tags-from-file "$src/packaging/lintian-warnings" "$deb"
 echo "$deb"
