@@ -22,4 +22,4 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRAMP_SANITIZ
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-sanitize
 echo "== package"
 # Built once in its own folder (Release, the game alone), then only what changed.
-./packaging/test_package.sh build-package
+./packaging/test_package.sh build-package-test
