@@ -33,8 +33,14 @@ cd "$elsewhere"
 play() { env -u SKYRAMP_ASSETS SDL_VIDEODRIVER=offscreen "$binary" "$@"; }
 
 [ "$(play --version)" = "skyramp $version" ] || fail "--version says '$(play --version)', not $version"
-result=$(play --headless --autoplay --seed 7 --log-level warning --data-dir "$elsewhere/data")
+result=$(play --headless --autoplay --seed 7 --log-level warning --data-dir "$elsewhere/data" \
+  --dump-state "$elsewhere/state.json")
 [[ $result == "autoplay: "* ]] || fail "no autoplay result line: $result"
+grep -q "^  \"version\": \"$version\",\$" "$elsewhere/state.json" ||
+  fail "the state dump's version is not $version"
+grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml ||
+  fail "the AppStream releases do not list $version"
+[ -s "$root/usr/share/man/man6/skyramp.6.gz" ] || fail "no manual page"
 play validate "$root/usr/share/skyramp/scenes/Main.json" >/dev/null || fail "validate failed"
 # With the data folder gone there is nowhere else to look.
 mv "$root/usr/share/skyramp" "$root/usr/share/skyramp.away"
