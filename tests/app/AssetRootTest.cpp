@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "tests/TestFolder.h"
 
 namespace skyramp {
 namespace {
@@ -16,16 +17,14 @@ namespace fs = std::filesystem;
 class AssetRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("skyramp_asset_root_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
     for (const char* part : {"scenes", "templates", "Resources"}) {
       fs::create_directories(dir_ / "full" / part);
       if (std::string(part) != "templates") fs::create_directories(dir_ / "partial" / part);
     }
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string At(const char* name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_asset_root"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(AssetRootTest, TheFirstCompletePlaceWinsAndAGivenOneIsNeverPassedOver) {

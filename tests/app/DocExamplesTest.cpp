@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -73,16 +74,6 @@ struct DocRun {
 
 class DocExamplesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("skyramp_docs_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the arguments in the test's folder, with the user's data folder inside it too.
   DocRun Skyramp(const std::string& arguments) const {
     const std::string out = (dir_ / "output.txt").string();
@@ -98,7 +89,8 @@ class DocExamplesTest : public ::testing::Test {
     return json::parse(in);
   }
 
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_docs"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(DocExamplesTest, ReadmeHeadlessRunWorksAsWrittenAtWarningLevel) {

@@ -3,7 +3,6 @@
 // left on the ramp to fail (the referee's 30 s limit) and given one second of gas to land on a
 // tile.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/TestFolder.h"
 #include "tests/e2e/ProgramRun.h"
 
 namespace {
@@ -27,15 +27,6 @@ constexpr double kFailAt = 30.6;
 
 class RunCycleFlows : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("skyramp_flows_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Plays `script` against the data folder `data` and returns the dump at its end.
   json Play(const std::string& script, const std::string& data = "data",
             const std::string& extra = "") {
@@ -66,7 +57,8 @@ class RunCycleFlows : public ::testing::Test {
   }
   using Names = std::vector<std::string>;
 
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_flows"};
+  const fs::path dir_ = folder_.Path();
   int runs_ = 0;
 };
 
