@@ -48,6 +48,16 @@ Autoplay& RegisteredAutoplay() {
   return autoplay;
 }
 
+RunCheck& RegisteredRunCheck() {
+  static RunCheck check;
+  return check;
+}
+
+// Why the run cannot go on, or empty.
+std::string BrokenRun(const sky::Engine& engine) {
+  return RegisteredRunCheck() ? RegisteredRunCheck()(engine) : std::string();
+}
+
 int Fail(int code, const std::string& line) {
   std::cerr << "skyramp: " << line << "\n";
   return code;
@@ -94,6 +104,7 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
                                                   : 1.0f / 60.0f;
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
+    if (!BrokenRun(engine).empty()) break;
   }
 }
 
@@ -133,6 +144,7 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
     if (engine.Time().frameCount == 1) ReportFirstFrame(engine, started);
+    if (!BrokenRun(engine).empty()) break;
     if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
       WriteSnapshot(engine, options, asked == SnapshotRequest::StateAndPicture);
   }
@@ -281,6 +293,10 @@ int FinishRun(sky::Engine& engine, const PlayOptions& options) {
   }
   const Autoplay& autoplay = RegisteredAutoplay();
   if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
+  if (const std::string broken = BrokenRun(engine); !broken.empty()) {
+    std::cerr << "skyramp: " << broken << "\n";
+    exitCode = 1;
+  }
   if (const auto* player = engine.FindSystem<InputScriptPlayer>();
       player && !player->Failure().empty()) {
     std::cerr << "skyramp: " << player->Failure() << "\n";
@@ -293,6 +309,11 @@ int FinishRun(sky::Engine& engine, const PlayOptions& options) {
 
 bool RegisterAutoplay(Autoplay autoplay) {
   RegisteredAutoplay() = std::move(autoplay);
+  return true;
+}
+
+bool RegisterRunCheck(RunCheck check) {
+  RegisteredRunCheck() = std::move(check);
   return true;
 }
 

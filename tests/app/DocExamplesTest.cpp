@@ -654,10 +654,14 @@ TEST_F(DocExamplesTest, FileFormatErrorLinesAreTheValidators) {
   for (const CodeBlock& block : CodeBlocks("docs/file-formats.md"))
     if (block.heading == "Errors")
       for (const std::string& line : Lines(block.text)) documented.push_back(line);
-  ASSERT_EQ(documented.size(), 2u);
-  const std::string made[] = {changed("\"m_FallSpeed\": 3.5", "\"m_FallSpeed\": \"fast\""),
-                              changed("\"id\": 1,", "id: 1,")};
-  for (std::size_t i = 0; i < 2; ++i) {
+  const std::string made[] = {
+      changed("\"m_FallSpeed\": 3.5", "\"m_FallSpeed\": \"fast\""),
+      changed("\"id\": 1,", "id: 1,"),
+      scene + std::string(1, '\0') + "more",
+      changed("\"position\": [0.0, 1.0, 0.0]", "\"position\": [0.0, 1e+9999, 0.0]"),
+  };
+  ASSERT_EQ(documented.size(), std::size(made));
+  for (std::size_t i = 0; i < std::size(made); ++i) {
     Write(file, made[i]);
     const DocRun run = Skyramp("validate " + file);
     EXPECT_EQ(run.exitCode, 1);
