@@ -684,6 +684,26 @@ TEST_F(DocExamplesTest, FileFormatErrorLinesAreTheValidators) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find(": " + message + "\n"), std::string::npos) << run.output;
   }
+
+  // Values no physical thing can have, at their paths; the quoted message as written.
+  const std::string quotedRpm = SpanStarting("docs/file-formats.md", ".../fields: idleRpm");
+  const std::pair<std::string, std::string> impossible[] = {
+      {R"("scale": [0, 1, 1], "components": [{"type": "Rigidbody"}])", "/objects/0/scale: "},
+      {R"("components": [{"type": "Rigidbody", "fields": {"mass": 0}}])", "/fields/mass: "},
+      {R"("components": [{"type": "Rigidbody", "fields": {"drag": -1}}])", "/fields/drag: "},
+      {R"("components": [{"type": "CapsuleCollider", "fields": {"direction": 3}}])",
+       "/fields/direction: "},
+      {R"("components": [{"type": "CarController", "fields": {"airDrag": -1}}])",
+       "/fields/airDrag: "},
+      {R"("components": [{"type": "CarController", "fields": {"idleRpm": 8000, "maxEngineRpm": 7000}}])",
+       quotedRpm.substr(3)},
+  };
+  for (const auto& [object, path] : impossible) {
+    Write(file, R"({"objects": [{"id": 1, "name": "Car", )" + object + "}]}");
+    const DocRun run = Skyramp("validate " + file);
+    EXPECT_EQ(run.exitCode, 1) << object;
+    EXPECT_NE(run.output.find(path), std::string::npos) << path << "\n" << run.output;
+  }
 }
 
 // A C++ example is an excerpt of the file its first comment names ("..." leaves lines out), so
