@@ -4,9 +4,8 @@
 # this script, when the committed ones differ from what the code draws.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${SKYRAMP_BUILD_DIR:-build}"
-[ -f "$build/CMakeCache.txt" ] ||
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRAMP_BENCH=OFF >/dev/null
+build=build
+[ -f "$build/CMakeCache.txt" ] || ./scripts/configure-build.sh
 cmake --build "$build" -j4 --target skyramp skyramp_tests >/dev/null
 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
   SKYRAMP_PICTURES="$PWD/docs/screenshots" SKYRAMP_CYCLE_SHOTS="$PWD/docs/screenshots" \

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -412,6 +413,63 @@ TEST_F(DocExamplesTest, ReadmeManifestExampleSetsTheKeyAndHidesItFromTheLog) {
   Write(file[1], shipped + "<extra/>");
   EXPECT_EQ(Skyramp("manifest " + manifest + "package com.other").exitCode, 1);
   EXPECT_EQ(ReadText(dir_ / file[1].str()), shipped + "<extra/>");
+}
+
+// Each row of the README's controls table: its key and its pad button do the same, and what they
+// do shows (a pressed button also gives a haptic).
+TEST_F(DocExamplesTest, ReadmeControlKeysAndPadButtonsPressTheirControls) {
+  const std::string start = "frame 1 click Tap To Start\n";
+  const std::string launched = start + "time 0.5 hold 2 Gas\n";
+  // The moment each control shows, by the first word of its row, and the frames of the press.
+  const std::map<std::string, std::tuple<std::string, int, int>> situations = {
+      {"gas", {start, 10, 70}},    {"parachute", {launched, 390, 391}},
+      {"camera", {start, 30, 31}}, {"reload", {start, 30, 31}},
+      {"start", {"", 10, 11}},     {"pause", {start, 30, 31}},
+  };
+  const auto outcome = [](const json& state) {
+    return json{state["car"],     state["gameState"], state["openedScreens"],
+                state["haptics"], state["timeScale"], ParachuteOpenings(state)};
+  };
+  int rows = 0;
+  std::istringstream table(Prose("README.md").substr(Prose("README.md").find("| control |")));
+  for (std::string line; std::getline(table, line) && line.rfind("|", 0) == 0;) {
+    std::smatch cells;
+    if (!std::regex_match(
+            line, cells,
+            std::regex(
+                "\\| ([a-z]+)[^|]*\\| ([A-Za-z]+)[^|]*\\| ([A-Za-z]+)( \\((\\w+)\\))?[^|]*\\|")))
+      continue;
+    const auto situation = situations.find(cells[1]);
+    if (cells[1] == "control" || cells[1] == "joystick") continue;
+    ASSERT_NE(situation, situations.end()) << "a new control; say here when it shows: " << line;
+    ++rows;
+    const auto& [before, down, up] = situation->second;
+    std::string button = cells[5].matched ? cells[5].str() : cells[3].str();
+    button[0] = char(std::toupper(button[0]));
+    const auto press = [&, down = down, up = up](const std::string& verb) {
+      return before + "frame " + std::to_string(down) + " " + verb + " down " +
+             (verb == "key" ? cells[2].str() : button) + "\nframe " + std::to_string(up) + " " +
+             verb + " up " + (verb == "key" ? cells[2].str() : button) + "\nframe " +
+             std::to_string(up + 20) + " quit\n";
+    };
+    const json byKey = outcome(Play(press("key")));
+    EXPECT_EQ(byKey, outcome(Play(press("pad")))) << line;
+    std::string untouched = before + "frame " + std::to_string(up + 20) + " quit\n";
+    EXPECT_NE(byKey, outcome(Play(untouched))) << line << ": the key did nothing";
+  }
+  EXPECT_EQ(rows, 6);
+
+  // The joystick row: the arrows, WASD and the left stick steer the open canopy alike.
+  const std::string flying = launched + "time 6.5 key tap P\n";
+  const auto steered = [&](const std::string& right, const std::string& stop) {
+    return Play(flying + "time 7 " + right + "\ntime 7.5 " + stop +
+                "\ntime 8 quit\n")["car"]["position"][0]
+        .get<double>();
+  };
+  const double ahead = steered("axes 0 0", "axes 0 0");
+  EXPECT_GT(steered("key down Right", "key up Right"), ahead + 0.5);
+  EXPECT_EQ(steered("key down D", "key up D"), steered("key down Right", "key up Right"));
+  EXPECT_GT(steered("pad axis LeftX 1", "pad axis LeftX 0"), ahead + 0.5);
 }
 
 // Each `--gtest_filter` the README gives runs at least one test.
