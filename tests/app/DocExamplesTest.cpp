@@ -260,6 +260,26 @@ TEST_F(DocExamplesTest, ReadmeAutoplayRunWorksAsWrittenAndPrintsItsResultLine) {
     EXPECT_EQ(value, 0) << key;
   }
   EXPECT_EQ(documented, dumped) << "every render counter is named";
+  // "each start's `clip`, `voice`: ..., `volume`, `pitch`, `mute` and `time`"
+  const std::string readme = Collapsed(Prose("README.md"));
+  const std::string soundsText = readme.substr(readme.find("`\"sounds\"` section"), 200);
+  ASSERT_FALSE(state["sounds"].empty());
+  for (const auto& [key, value] : state["sounds"][0].items())
+    EXPECT_NE(soundsText.find("`" + key + "`"), std::string::npos) << key << " in " << soundsText;
+  // The run section: verdict and its game time, continues, paused; the screen: size, density
+  // and each control's name, centre and size, a joystick with its axes.
+  for (const char* key : {"verdict", "verdictTime", "continues", "paused"})
+    EXPECT_TRUE(state["run"].contains(key)) << key;
+  for (const char* key : {"width", "height", "dpi", "targets"})
+    EXPECT_TRUE(state["screen"].contains(key)) << key;
+  for (const json& target : state["screen"]["targets"]) {
+    for (const char* key : {"name", "x", "y", "width", "height"})
+      EXPECT_TRUE(target.contains(key)) << key << " in " << target.dump();
+    if (target["name"] == "Joystick") {
+      EXPECT_EQ(target["axes"].size(), 2u);
+    }
+  }
+  EXPECT_TRUE(state["visibleButtons"].is_array());
   // An autoplayed run lasts until the level's end screen has shown, not the headless default.
   const json& screens = state["openedScreens"];
   EXPECT_NE(std::find(screens.begin(), screens.end(), "LevelComplete"), screens.end())
@@ -352,6 +372,24 @@ TEST_F(DocExamplesTest, ReadmeExitCodesAreThePrograms) {
   EXPECT_FALSE(fs::exists(dir_ / "data"));
   run = Skyramp("--headless --no-such-option");
   EXPECT_EQ(run.exitCode, 2) << run.output;
+  // "--record ... (not with --autoplay ...)"
+  run = Skyramp("--headless --autoplay --record run.script");
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("repeat --autoplay"), std::string::npos) << run.output;
+  // "The window opens portrait, 540 x 960"
+  run = Skyramp("--frames 2 --log-level error --dump-state window.json");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ReadJson("window.json")["screen"]["width"], 540);
+  EXPECT_EQ(ReadJson("window.json")["screen"]["height"], 960);
+  // The authoring commands read --assets before or after their name.
+  const std::string assets = "--assets '" + std::string(SKYRAMP_SOURCE_DIR) + "/assets'";
+  EXPECT_EQ(
+      Skyramp(assets + " validate '" + SKYRAMP_SOURCE_DIR + "/assets/scenes/Main.json'").exitCode,
+      0);
+  EXPECT_EQ(Skyramp("validate " + assets + " '" + SKYRAMP_SOURCE_DIR + "/assets/scenes/Main.json'")
+                .exitCode,
+            0);
+  EXPECT_EQ(Skyramp("validate --assets nowhere good.json").exitCode, 2);
   // No display: a window run says to use --headless and exits with 1.
   run = Skyramp("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -606,6 +644,9 @@ TEST_F(DocExamplesTest, InputScriptErrorLinesAreTheProgramsWords) {
       << run.output.substr(0, 400);
   EXPECT_LT(run.output.size(), 400u);
 
+  // "`focus lost` ... the game pauses as it does then"
+  EXPECT_EQ(Play("frame 1 click Tap To Start\nframe 30 focus lost\nframe 40 quit\n")["gameState"],
+            "Paused");
   // "`frame 010` is frame 10, `0x10` is an error"
   const json state = Play("frame 010 quit\n");
   EXPECT_EQ(state["frame"], 10);
