@@ -510,6 +510,25 @@ TEST_F(DocExamplesTest, ReadmeControlKeysAndPadButtonsPressTheirControls) {
   EXPECT_GT(steered("pad axis LeftX 1", "pad axis LeftX 0"), ahead + 0.5);
 }
 
+// "`python3 tools/make_textures.py` rewrites the same bytes": run as written in a copy of the
+// tools folder, what it writes is what the repository holds.
+TEST_F(DocExamplesTest, ReadmeTextureScriptRewritesTheCommittedBytes) {
+  const std::string command = SpanStarting("README.md", "python3 tools/make_textures.py");
+  ASSERT_EQ(command, "python3 tools/make_textures.py");
+  fs::create_directories(dir_ / "tools");
+  fs::copy_file(fs::path(SKYRAMP_SOURCE_DIR) / "tools/make_textures.py",
+                dir_ / "tools/make_textures.py");
+  ASSERT_EQ(std::system(("cd '" + dir_.string() + "' && " + command + " >/dev/null").c_str()), 0);
+  int written = 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "assets/textures")) {
+    ++written;
+    EXPECT_EQ(ReadText(entry.path()),
+              ReadText(fs::path(SKYRAMP_SOURCE_DIR) / "assets/textures" / entry.path().filename()))
+        << entry.path().filename() << " differs: run " << command << " and commit it";
+  }
+  EXPECT_GT(written, 5);
+}
+
 // Each `--gtest_filter` the README gives runs at least one test.
 TEST_F(DocExamplesTest, ReadmeTestFiltersNameTests) {
   std::vector<std::string> names;
