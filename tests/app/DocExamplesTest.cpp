@@ -673,6 +673,30 @@ TEST_F(DocExamplesTest, InputScriptErrorLinesAreTheProgramsWords) {
   EXPECT_EQ(Skyramp("--headless --input-script run.script").exitCode, 2);
 }
 
+// "Canvas coordinates are the units of the first root canvas: its reference resolution is
+// 1080 x 1920 (portrait) with the origin at the bottom-left, scaled to the screen": a pointer at
+// the canvas point of the start button's centre (from the dump's pixels, top-left origin) starts.
+TEST_F(DocExamplesTest, InputScriptCanvasCoordinatesReachWhatTheyName) {
+  const std::string prose = Collapsed(Prose("docs/input-script.md"));
+  const long long width = NumberIn(prose, "reference resolution is ([0-9]+) x");
+  const long long height = NumberIn(prose, "reference resolution is [0-9]+ x ([0-9]+)");
+  ASSERT_NE(prose.find("origin at the bottom-left"), std::string::npos);
+  const json welcome = Play("frame 2 quit\n");
+  ASSERT_EQ(welcome["screen"]["width"], 540);
+  json button;
+  for (const json& target : welcome["screen"]["targets"])
+    if (target["name"] == "Tap To Start") button = target;
+  ASSERT_FALSE(button.is_null()) << welcome["screen"].dump();
+  const double scale = double(width) / welcome["screen"]["width"].get<double>();
+  ASSERT_EQ(scale, double(height) / welcome["screen"]["height"].get<double>());
+  const std::string x = std::to_string(button["x"].get<double>() * scale);
+  const std::string y = std::to_string(
+      (welcome["screen"]["height"].get<double>() - button["y"].get<double>()) * scale);
+  const json started = Play("frame 5 pointer down " + x + " " + y + "\nframe 6 pointer up " + x +
+                            " " + y + "\nframe 30 quit\n");
+  EXPECT_EQ(started["gameState"], "Playing") << x << ", " << y;
+}
+
 // The ranges of the action tables: each end is accepted, one past it refused with its line.
 TEST_F(DocExamplesTest, InputScriptNumberRangesAreTheReaders) {
   const struct {
