@@ -354,7 +354,17 @@ TEST_F(DocExamplesTest, ReadmeOptionsAreTheProgramsWithTheirRangesAndDefaults) {
   run = Skyramp("--headless --dump-state state.json --record run.script");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(ReadJson("state.json")["frame"], frames);
-  EXPECT_NE(run.output.find("[info]"), std::string::npos) << "info is the default level";
+  // The default log level: nothing below it is printed (info lines are, when asked for).
+  std::smatch level;
+  ASSERT_TRUE(
+      std::regex_search(lineOf["--log-level"], level, std::regex("(\\w+) \\(the default\\)")));
+  const std::vector<std::string> levels = {"debug", "info", "warning", "error"};
+  const auto below = std::find(levels.begin(), levels.end(), level[1].str());
+  ASSERT_NE(below, levels.end());
+  for (auto quiet = levels.begin(); quiet != below; ++quiet)
+    EXPECT_EQ(run.output.find("[" + *quiet + "]"), std::string::npos) << run.output;
+  EXPECT_NE(Skyramp("--headless --frames 1 --log-level info").output.find("[info]"),
+            std::string::npos);
   const long long seed = NumberIn(lineOf["--seed"], "else ([0-9]+)");
   EXPECT_NE(ReadText(dir_ / "run.script").find("\nseed " + std::to_string(seed) + "\n"),
             std::string::npos)
