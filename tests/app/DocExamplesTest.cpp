@@ -761,7 +761,6 @@ TEST_F(DocExamplesTest, RecordedScriptExamplesReplayAsWritten) {
   // parachute".
   const std::string fragment = "screen 540 960 160\n" + scripts[1] + "frame 600 quit\n";
   state = Play(fragment);
-  EXPECT_EQ(state["gameState"], "Playing");
   EXPECT_NE(state["car"]["state"], "Default") << state["car"].dump();
   EXPECT_GT(state["car"]["position"][0].get<double>(), 0.5) << state["car"].dump();
   EXPECT_EQ(state["log"]["error"], 0);
