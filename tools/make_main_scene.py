@@ -475,6 +475,8 @@ def build(existing):
     scene_runcycle.build_runcycle(my, ui)
     scene_look.build(my, player, parachute)
     scene_toolkit.build(my, player, parachute, [player] + rivals)
+    scene_screens.fit_hud(my, ui)
+    scene_sound.click_on_buttons(my)
 
     controller = comp(
         "PlayerController",
