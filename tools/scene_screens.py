@@ -53,7 +53,7 @@ def safe(scene, parent):
     return scene.add("Safe", parent=parent, components=[stretch(), comp("SafeAreaPanel")])
 
 
-def shaded(scene, parent, name, placement, label, extra=(), alpha=0.62):
+def shaded(scene, parent, name, placement, label, extra=(), alpha=0.8):
     """A text over the 3D view on a dark pill, so it reads on sky, grass and banner alike."""
     oid = scene.add(name, parent=parent,
                     components=[placement, image((0.05, 0.07, 0.16, alpha), "ui_pill", raycast=False)]
@@ -110,14 +110,18 @@ def button(scene, name, parent, placement, color, caption, size=64, kind="Button
     return oid
 
 
-def screen(scene, parent, name, kind, active=False, hide_on_reset=True, backdrop=BACKDROP):
+def screen(scene, parent, name, kind, active=False, hide_on_reset=True, backdrop=BACKDROP,
+           confetti=False):
     """A full-screen screen object (a backdrop also keeps touches off the play below) and the
-    safe area its elements stand in: returns both ids."""
+    safe area its elements stand in: returns both ids. Confetti falls over the backdrop and
+    under the elements."""
     comps = [stretch(), comp(kind, HideOnReset=hide_on_reset)]
     if backdrop:
         comps.append(image(backdrop))
         comps.append(show("Fade", time=0.25))
     s = scene.add(name, parent=parent, active=active, components=comps)
+    if confetti:
+        scene.add("Celebration", parent=s, components=[stretch(), comp("ConfettiShower")])
     return s, safe(scene, s)
 
 
@@ -222,7 +226,7 @@ def build_game(scene, root):
     s, c = screen(scene, root, "Game", "Screen_Game", backdrop=None)
     # The top-left corner, clear of the field: pause and home side by side, the level under
     # them (beside them in landscape), the dashboard below (see fit_hud).
-    home = button(scene, "Home", c, rect((0, 1), (0, 1), (0, 1), (120, 0), (160, 100)), (0.13, 0.16, 0.27, 0.8),
+    home = button(scene, "Home", c, rect((0, 1), (0, 1), (0, 1), (120, 0), (160, 100)), (0.13, 0.16, 0.27, 0.9),
                   "Home", size=44, extra=[show("MoveAnchor", time=0.3, ease="OutCubic", position=(120, 140))])
     level = shaded(scene, c, "LevelLabel", rect((0, 1), (0, 1), (0, 1), (0, -120), (280, 76)),
                    text("Level {0}", 50, WHITE, bold=True), extra=[show("Fade", time=0.3, delay=0.1)])
@@ -279,7 +283,7 @@ def stat(scene, parent, name, y, caption, value, size=60, color=INK, icon=None):
 
 
 def build_level_complete(scene, root):
-    s, c = screen(scene, root, "LevelComplete", "Screen_LevelComplete")
+    s, c = screen(scene, root, "LevelComplete", "Screen_LevelComplete", confetti=True)
     p = panel(scene, c, 1120, y=-20)
     rays(scene, p, 430, 760)
     level = scene.add("LevelDone", parent=p, components=[center(0, 450, 800, 130),
@@ -296,7 +300,7 @@ def build_level_complete(scene, root):
 
 
 def build_level_completed(scene, root):
-    s, c = screen(scene, root, "LevelCompleted", "Screen_LevelCompleted")
+    s, c = screen(scene, root, "LevelCompleted", "Screen_LevelCompleted", confetti=True)
     p = panel(scene, c, 1000)
     rays(scene, p, 330, 700)
     header(scene, p, "Great Landing!", 360, size=80)
@@ -409,11 +413,12 @@ def fit_hud(scene, ui):
         a, b, pivot = corner[where]
         return rect(a, b, pivot, position, size)
 
-    hud = {"Gas": (at("br", (0, 0), (230, 230)), (0.10, 0.50, 0.22, 0.88)),
-           "Open_parasuit": (at("br", (0, 40), (250, 150)), (0.72, 0.30, 0.04, 0.88)),
-           "Close_parasuit": (at("br", (0, 40), (250, 150)), (0.70, 0.16, 0.14, 0.88)),
-           "Reload": (at("tr", (0, 0), (220, 90)), (0.13, 0.16, 0.27, 0.75)),
-           "CameraButton": (at("tr", (0, -110), (220, 90)), (0.13, 0.16, 0.27, 0.75)),
+    # Dark enough under white captions for a contrast of 4.5:1 over a bright sky.
+    hud = {"Gas": (at("br", (0, 0), (230, 230)), (0.08, 0.42, 0.18, 0.92)),
+           "Open_parasuit": (at("br", (0, 40), (250, 150)), (0.66, 0.26, 0.03, 0.92)),
+           "Close_parasuit": (at("br", (0, 40), (250, 150)), (0.70, 0.16, 0.14, 0.92)),
+           "Reload": (at("tr", (0, 0), (220, 90)), (0.13, 0.16, 0.27, 0.9)),
+           "CameraButton": (at("tr", (0, -110), (220, 90)), (0.13, 0.16, 0.27, 0.9)),
            "Joystick": (at("bl", (0, 0), (320, 320)), (1, 1, 1, 0.22))}
     for name, (placement, color) in hud.items():
         o = _named(scene, name, buttons)
@@ -430,7 +435,7 @@ def fit_hud(scene, ui):
     _place(dashboard, at("tl", (0, -210), (340, 230)))
     fit(scene, dashboard["id"], at("tl", (0, -110), (340, 230)), scale=0.8)
     gauges = _named(scene, "Gauges", dashboard["id"])
-    _tint(gauges, (0.05, 0.07, 0.16, 0.66))
+    _tint(gauges, (0.05, 0.07, 0.16, 0.85))
     # The speed ends where the gear begins.
     _place(_named(scene, "KMH", gauges["id"]), rect((0, 0), (0.6, 0), (0, 0), (10, 10), (-10, 110)))
 
@@ -443,6 +448,7 @@ def fit_hud(scene, ui):
     pause = _named(scene, "Pause Button", game["id"])
     pause["parent"] = _named(scene, "Safe", game["id"])["id"]
     _place(pause, at("tl", (0, 0), (100, 100)))
+    _tint(pause, (0.13, 0.16, 0.27, 0.9))
 
 
 def build_input(scene):
