@@ -1,6 +1,8 @@
-// What the game plugs into the executable: the built-in player behind --autoplay, and the state
-// dump's gameplay sections, the player car (state, score label, the tile under it, freezes) and
-// the computer cars (state and drag, so a dump shows whether a parachute opened).
+// What the game plugs into the executable: the built-in player behind --autoplay, the check that
+// ends a run whose car the simulation has lost, and the state dump's gameplay sections, the
+// player car (state, score label, the tile under it, freezes) and the computer cars (state and
+// drag, so a dump shows whether a parachute opened).
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -91,6 +93,30 @@ json AiCars(const sky::Engine& engine) {
   return out;
 }
 
+bool IsFinite(const sky::Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A player car whose state is no longer a number never comes back: nothing of the run after
+// that means anything, and an autoplayed run would only wait for its time limit.
+std::string LostCar(const sky::Engine& engine) {
+  const PlayerController* car = PlayerController::Instance();
+  if (!car) return {};
+  const sky::SceneObject& object = car->Object();
+  const sky::Quat turn = object.Rotation();
+  const char* lost = nullptr;
+  if (!IsFinite(object.Position()))
+    lost = "position";
+  else if (!IsFinite({turn.x, turn.y, turn.z}) || !std::isfinite(turn.w))
+    lost = "rotation";
+  else if (car->m_Rigidbody && !IsFinite(car->m_Rigidbody->Velocity()))
+    lost = "velocity";
+  if (!lost) return {};
+  return "the player car's " + std::string(lost) + " is not a finite number at frame " +
+         std::to_string(engine.Time().frameCount) +
+         ": the physics simulation broke down, the run stops";
+}
+
 // One line at the end of an autoplayed run, from the built-in player, and how the level ended.
 std::string AutoplayResult(const sky::Engine& engine) {
   const AutoPlayer* player = engine.FindSystem<AutoPlayer>();
@@ -104,6 +130,7 @@ const bool kGameplaySectionsRegistered = [] {
   RegisterAutoplay(
       {[](sky::Engine& engine) { engine.AddSystem(std::make_unique<AutoPlayer>(engine)); },
        AutoplayResult});
+  RegisterRunCheck(LostCar);
   return true;
 }();
 

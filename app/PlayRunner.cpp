@@ -1,6 +1,12 @@
 #include "app/PlayRunner.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -9,6 +15,7 @@
 
 #include "app/ControlKeys.h"
 #include "app/DebugToolsSwitch.h"
+#include "app/EndSignal.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/SdlPlatform.h"
@@ -21,6 +28,7 @@
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quoted.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlatformSystem.h"
@@ -38,6 +46,16 @@ constexpr float kHeadlessDpi = 160;
 Autoplay& RegisteredAutoplay() {
   static Autoplay autoplay;
   return autoplay;
+}
+
+RunCheck& RegisteredRunCheck() {
+  static RunCheck check;
+  return check;
+}
+
+// Why the run cannot go on, or empty.
+std::string BrokenRun(const sky::Engine& engine) {
+  return RegisteredRunCheck() ? RegisteredRunCheck()(engine) : std::string();
 }
 
 int Fail(int code, const std::string& line) {
@@ -78,7 +96,7 @@ bool WriteSnapshot(sky::Engine& engine, const PlayOptions& options, bool picture
 // one, frames are fixed at the target rate.
 void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<float>& frameTimes,
                  InputRecorder* recorder) {
-  while (!limits.Reached(engine) && !engine.QuitRequested()) {
+  while (!limits.Reached(engine) && !engine.QuitRequested() && !EndRequested()) {
     const int fps = engine.Time().targetFrameRate;
     const std::uint64_t frame = engine.Time().frameCount;
     const float delta = frame < frameTimes.size() ? frameTimes[frame]
@@ -86,6 +104,7 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
                                                   : 1.0f / 60.0f;
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
+    if (!BrokenRun(engine).empty()) break;
   }
 }
 
@@ -125,9 +144,37 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
     if (engine.Time().frameCount == 1) ReportFirstFrame(engine, started);
+    if (!BrokenRun(engine).empty()) break;
     if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
       WriteSnapshot(engine, options, asked == SnapshotRequest::StateAndPicture);
   }
+}
+
+// An output file: not a folder, in a folder that exists and takes the temporary file it is
+// written through; a device or a pipe (/dev/stdout) is written in place, so only it must be
+// writable. 0, or the exit code of the line printed.
+int CheckOutputPath(const std::string& option, const std::string& path) {
+  if (path.empty()) return 0;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status))
+    return Fail(2, sky::Printable(path) + ": " + option + " is a folder, not a file");
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    if (::access(path.c_str(), W_OK) != 0)
+      return Fail(2, sky::Printable(path) + ": " + option + ": cannot write it (" +
+                         std::strerror(errno) + ")");
+    return 0;
+  }
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec))
+    return Fail(2, sky::Printable(path) + ": " + option + ": the folder " +
+                       sky::Quoted(folder.string()) + " does not exist");
+  if (::access(folder.c_str(), W_OK) != 0)
+    return Fail(2, sky::Printable(path) + ": " + option + ": cannot write in the folder " +
+                       sky::Quoted(folder.string()) + " (" + std::strerror(errno) + ")");
+  return 0;
 }
 
 // The options that need no engine: log level, seed, folders, output paths. 0, or the exit code
@@ -135,31 +182,32 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
 int ApplyOptions(const PlayOptions& options) {
   sky::LogLevel level;
   if (!sky::Log::ParseLevel(options.logLevel, level))
-    return Fail(2, "unknown log level '" + options.logLevel + "' (debug, info, warning, error)");
+    return Fail(
+        2, "unknown log level " + sky::Quoted(options.logLevel) + " (debug, info, warning, error)");
   sky::Log::SetMinimumLevel(level);
   if (options.seed) sky::Random::Seed(*options.seed);
 
   std::error_code ec;
   if (!options.assetsDir.empty()) {
     if (!std::filesystem::is_directory(options.assetsDir, ec))
-      return Fail(2, options.assetsDir + ": --assets is not a folder");
+      return Fail(2, sky::Printable(options.assetsDir) + ": --assets is not a folder");
     sky::AssetPaths::SetRoot(options.assetsDir);
   }
-  if (!options.dataDir.empty()) {
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (!std::filesystem::is_directory(options.dataDir, ec))
-      return Fail(2, options.dataDir + ": --data-dir is not a folder and cannot be created");
-  }
-  // One data folder for the store and for whoever asks the platform where it is.
-  sky::SetDataPathOverride(options.dataDir);
-
+  // Before the run, not after it: a run whose files cannot land is not worth playing.
   for (const auto& [option, path] : {std::pair{"--screenshot", &options.screenshot},
                                      {"--dump-state", &options.dumpState},
                                      {"--record", &options.record}})
-    if (!path->empty() && std::filesystem::is_directory(*path, ec))
-      return Fail(2, *path + ": " + option + " is a folder, not a file");
+    if (const int failed = CheckOutputPath(option, *path)) return failed;
   if (options.autoplay && !RegisteredAutoplay().install)
     return Fail(2, "--autoplay: this build has no built-in player");
+  if (!options.dataDir.empty()) {
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (!std::filesystem::is_directory(options.dataDir, ec))
+      return Fail(2, sky::Printable(options.dataDir) +
+                         ": --data-dir is not a folder and cannot be created");
+  }
+  // One data folder for the store and for whoever asks the platform where it is.
+  sky::SetDataPathOverride(options.dataDir);
   return 0;
 }
 
@@ -167,6 +215,28 @@ int ApplyOptions(const PlayOptions& options) {
 // into a hidden offscreen window.
 bool OpensWindow(const PlayOptions& options) {
   return !options.headless || !options.screenshot.empty();
+}
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// Without a display SDL falls back to a window no one sees, and the run would go on until killed.
+// A driver asked for by name (SDL_VIDEODRIVER=offscreen for tests, kmsdrm on a console) is taken
+// as asked. 0, or the exit code of the line printed.
+int CheckDisplay(const PlayOptions& options) {
+  if (options.headless || IsSet("SDL_VIDEODRIVER")) return 0;
+  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) {
+    // A failure here is left to the window's own start, which says why.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return 0;
+  }
+  return Fail(1,
+              "no display to open a window on (DISPLAY and WAYLAND_DISPLAY reach none); "
+              "use --headless");
 }
 
 // 0, or the exit code of the line printed.
@@ -223,6 +293,10 @@ int FinishRun(sky::Engine& engine, const PlayOptions& options) {
   }
   const Autoplay& autoplay = RegisteredAutoplay();
   if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
+  if (const std::string broken = BrokenRun(engine); !broken.empty()) {
+    std::cerr << "skyramp: " << broken << "\n";
+    exitCode = 1;
+  }
   if (const auto* player = engine.FindSystem<InputScriptPlayer>();
       player && !player->Failure().empty()) {
     std::cerr << "skyramp: " << player->Failure() << "\n";
@@ -235,6 +309,11 @@ int FinishRun(sky::Engine& engine, const PlayOptions& options) {
 
 bool RegisterAutoplay(Autoplay autoplay) {
   RegisteredAutoplay() = std::move(autoplay);
+  return true;
+}
+
+bool RegisterRunCheck(RunCheck check) {
+  RegisteredRunCheck() = std::move(check);
   return true;
 }
 
@@ -306,6 +385,11 @@ int RunPlay(const PlayOptions& given) {
   // Before the window shows: whoever sees it may ask for a snapshot at once.
   if (!options.headless && (!options.dumpState.empty() || !options.screenshot.empty()))
     ListenForSnapshotSignals();
+  // SIGTERM and SIGINT end a headless run as closing the window ends a window run (SDL takes
+  // them there); caught from here, a signal during the start ends the run after it.
+  if (options.headless) ListenForEndSignals();
+  // Before the sound device opens: a run that has no display to show itself on stops here.
+  if (const int failed = CheckDisplay(options)) return failed;
   // The scene file is read and the sound device opened while the window opens (a headless run
   // opens no sound device).
   sky::PrefetchJsonScene(options.scene);
@@ -327,7 +411,7 @@ int RunPlay(const PlayOptions& given) {
   windowOpened.set_value(windowFailed == 0);
   const bool loaded = loading.get();
   if (windowFailed) return windowFailed;
-  if (!loaded) return Fail(1, "cannot load the scene '" + options.scene + "'");
+  if (!loaded) return Fail(1, "cannot load the scene " + sky::Quoted(options.scene));
 
   ControlKeys keys;
   std::unique_ptr<sky::GlRenderer> lastFrame;

@@ -3,17 +3,17 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <system_error>
-#include <vector>
 
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "util/XmlName.h"
+#include "util/XmlSource.h"
+#include "util/XmlTextEditor.h"
 
 namespace {
 
@@ -36,39 +36,33 @@ std::string Descendants(std::string_view localName) {
   return "descendant::*[local-name()='" + std::string(localName) + "']";
 }
 
-// A name the operations may create an attribute with: an XML NCName (non-ASCII bytes are let
-// through as name characters), so that the saved file stays well-formed.
-bool IsXmlName(std::string_view name) {
-  if (name.empty()) return false;
-  const auto nameStart = [](unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; };
-  if (!nameStart(static_cast<unsigned char>(name[0]))) return false;
-  return std::all_of(name.begin(), name.end(), [&](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return nameStart(c) || std::isdigit(c) || c == '-' || c == '.';
-  });
-}
-
-// XML 1.0 has no form, not even a character reference, for control characters other than tab,
-// line feed and carriage return: a value holding one would make the saved file unreadable.
-bool HoldsControlCharacter(const pugi::xml_node& root) {
-  const auto unstorable = [](std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char ch) {
-      const auto c = static_cast<unsigned char>(ch);
-      return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-    });
-  };
-  const auto holds = [&](const pugi::xml_node& n) {
-    for (const pugi::xml_attribute& a : n.attributes())
-      if (unstorable(a.value())) return true;
-    return unstorable(n.value());
-  };
-  return holds(root) || static_cast<bool>(root.find_node(holds));
-}
-
 ManifestResult Status(ManifestStatus status) {
   return {status, {}};
 }
 
+struct ManifestProblem {
+  std::size_t offset;
+  std::string what;
+};
+
+// Why `text` is not a manifest, if it is not one, having parsed it into `document`.
+std::optional<ManifestProblem> FindProblem(pugi::xml_document& document, const std::string& text) {
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+  if (!parsed)
+    return ManifestProblem{static_cast<std::size_t>(parsed.offset), parsed.description()};
+  const pugi::xml_node root = document.document_element();
+  if (!IsElement(root, "manifest")) return ManifestProblem{0, "the root element is not <manifest>"};
+  // The parser stops at a NUL byte and passes over text and elements after the root element.
+  if (const auto stray = xml_source::StrayTopLevelContent(text))
+    return ManifestProblem{*stray, *stray < static_cast<std::size_t>(root.offset_debug())
+                                       ? "content before the root element"
+                                       : "content after the root element"};
+  return std::nullopt;
+}
+
+// A manifest file read into memory. Operations find what to change through the parsed document
+// and make the change through the editor, so a save keeps every byte outside the edit.
 class LoadedManifest {
  public:
   explicit LoadedManifest(const std::string& path) : path_(path) {}
@@ -81,31 +75,54 @@ class LoadedManifest {
       return ManifestStatus::Missing;
     }
     std::ifstream in(path_, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
       sky::Log::Error("AndroidManifest: couldn't read " + path_);
       return ManifestStatus::Missing;
     }
-    const pugi::xml_parse_result parsed =
-        document_.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-    if (!parsed)
-      return Malformed(text, static_cast<std::size_t>(parsed.offset), parsed.description());
-    if (!IsElement(Root(), "manifest"))
-      return Malformed(text, 0, "the root element is not <manifest>");
+    if (const std::optional<ManifestProblem> problem = FindProblem(document_, text_)) {
+      Malformed(problem->offset, problem->what);
+      return ManifestStatus::Malformed;
+    }
     return ManifestStatus::Done;
   }
 
   pugi::xml_node Root() const { return document_.document_element(); }
 
-  // Writes beside the file, then renames over it.
+  XmlTextEditor& Edit() { return editor_; }
+
+  // The file with every change made, written beside it, then renamed over it.
   ManifestStatus Save() const {
-    if (HoldsControlCharacter(Root())) {
+    if (editor_.HoldsUnstorableValue()) {
       sky::Log::Error("AndroidManifest: a value holds a control character XML cannot store; " +
                       path_ + " is unchanged");
       return ManifestStatus::BadArgument;
     }
-    std::ostringstream text;
-    document_.save(text, "    ", pugi::format_default, pugi::encoding_utf8);
+    if (!editor_.Unlocated().empty()) {
+      sky::Log::Error("AndroidManifest: couldn't find <" + editor_.Unlocated() + "> in " + path_ +
+                      "; it is unchanged");
+      return ManifestStatus::WriteFailed;
+    }
+    const std::string text = editor_.Edited();
+    // Should an edit ever leave a file that does not read as a manifest, it is not saved.
+    pugi::xml_document reread;
+    if (FindProblem(reread, text)) {
+      sky::Log::Error("AndroidManifest: the edited " + path_ +
+                      " would not read as a manifest; it is unchanged");
+      return ManifestStatus::WriteFailed;
+    }
+    return Write(text);
+  }
+
+ private:
+  void Malformed(std::size_t offset, const std::string& what) const {
+    offset = std::min(offset, text_.size());
+    const auto line =
+        1 + std::count(text_.begin(), text_.begin() + static_cast<long>(offset), '\n');
+    sky::Log::Error(path_ + ":" + std::to_string(line) + ": malformed manifest: " + what);
+  }
+
+  ManifestStatus Write(const std::string& text) const {
     std::error_code ec;
     fs::path target(path_);
     // Through a link, the file it names is replaced and the link stays.
@@ -115,7 +132,7 @@ class LoadedManifest {
                                                        std::to_string(::getpid()));
     {
       std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out << text.str();
+      out << text;
       out.close();
       if (!out) {
         if (fs::is_regular_file(temporary, ec)) fs::remove(temporary, ec);
@@ -135,16 +152,10 @@ class LoadedManifest {
     return ManifestStatus::Done;
   }
 
- private:
-  ManifestStatus Malformed(const std::string& text, std::size_t offset, const std::string& what) {
-    offset = std::min(offset, text.size());
-    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n');
-    sky::Log::Error(path_ + ":" + std::to_string(line) + ": malformed manifest: " + what);
-    return ManifestStatus::Malformed;
-  }
-
   const std::string& path_;
+  std::string text_;
   pugi::xml_document document_;
+  XmlTextEditor editor_{text_};
 };
 
 // The first meta-data element below the root that the selection's attribute test picks; an
@@ -182,14 +193,11 @@ bool AnyAttributeValueContains(const pugi::xml_node& root, const std::string& te
   return static_cast<bool>(found);
 }
 
-// A new attribute in the Android namespace, declaring the namespace on the root when the file
-// does not yet.
-void AddAndroidAttribute(const LoadedManifest& manifest, pugi::xml_node element,
-                         const std::string& name, const std::string& value) {
-  pugi::xml_node root = manifest.Root();
-  if (!root.attribute("xmlns:android"))
-    root.append_attribute("xmlns:android") = AndroidManifestFile::kAndroidNamespace;
-  element.append_attribute(("android:" + name).c_str()) = value.c_str();
+// Attributes the operations create are in the Android namespace: the root declares it.
+void DeclareAndroidNamespace(LoadedManifest& manifest) {
+  if (!manifest.Root().attribute("xmlns:android"))
+    manifest.Edit().AppendAttribute(manifest.Root(), "xmlns:android",
+                                    AndroidManifestFile::kAndroidNamespace);
 }
 
 // The ads SDK key is a secret: log lines name its meta-data but never show its value.
@@ -211,7 +219,7 @@ ManifestResult OnManifest(const std::string& path, Operation&& operation) {
 }
 
 // Saves the changed manifest and, once it is saved, logs `line`.
-ManifestResult SaveAndLog(const LoadedManifest& manifest, const std::string& line) {
+ManifestResult SaveAndLog(LoadedManifest& manifest, const std::string& line) {
   const ManifestStatus saved = manifest.Save();
   if (saved == ManifestStatus::Done) sky::Log::Error(line);
   return Status(saved);
@@ -252,7 +260,7 @@ ManifestResult AndroidManifestFile::SaveData(const std::string& value,
     pugi::xml_attribute current = element->attribute("android:value");
     if (!current) return Status(ManifestStatus::NothingMatched);
     if (value == current.value()) return Status(ManifestStatus::Done);
-    current = value.c_str();
+    manifest.Edit().SetAttribute(*element, "android:value", value);
     return SaveAndLog(manifest,
                       "AndroidManifest saved succesfully, Node: " + selection.Shown() +
                           " Value: " + Shown(element->attribute("android:name").value(), value));
@@ -277,11 +285,12 @@ ManifestResult AndroidManifestFile::PackageName() const {
 ManifestResult AndroidManifestFile::UpdatePackageName(const std::string& packageName) const {
   return OnManifest(path_, [&](LoadedManifest& manifest) {
     if (packageName.empty()) return Status(ManifestStatus::NothingMatched);
-    pugi::xml_node root = manifest.Root();
-    pugi::xml_attribute package = root.attribute("package");
+    const pugi::xml_attribute package = manifest.Root().attribute("package");
     if (package && packageName == package.value()) return Status(ManifestStatus::Done);
-    if (!package) package = root.prepend_attribute("package");
-    package = packageName.c_str();
+    if (package)
+      manifest.Edit().SetAttribute(manifest.Root(), "package", packageName);
+    else
+      manifest.Edit().PrependAttribute(manifest.Root(), "package", packageName);
     return SaveAndLog(manifest,
                       "AndroidManifest saved succesfully, New PackageName: " + packageName);
   });
@@ -294,9 +303,10 @@ ManifestResult AndroidManifestFile::AddNode(const std::string& name,
       return Status(ManifestStatus::NothingMatched);
     pugi::xml_node application = FirstApplication(manifest, path_);
     if (!application) return Status(ManifestStatus::NothingMatched);
-    pugi::xml_node node = application.append_child("meta-data");
-    AddAndroidAttribute(manifest, node, "name", name);
-    AddAndroidAttribute(manifest, node, "value", value);
+    DeclareAndroidNamespace(manifest);
+    XmlTextEditor& edit = manifest.Edit();
+    edit.AppendChild(application, "<meta-data " + edit.Attribute("android:name", name) + " " +
+                                      edit.Attribute("android:value", value) + " />");
     return SaveAndLog(manifest, "AndroidManifest: Created New Node, Name: " + name +
                                     " Value: " + Shown(name, value));
   });
@@ -304,7 +314,7 @@ ManifestResult AndroidManifestFile::AddNode(const std::string& name,
 
 ManifestResult AndroidManifestFile::AddAttribute(const std::string& name,
                                                  const std::string& value) const {
-  if (!IsXmlName(name)) {
+  if (!IsXmlLocalName(name)) {
     sky::Log::Error("AndroidManifest: '" + name + "' is not an attribute name");
     return Status(ManifestStatus::BadArgument);
   }
@@ -313,7 +323,8 @@ ManifestResult AndroidManifestFile::AddAttribute(const std::string& name,
     if (!application) return Status(ManifestStatus::NothingMatched);
     for (const pugi::xml_attribute& a : application.attributes())
       if (LocalNameContains(a, name)) return Status(ManifestStatus::NothingMatched);
-    AddAndroidAttribute(manifest, application, name, value);
+    DeclareAndroidNamespace(manifest);
+    manifest.Edit().AppendAttribute(application, "android:" + name, value);
     return SaveAndLog(manifest,
                       "AndroidManifest: Added " + name + ":" + value + " to AndroiodManifest.xml");
   });
@@ -321,29 +332,26 @@ ManifestResult AndroidManifestFile::AddAttribute(const std::string& name,
 
 ManifestResult AndroidManifestFile::RemoveApplicationAttributes(const std::string& name) const {
   return OnManifest(path_, [&](LoadedManifest& manifest) {
-    std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> doomed;
+    std::size_t removed = 0;
     for (const pugi::xpath_node& found :
          manifest.Root().parent().select_nodes(Descendants("application").c_str())) {
-      for (const pugi::xml_attribute& a : found.node().attributes())
-        if (LocalNameContains(a, name)) doomed.emplace_back(found.node(), a);
+      removed += manifest.Edit().RemoveAttributes(found.node(), [&](std::string_view attribute) {
+        return LocalName(attribute).find(name) != std::string_view::npos;
+      });
     }
-    if (doomed.empty()) return Status(ManifestStatus::NothingMatched);
-    for (auto& [element, attribute] : doomed) element.remove_attribute(attribute);
+    if (removed == 0) return Status(ManifestStatus::NothingMatched);
     return SaveAndLog(manifest, "AndroidManifest: Removed " + name + " from AndroiodManifest.xml");
   });
 }
 
 ManifestResult AndroidManifestFile::RemoveNamedElements(const std::string& name) const {
   return OnManifest(path_, [&](LoadedManifest& manifest) {
-    pugi::xml_node activity = FirstNamed(manifest, "activity", name);
-    pugi::xml_node metaData = FirstNamed(manifest, "meta-data", name);
+    const pugi::xml_node activity = FirstNamed(manifest, "activity", name);
+    const pugi::xml_node metaData = FirstNamed(manifest, "meta-data", name);
     if (!activity && !metaData) return Status(ManifestStatus::NothingMatched);
-    // A meta-data inside the activity goes with it; its handle must not be used after that.
-    bool insideActivity = false;
-    for (pugi::xml_node up = metaData.parent(); up && activity; up = up.parent())
-      insideActivity = insideActivity || up == activity;
-    if (activity) activity.parent().remove_child(activity);
-    if (metaData && !insideActivity) metaData.parent().remove_child(metaData);
+    // When one holds the other, the inner one goes with the outer one.
+    if (activity) manifest.Edit().RemoveElement(activity);
+    if (metaData) manifest.Edit().RemoveElement(metaData);
     return SaveAndLog(manifest, "AndroidManifest saved succesfully, Removed Attribute: " + name);
   });
 }

@@ -2,8 +2,9 @@
 // Reads and edits one Android manifest file, the operations behind Utils' manifest family and
 // `skyramp manifest`. Every operation loads the file anew and writes it back only when it
 // changed something, through a temporary file and a rename, so a failed write never leaves half
-// a manifest. Element names are compared without namespace prefix; attributes the operations
-// create are in the Android namespace ("android:"). Results are logged at error level.
+// a manifest; every byte outside the change stays as it was. Element names are compared without
+// namespace prefix; attributes the operations create are in the Android namespace ("android:").
+// Results are logged at error level.
 #include <optional>
 #include <string>
 

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/e2e/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,16 +31,12 @@ class AutoplayRunTest : public ::testing::Test {
   // Runs the binary with `args` and returns its state dump; `printed` gets what it printed.
   json Run(const std::string& name, const std::string& args, std::string* printed = nullptr) {
     const fs::path dump = dir_ / (name + ".json");
-    const fs::path printedTo = dir_ / (name + ".out");
-    const std::string command = std::string("'") + SKYRAMP_BINARY +
-                                "' --headless --log-level warning --data-dir '" +
-                                (dir_ / (name + "_data")).string() + "' --dump-state '" +
-                                dump.string() + "' " + args + " >'" + printedTo.string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    if (printed) {
-      std::ifstream text(printedTo);
-      std::getline(text, *printed);
-    }
+    const auto run = skyramp_test::RunSkyramp("--headless --log-level warning --data-dir '" +
+                                                  (dir_ / (name + "_data")).string() +
+                                                  "' --dump-state '" + dump.string() + "' " + args,
+                                              dir_);
+    EXPECT_EQ(run.exitCode, 0) << run;
+    if (printed) *printed = run.out.substr(0, run.out.find('\n'));
     std::ifstream in(dump);
     json out;
     if (in) in >> out;

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/e2e/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,13 +48,12 @@ TEST_P(ReplayDeterminism, TwoRunsOfOneScriptDumpTheSameBytes) {
   std::string dumps[2];
   for (int run = 0; run < 2; ++run) {
     const fs::path dump = dir / ("dump" + std::to_string(run) + ".json");
-    const std::string command = std::string("'") + SKYRAMP_BINARY +
-                                "' --headless --seed 4 --frames 9000 --log-level warning "
-                                "--data-dir '" +
-                                (dir / ("data" + std::to_string(run))).string() +
-                                "' --input-script '" + script.string() + "' --dump-state '" +
-                                dump.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto played = skyramp_test::RunSkyramp(
+        "--headless --seed 4 --frames 9000 --log-level warning --data-dir '" +
+            (dir / ("data" + std::to_string(run))).string() + "' --input-script '" +
+            script.string() + "' --dump-state '" + dump.string() + "'",
+        dir);
+    ASSERT_EQ(played.exitCode, 0) << played;
     std::ifstream in(dump, std::ios::binary);
     dumps[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

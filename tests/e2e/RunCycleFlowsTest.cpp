@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/e2e/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,13 +41,12 @@ class RunCycleFlows : public ::testing::Test {
     const fs::path scriptFile = dir_ / (name + ".script");
     std::ofstream(scriptFile) << script;
     const fs::path dump = dir_ / (name + ".json");
-    const std::string command = std::string("'") + SKYRAMP_BINARY +
-                                "' --headless --seed 4 --frames 9000 --log-level warning "
-                                "--data-dir '" +
-                                (dir_ / data).string() + "' --input-script '" +
-                                scriptFile.string() + "' --dump-state '" + dump.string() + "' " +
-                                extra + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << script;
+    const auto run = skyramp_test::RunSkyramp(
+        "--headless --seed 4 --frames 9000 --log-level warning --data-dir '" +
+            (dir_ / data).string() + "' --input-script '" + scriptFile.string() +
+            "' --dump-state '" + dump.string() + "' " + extra,
+        dir_);
+    EXPECT_EQ(run.exitCode, 0) << run << script;
     std::ifstream in(dump);
     json out;
     if (in) in >> out;
