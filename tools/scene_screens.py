@@ -175,9 +175,9 @@ def build_welcome(scene, root, player, rivals):
     start = button(scene, "Tap To Start", c, center(0, -200, 640, 190), ORANGE, "Tap To Start",
                    size=76, on_click=start_clicks, outline=INK)
     fit(scene, start, center(0, -85, 640, 190))
-    hint = shaded(scene, c, "Hint", center(0, -390, 900, 84),
+    hint = shaded(scene, c, "Hint", center(0, -390, 930, 84),
                   text("Hold GAS down the ramp, then open the parachute", 34, WHITE))
-    fit(scene, hint, center(0, -240, 900, 76))
+    fit(scene, hint, center(0, -240, 1000, 76))
     caption = start + 1  # button() adds its caption right after the button
     scene.component(start, "TextBlinker", PlayOnEnable=True, Text=caption, Initial=[1, 1, 1, 1],
                     Final=[1, 0.93, 0.55, 1], Duration=0.7, Ease="InOutSine",

@@ -228,7 +228,7 @@ TEST_F(MainSceneScreens, EveryScreenFitsEveryShapeOfPhoneAndTablet) {
   }
 }
 
-// SKYRAMP_SCREEN_SHOTS=folder writes every screen at both sizes there, to look at.
+// SKYRAMP_SCREEN_SHOTS=folder writes every screen at every size there, to look at.
 TEST_F(MainSceneScreens, ScreenshotsOnRequest) {
   const char* folder = std::getenv("SKYRAMP_SCREEN_SHOTS");
   if (!folder) GTEST_SKIP() << "set SKYRAMP_SCREEN_SHOTS to a folder to write the screenshots";
