@@ -10,7 +10,14 @@
 SKY_REGISTER_COMPONENT(SafeAreaPanel);
 SKY_FIELDS(SafeAreaPanel);
 
+// Not while the scene loads: a loaded scene saves back as it was authored. The first tick comes
+// before the first picture.
 void SafeAreaPanel::OnEnable() {
+  if (m_Started) Apply();
+}
+
+void SafeAreaPanel::OnFirstTick() {
+  m_Started = true;
   Apply();
 }
 

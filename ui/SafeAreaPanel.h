@@ -8,6 +8,7 @@
 class SafeAreaPanel : public sky::Component {
  public:
   void OnEnable() override;
+  void OnFirstTick() override;
   void OnTick() override;
 
   // Sets the panel's rectangle for the screen as it is now.
@@ -15,4 +16,5 @@ class SafeAreaPanel : public sky::Component {
 
  private:
   sky::Vec2 m_AppliedFor{0, 0};
+  bool m_Started = false;
 };

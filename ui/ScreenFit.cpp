@@ -24,7 +24,14 @@ void ScreenFit::OnCreate() {
                   rect->anchoredPosition, rect->sizeDelta, Object().LocalScale().x};
 }
 
+// Not while the scene loads: a loaded scene saves back as it was authored. The first tick comes
+// before the first picture.
 void ScreenFit::OnEnable() {
+  if (m_Started) Apply();
+}
+
+void ScreenFit::OnFirstTick() {
+  m_Started = true;
   Apply();
 }
 

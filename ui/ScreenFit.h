@@ -24,6 +24,7 @@ class ScreenFit : public sky::Component {
 
   void OnCreate() override;
   void OnEnable() override;
+  void OnFirstTick() override;
   // After the frame's ticks, so a SafeAreaPanel above has followed the screen first.
   void OnAfterTick() override;
 
@@ -36,4 +37,5 @@ class ScreenFit : public sky::Component {
 
   ScreenPlacement m_Portrait;  // as authored
   sky::Vec2 m_AppliedFor{0, 0};
+  bool m_Started = false;
 };
