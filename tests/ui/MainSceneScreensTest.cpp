@@ -106,6 +106,21 @@ TEST_F(MainSceneScreens, TapToStartOpensTheOverlayAndHandsTheRunToTheCar) {
             "<b>Level 1</b>");
 }
 
+// A player back for more sees where they stand before tapping in.
+TEST_F(MainSceneScreens, WelcomeShowsTheLevelToPlayTheBestScoreAndTheCoins) {
+  sky::SettingsStore::Current().SetInt("HighScoreLevel", 3);
+  sky::SettingsStore::Current().SetInt("HighScore", 500);
+  sky::SettingsStore::Current().SetInt("CoinsAmount", 1200);
+  Load(540, 960);
+  auto chip = [&](const std::string& name) {
+    sky::SceneObject* o = engine.FindObject(name);
+    return o ? o->GetComponentInChildren<sky::Label>()->text : "missing " + name;
+  };
+  EXPECT_EQ(chip("LevelChip"), "<b>Level 3</b>");
+  EXPECT_EQ(chip("BestChip"), "<b>Best 500</b>");
+  EXPECT_EQ(chip("CoinsChip"), "<b>1200</b>");
+}
+
 TEST_F(MainSceneScreens, VibrationButtonFlipsTheSettingAndSaysSo) {
   Load(540, 960);
   sky::SceneObject* button = engine.FindObject("VibrationButton");
