@@ -168,10 +168,9 @@ def build_welcome(scene, root, player, rivals):
                      text("Jump. Glide. Land on the best tile.", 44, WHITE))
     fit(scene, tagline, center(0, 175, 860, 76))
     build_progress(scene, c)
-    # Tap To Start also hands the run to the car, sets the rivals off and opens the in-play
-    # overlay (scene bindings).
+    # Tap To Start also hands the run to the car and opens the in-play overlay (scene bindings);
+    # the rivals set off at the player's first gas.
     start_clicks = [call(player, "PlayerController", "StartButtonClick")]
-    start_clicks += [call(rival, "PathDriver", "StartDriving") for rival in rivals]
     start = button(scene, "Tap To Start", c, center(0, -200, 640, 190), ORANGE, "Tap To Start",
                    size=76, on_click=start_clicks, outline=INK)
     fit(scene, start, center(0, -85, 640, 190))
