@@ -429,9 +429,34 @@ def fit_hud(scene, ui):
     # A canopy control the player reads as the parachute's, not as closing a dialog.
     _named(scene, "Text", ui["close"])["components"][1]["fields"]["text"] = "CUT"
 
+    # The layout's name, when the levels carry one, under the level (beside the dashboard in
+    # landscape); the dashboard then stands a line lower in portrait.
+    game = next(o for o in scene.objects if any(c["type"] == "Screen_Game" for c in o["components"]))
+    game_safe = _named(scene, "Safe", game["id"])["id"]
+    named = [o for o in scene.objects if o["name"] == "LayoutLabel" and o.get("parent") == game_safe]
+    dashboard_top = -210
+    if named:
+        _place(named[0], at("tl", (8, -204), (400, 60)))
+        fit(scene, named[0]["id"], at("tl", (308, -100), (400, 60)))
+        dashboard_top = -280
+
+    # The first levels' one-line hint, when there is one, over the play below the left column.
+    hints = [o for o in scene.objects if o["name"] == "FlightHint" and o.get("parent") == buttons]
+    if hints:
+        top = rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -500), (900, 70))
+        _place(hints[0], top)
+        fit(scene, hints[0]["id"], rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -330), (900, 70)))
+    # The layout's name on the completion card, large enough to read on a shrunk card.
+    for o in scene.objects:
+        if o["name"] == "LayoutName":
+            _place(o, center(0, 357, 700, 52))
+            for c in o["components"]:
+                if c["type"] in ("Label", "RichLabel"):
+                    c["fields"]["fontSize"] = 42
+
     dashboard = _named(scene, "Dashboard", buttons)
     dashboard["scale"] = [0.8, 0.8, 1]
-    _place(dashboard, at("tl", (0, -210), (340, 230)))
+    _place(dashboard, at("tl", (0, dashboard_top), (340, 230)))
     fit(scene, dashboard["id"], at("tl", (0, -110), (340, 230)), scale=0.8)
     gauges = _named(scene, "Gauges", dashboard["id"])
     _tint(gauges, (0.05, 0.07, 0.16, 0.85))
@@ -443,9 +468,8 @@ def fit_hud(scene, ui):
     fit(scene, score)
 
     # The pause button (made with the run cycle) joins home and the level in the safe area.
-    game = next(o for o in scene.objects if any(c["type"] == "Screen_Game" for c in o["components"]))
     pause = _named(scene, "Pause Button", game["id"])
-    pause["parent"] = _named(scene, "Safe", game["id"])["id"]
+    pause["parent"] = game_safe
     _place(pause, at("tl", (0, 0), (100, 100)))
     _tint(pause, (0.13, 0.16, 0.27, 0.9))
 

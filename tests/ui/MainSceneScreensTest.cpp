@@ -137,10 +137,14 @@ TEST_F(MainSceneScreens, VibrationButtonFlipsTheSettingAndSaysSo) {
 const std::vector<std::pair<int, int>> kSizes = {{540, 960},   {1080, 2340}, {960, 540},
                                                  {2340, 1080}, {1536, 2048}, {2048, 1536}};
 
-// The car shows one of these at a time in the same corner.
+// Shown one at a time in the same place: the car's gas and parachute buttons, and the rev
+// reading and the "engine off" mark that covers it once dimmed.
 bool Alternatives(const std::string& a, const std::string& b) {
-  static const std::set<std::string> kOneAtATime = {"Gas", "Open_parasuit", "Close_parasuit"};
-  return a != b && kOneAtATime.count(a) && kOneAtATime.count(b);
+  static const std::set<std::string> kGroups[] = {{"Gas", "Open_parasuit", "Close_parasuit"},
+                                                  {"Gauges/RPM", "Gauges/EngineOff"}};
+  for (const std::set<std::string>& group : kGroups)
+    if (a != b && group.count(a) && group.count(b)) return true;
+  return false;
 }
 
 bool Apart(const sky::Rect& a, const sky::Rect& b) {
@@ -222,7 +226,11 @@ TEST_F(MainSceneScreens, EveryScreenFitsEveryShapeOfPhoneAndTablet) {
           EXPECT_LE(drawn->Width() * scale, r.size.x + 2) << name << " '" << label->text << "'";
           EXPECT_LE(drawn->Height() * scale, r.size.y + 2) << name << " '" << label->text << "'";
         }
-        const std::string owner = label->Object().Parent()->Name();
+        // A button's caption goes by the button's name.
+        const std::string owner = label->Object().GetComponent<sky::Button>() ||
+                                          !label->Object().Parent()->GetComponent<sky::Button>()
+                                      ? name
+                                      : label->Object().Parent()->Name();
         for (const auto& [other, o] : texts)
           EXPECT_TRUE(Alternatives(owner, other) || Apart(r, o)) << name << " over " << other;
         texts.emplace_back(owner, r);
