@@ -256,9 +256,8 @@ def button_with_text(scene, name, parent, placement, color, text, kind="Button",
 def build_canvas(scene, player):
     canvas = scene.add("Canvas", components=[comp("Canvas"), stretch()])
 
-    # In-play layout: nothing overlaps from 9:16 to 9:19.5 (the canvas is 1080 units wide at
-    # 9:16 and about 980 at 9:19.5): score at the top, reload and camera top right, the joystick
-    # bottom left under the dashboard, gas bottom right under the parachute buttons.
+    # The in-play controls; scene_screens.fit_hud places them for every screen shape once the
+    # whole scene exists.
     buttons = scene.add("ButtonCanvas", parent=canvas, components=[stretch()])
     pc = "PlayerController"
     gas = button_with_text(scene, "Gas", buttons, rect((1, 0), (1, 0), (1, 0), (-50, 80), (260, 260)),

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a screen element where it belongs on every screen shape: on a landscape screen it takes
 // its landscape placement (when it has one), and it shrinks (never grows) and moves just enough
-// to lie inside the safe area. Applied when enabled and whenever the screen size changes.
+// to lie inside the safe area. Applied from its first tick, on every later enable and whenever
+// the screen size changes.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
