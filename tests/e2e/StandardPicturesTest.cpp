@@ -1,10 +1,10 @@
 // The README's pictures of an autoplayed run: launch, descent, flight, landing and the level
 // complete screen. The run draws nothing (null renderer) but at the picture frames, where the GL
-// renderer draws the scene and the UI offscreen. SKYRAMP_PICTURES=folder writes them there
-// (docs/screenshots for the README); otherwise into the test's temporary folder.
+// renderer draws the scene and the UI offscreen, into the test's temporary folder, and each must
+// match the committed one. SKYRAMP_PICTURES=folder writes them there instead
+// (tools/redraw_pictures.sh: docs/screenshots).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -18,6 +18,7 @@
 #include "engine/ui/Input.h"
 #include "framework/GameManager.h"
 #include "gameplay/AutoPlayer.h"
+#include "tests/e2e/CommittedPicture.h"
 #include "tests/engine/render/OffscreenRenderer.h"
 
 namespace {
@@ -34,10 +35,9 @@ std::size_t Colours(const sky::Bitmap& image) {
 
 TEST(StandardPicturesTest, AutoplayedRunFromLaunchToCompletion) {
   SKY_OFFSCREEN_RENDERER_OR_SKIP(gl, kWidth, kHeight);
-  const char* requested = std::getenv("SKYRAMP_PICTURES");
-  const std::filesystem::path folder =
-      requested ? std::filesystem::path(requested)
-                : std::filesystem::path(::testing::TempDir()) / "standard_pictures";
+  const skyramp_test::PictureFolder pictures =
+      skyramp_test::PictureFolderFor("SKYRAMP_PICTURES", "standard_pictures");
+  const std::filesystem::path& folder = pictures.path;
   std::filesystem::create_directories(folder);
 
   sky::Log::SetConsoleEnabled(false);
@@ -61,6 +61,9 @@ TEST(StandardPicturesTest, AutoplayedRunFromLaunchToCompletion) {
     auto saved = sky::WritePng(path, image);
     ASSERT_TRUE(saved) << saved.Error().message;
     written.push_back(path);
+    if (!pictures.redrawing) {
+      EXPECT_TRUE(skyramp_test::MatchesCommittedPicture(path, name + ".png"));
+    }
   };
   auto runTo = [&](std::uint64_t frame) {
     while (engine.Time().frameCount < frame && !engine.QuitRequested()) engine.RunFrame(1.0f / 60);
