@@ -1,7 +1,8 @@
 // What the game plugs into the executable: the built-in player behind --autoplay, the check that
 // ends a run whose car the simulation has lost, and the state dump's gameplay sections, the
-// player car (state, score label, the tile under it, freezes) and the computer cars (state and
-// drag, so a dump shows whether a parachute opened).
+// player car (state, score label, the tile under it, freezes), the computer cars (state and
+// drag, so a dump shows whether a parachute opened; how far their race has come and where they
+// came to rest), and the layout in play.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@
 #include "engine/vehicle/CarController.h"
 #include "gameplay/AIController.h"
 #include "gameplay/AutoPlayer.h"
+#include "gameplay/LevelLayouts.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/RivalRace.h"
 #include "gameplay/ScoreObj.h"
 
 namespace skyramp {
@@ -88,9 +91,21 @@ json AiCars(const sky::Engine& engine) {
       car["drag"] = ai->Ai_rigidbody->Drag();
       car["angularDrag"] = ai->Ai_rigidbody->AngularDrag();
     }
+    if (const RivalRace* race = ai->Object().GetComponent<RivalRace>()) {
+      car["race"] = RivalRace::StageName(race->CurrentStage());
+      car["restingPlace"] = race->RestingPlace() ? Vector(*race->RestingPlace()) : json(nullptr);
+    }
     out.push_back(car);
   }
   return out;
+}
+
+json Layout(const sky::Engine&) {
+  const LevelLayouts* layouts = LevelLayouts::Instance();
+  if (!layouts || !layouts->Current()) return nullptr;
+  return {{"name", layouts->CurrentName()},
+          {"round", layouts->Round()},
+          {"count", layouts->m_Layouts.size()}};
 }
 
 bool IsFinite(const sky::Vec3& v) {
@@ -127,6 +142,7 @@ std::string AutoplayResult(const sky::Engine& engine) {
 const bool kGameplaySectionsRegistered = [] {
   StateDump::Register("car", Car);
   StateDump::Register("aiCars", AiCars);
+  StateDump::Register("layout", Layout);
   RegisterAutoplay(
       {[](sky::Engine& engine) { engine.AddSystem(std::make_unique<AutoPlayer>(engine)); },
        AutoplayResult});

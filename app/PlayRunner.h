@@ -22,7 +22,7 @@ struct PlayOptions {
   std::optional<std::uint32_t> seed;
   std::string dataDir;
   std::string assetsDir;
-  std::string logLevel = "info";
+  std::string logLevel = "warning";
   std::string screenshot;
   std::string inputScript;
   std::string dumpState;

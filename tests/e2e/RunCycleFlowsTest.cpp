@@ -3,7 +3,6 @@
 // left on the ramp to fail (the referee's 30 s limit) and given one second of gas to land on a
 // tile.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/TestFolder.h"
+#include "tests/e2e/CommittedPicture.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/engine/render/OffscreenRenderer.h"
 
 namespace {
 
@@ -20,20 +22,13 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* kStart = "time 0.5 click Tap To Start\n";
-// The level starts at 0.5 s; left on the ramp the car has not settled 30 s later.
-constexpr double kFailAt = 30.5;
+// The level starts at 0.5 s and a touch of gas starts the clock; left on the top of the ramp the
+// car has not settled 30 s later.
+constexpr const char* kStartAndWait = "time 0.5 click Tap To Start\ntime 0.6 hold 0.05 Gas\n";
+constexpr double kFailAt = 30.6;
 
 class RunCycleFlows : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("skyramp_flows_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Plays `script` against the data folder `data` and returns the dump at its end.
   json Play(const std::string& script, const std::string& data = "data",
             const std::string& extra = "") {
@@ -64,7 +59,8 @@ class RunCycleFlows : public ::testing::Test {
   }
   using Names = std::vector<std::string>;
 
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_flows"};
+  const fs::path dir_ = folder_.Path();
   int runs_ = 0;
 };
 
@@ -126,7 +122,7 @@ TEST_F(RunCycleFlows, FailThenTheReviveCountdown) {
   };
   for (const Moment& m : moments) {
     SCOPED_TRACE("at " + std::to_string(m.at));
-    const json dump = Play(std::string(kStart) + QuitAt(m.at), "m" + std::to_string(runs_));
+    const json dump = Play(std::string(kStartAndWait) + QuitAt(m.at), "m" + std::to_string(runs_));
     EXPECT_EQ(dump["run"]["verdict"], "failed");
     EXPECT_NEAR(dump["run"]["verdictTime"].get<double>(), kFailAt, 0.05);
     EXPECT_EQ(dump["gameState"], m.state);
@@ -136,7 +132,8 @@ TEST_F(RunCycleFlows, FailThenTheReviveCountdown) {
 }
 
 TEST_F(RunCycleFlows, ReviveThenASecondTryWhoseFailureIsFinal) {
-  const std::string revive = std::string(kStart) + "time 32.5 click Revive Button\n";
+  const std::string revive =
+      std::string(kStartAndWait) + "time 32.5 click Revive Button\ntime 32.6 hold 0.05 Gas\n";
   const json again = Play(revive + QuitAt(33.5));
   EXPECT_EQ(again["gameState"], "Playing");
   EXPECT_EQ(again["car"]["state"], "Ramp");
@@ -228,11 +225,14 @@ TEST_F(RunCycleFlows, PauseHoldsTheRunAndResumeContinuesIt) {
 
 namespace {
 
-// SKYRAMP_CYCLE_SHOTS=folder writes one 540 x 960 picture of each step of the cycle there
-// (tools/cycle_screenshots.sh writes the README's into docs/screenshots).
-TEST_F(RunCycleFlows, ScreenshotsOfTheCycleOnRequest) {
-  const char* folder = std::getenv("SKYRAMP_CYCLE_SHOTS");
-  if (!folder) GTEST_SKIP() << "set SKYRAMP_CYCLE_SHOTS to a folder to write the screenshots";
+// One 540 x 960 picture of each step of the cycle, each matching the README's
+// (docs/screenshots/cycle_*.png). SKYRAMP_CYCLE_SHOTS=folder writes them there instead
+// (tools/redraw_pictures.sh: docs/screenshots).
+TEST_F(RunCycleFlows, PicturesOfTheCycleMatchTheCommittedOnes) {
+  { SKY_OFFSCREEN_RENDERER_OR_SKIP(gl, 64, 64); }
+  const skyramp_test::PictureFolder pictures =
+      skyramp_test::PictureFolderFor("SKYRAMP_CYCLE_SHOTS", "cycle_pictures");
+  const fs::path& folder = pictures.path;
   fs::create_directories(folder);
   const std::string landing = std::string(kStart) + "time 1 hold 1 Gas\n";
   const struct {
@@ -244,13 +244,17 @@ TEST_F(RunCycleFlows, ScreenshotsOfTheCycleOnRequest) {
       {"3_play", landing + QuitAt(8.2)},
       {"4_paused", landing + "frame 500 key tap Escape\nframe 520 quit\n"},
       {"5_complete", landing + QuitAt(16)},
-      {"6_revive", std::string(kStart) + QuitAt(kFailAt + 3.6)},
-      {"7_failed", std::string(kStart) + QuitAt(kFailAt + 13.5)},
+      {"6_revive", std::string(kStartAndWait) + QuitAt(kFailAt + 3.6)},
+      {"7_failed", std::string(kStartAndWait) + QuitAt(kFailAt + 13.5)},
   };
   for (const auto& shot : shots) {
-    const fs::path file = fs::path(folder) / (std::string("cycle_") + shot.name + ".png");
+    const std::string name = std::string("cycle_") + shot.name + ".png";
+    const fs::path file = folder / name;
     Play(shot.script, std::string("shot_") + shot.name, "--screenshot '" + file.string() + "'");
-    EXPECT_GT(fs::exists(file) ? fs::file_size(file) : 0, 1000u) << file;
+    ASSERT_GT(fs::exists(file) ? fs::file_size(file) : 0, 1000u) << file;
+    if (!pictures.redrawing) {
+      EXPECT_TRUE(skyramp_test::MatchesCommittedPicture(file, name));
+    }
   }
 }
 
