@@ -1,0 +1,1 @@
+# Answers of SDL2's configure checks for emscripten (filled below).
