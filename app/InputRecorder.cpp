@@ -1,9 +1,9 @@
 #include "app/InputRecorder.h"
 
-#include <charconv>
 #include <fstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FloatText.h"
 
 namespace skyramp {
 namespace {
@@ -12,9 +12,7 @@ using Kind = ScriptAction::Kind;
 
 // The shortest text that reads back as the same float.
 std::string Number(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
+  return sky::ShortestText(value);
 }
 
 std::string Quoted(const std::string& target) {

@@ -1,9 +1,10 @@
 #include "engine/assets/Json.h"
 
-#include <charconv>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
+
+#include "engine/core/FloatText.h"
 
 namespace sky::json {
 namespace {
@@ -176,11 +177,7 @@ void AppendPointer(std::string& pointer, std::size_t index) {
 
 double FloatForText(float value) {
   if (!std::isfinite(value)) return value;
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  double out = value;
-  std::from_chars(text, end, out);
-  return out;
+  return ParseDouble(ShortestText(value)).value_or(value);
 }
 
 double RoundDegrees(double degrees) {

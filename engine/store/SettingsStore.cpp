@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreFiles.h"
 
 namespace sky {
 namespace {
@@ -504,6 +505,7 @@ bool SettingsStore::Change(Write write, int* added) {
   if (pending_.Empty() && statements_ && !readOnly_) {
     const int rc = RunWrite(write, added);
     if (rc == SQLITE_DONE) {
+      StoreFiles::Committed();
       if (troubleReported_) {
         troubleReported_ = false;
         sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
@@ -540,6 +542,7 @@ bool SettingsStore::TryFlush(bool wait) {
       return false;
     }
     pending_.Clear();
+    StoreFiles::Committed();
   }
   if (troubleReported_)
     Log::Info("Settings store '" + path_ + "' is available again" +
