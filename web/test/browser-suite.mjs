@@ -69,6 +69,10 @@ function settled(name) {
   };
 }
 
+// The button that opens the parachute, once it shows.
+const parachuteButton = (state) =>
+  ['Open_parasuit', 'Open_PR', 'Parachute'].find((name) => target(state, name));
+
 async function tap(page, state, name) {
   const { x, y } = at(state, name);
   await page.touchscreen.tap(x, y);
@@ -87,9 +91,9 @@ async function playLevel(page) {
       'the car drives off under gas');
     await new Promise((done) => setTimeout(done, Math.max(0, 1300 - (Date.now() - pressed))));
     await page.touchscreen.touchEnd();
-    const flying = await until(page, (s) => s.car.state === 'Fly' && target(s, 'Parachute'),
+    const flying = await until(page, (s) => s.car.state === 'Fly' && parachuteButton(s),
       'the car flies, the parachute button shows');
-    await tap(page, flying, 'Parachute');
+    await tap(page, flying, parachuteButton(flying));
     await until(page, (s) => s.car.isParachuteOpen === true, 'the parachute opens');
     const judged = await until(page, (s) => s.run.verdict !== 'none', 'the car lands',
       60000);
@@ -104,7 +108,8 @@ async function playLevel(page) {
   assert.fail('no landing on the tiles in three tries');
 }
 
-// What a picture holds: its colours, and the mean colour of its top and bottom thirds.
+// What a picture holds: how many colours, the mean colour of its top third, and the share of
+// its pixels in the game's orange (the title and the start button).
 function pictureStats(page, png) {
   return page.evaluate(async (data) => {
     const image = new Image();
@@ -115,19 +120,18 @@ function pictureStats(page, png) {
     context.drawImage(image, 0, 0);
     const { data: pixels } = context.getImageData(0, 0, image.width, image.height);
     const colours = new Set();
-    const third = (from, to) => {
-      const sum = [0, 0, 0];
-      for (let y = from; y < to; ++y) {
-        for (let x = 0; x < image.width; ++x) {
-          const i = 4 * (y * image.width + x);
-          for (let c = 0; c < 3; ++c) sum[c] += pixels[i + c];
-        }
-      }
-      return sum.map((s) => s / ((to - from) * image.width));
-    };
-    for (let i = 0; i < pixels.length; i += 4) colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-    const h = image.height;
-    return { colours: colours.size, top: third(0, h / 3 | 0), bottom: third(2 * h / 3 | 0, h) };
+    const top = [0, 0, 0];
+    let orange = 0;
+    const topEnd = 4 * image.width * Math.floor(image.height / 3);
+    for (let i = 0; i < pixels.length; i += 4) {
+      const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+      colours.add((r << 16) | (g << 8) | b);
+      if (i < topEnd) [top[0], top[1], top[2]] = [top[0] + r, top[1] + g, top[2] + b];
+      if (r > 200 && g > 100 && g < 180 && b < 80) ++orange;
+    }
+    const count = topEnd / 4;
+    return { colours: colours.size, top: top.map((c) => c / count),
+      orange: orange / (pixels.length / 4) };
   }, png);
 }
 
@@ -150,9 +154,11 @@ describe('the page in a phone browser', () => {
     const png = await page.screenshot({ encoding: 'base64' });
     writeFileSync(join(shots, 'welcome.png'), Buffer.from(png, 'base64'));
     const picture = await pictureStats(page, png);
-    // A drawn scene: thousands of colours, a sky above that is bluer than the field below.
+    // A drawn scene and its UI: thousands of colours, a blue sky above, the orange title and
+    // button.
     assert.ok(picture.colours > 2000, `only ${picture.colours} colours`);
-    assert.ok(picture.top[2] > picture.bottom[2] + 20, `sky ${picture.top}, field ${picture.bottom}`);
+    assert.ok(picture.top[2] > picture.top[0] + 10, `the top third is not sky: ${picture.top}`);
+    assert.ok(picture.orange > 0.03, `${picture.orange} of the picture is orange`);
     console.assertClean();
   });
 
