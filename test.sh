@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: a normal build, then the
-# address + undefined sanitizer build.
+# address + undefined sanitizer build; then the web build and its browser suite
+# (scripts/web-test.sh; SKYRAMP_WEB_TESTS=0 leaves them out).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/bootstrap.sh
@@ -21,3 +22,9 @@ echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-sanitize -DSKYRAMP_SANITIZE=ON -DSKYRAMP_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+if [ "${SKYRAMP_WEB_TESTS:-1}" = 0 ]; then
+  echo "== web build and browser suite: left out (SKYRAMP_WEB_TESTS=0)"
+else
+  echo "== web build and browser suite"
+  ./scripts/web-test.sh
+fi

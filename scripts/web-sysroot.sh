@@ -78,24 +78,26 @@ cmake_common=(-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PRE
 export EM_PKG_CONFIG_PATH=$sysroot/lib/pkgconfig PKG_CONFIG_LIBDIR=$sysroot/lib/pkgconfig
 
 cmake_package() {
-  local name=$1 src=$2
+  local name=$1 src=$2 from=$SECONDS
   shift 2
-  log "$name"
   emcmake cmake -S "$src" -B "$work/build-$name" "${cmake_common[@]}" "$@" >"$work/$name.log" 2>&1 ||
     { tail -30 "$work/$name.log" >&2; return 1; }
+  local configured=$((SECONDS - from))
   cmake --build "$work/build-$name" -j "$jobs" >>"$work/$name.log" 2>&1 ||
     { tail -30 "$work/$name.log" >&2; return 1; }
   cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1
+  log "$name: configured in ${configured} s, built in $((SECONDS - from - configured)) s"
 }
 
 build_zlib() {
   local src
+  local from=$SECONDS
   src=$(unpack zlib)
-  log zlib
   # Its configure script, not its CMake (which fails under emcmake).
   (cd "$src" && emconfigure ./configure --static --prefix="$sysroot" &&
     emmake make -j "$jobs" libz.a && make install) >"$work/zlib.log" 2>&1 ||
     { tail -30 "$work/zlib.log" >&2; return 1; }
+  log "zlib: built in $((SECONDS - from)) s"
 }
 
 build_sdl2() {
@@ -144,14 +146,15 @@ build_ogg_vorbis() {
 
 build_sqlite() {
   local src
+  local from=$SECONDS
   src=$(unpack sqlite3)
-  log sqlite
   # The amalgamation is generated with the host's compiler, then compiled alone with emcc.
   (cd "$src" && mkdir -p bld && cd bld && ../configure >/dev/null && make -j "$jobs" sqlite3.c &&
     emcc $flags -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DQS=0 \
       -c sqlite3.c -o sqlite3.o && emar rcs "$sysroot/lib/libsqlite3.a" sqlite3.o &&
     cp sqlite3.h sqlite3ext.h "$sysroot/include/") >"$work/sqlite.log" 2>&1 ||
     { tail -30 "$work/sqlite.log" >&2; return 1; }
+  log "sqlite: built in $((SECONDS - from)) s"
   cat >"$sysroot/lib/pkgconfig/sqlite3.pc" <<EOF
 prefix=$sysroot
 Name: SQLite
@@ -185,7 +188,7 @@ if [ $failed -ne 0 ]; then
   log "failed; the logs are in $work"
   exit 1
 fi
-rm -rf "$work"
+[ -n "${SKYRAMP_WEB_KEEP_WORK:-}" ] || rm -rf "$work"
 touch "$sysroot/.done"
 log "done in $((SECONDS - started)) s"
 echo "$sysroot"
