@@ -162,6 +162,17 @@ describe('the page in a phone browser', () => {
     console.assertClean();
   });
 
+  it('follows the phone turned on its side and back', async () => {
+    await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+    const side = await until(page, (s, p) => s.screen.width === 960 && settled('Tap To Start')(s, p),
+      'the canvas in landscape');
+    assert.equal(side.screen.height, 540);
+    await page.setViewport(phone);
+    await until(page, (s, p) => s.screen.width === 540 && settled('Tap To Start')(s, p),
+      'the canvas upright again');
+    console.assertClean();
+  });
+
   it('starts on a tap, drives on a held finger and completes a level', async () => {
     const welcome = await until(page, settled('Tap To Start'), 'the welcome screen');
     await tap(page, welcome, 'Tap To Start');
