@@ -8,20 +8,22 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
+# Builds and tests the configured folder.
 run_suite() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs")
+  cmake --build "$1" -j "$jobs"
+  (cd "$1" && ctest --output-on-failure -j "$jobs")
 }
 
-# Benchmarks are built by ./bench.sh (Release); line tables (-g1) are all a failing test needs.
 echo "== normal build"
-run_suite build -DSKYRAMP_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+./scripts/configure-build.sh  # the build/ that ./run.sh uses too
+run_suite build
 echo "== sanitizer build"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-sanitize -DSKYRAMP_SANITIZE=ON -DSKYRAMP_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRAMP_SANITIZE=ON \
+  -DSKYRAMP_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-sanitize
+echo "== package"
+# Built once in its own folder (Release, the game alone), then only what changed.
+./packaging/test_package.sh build-package-test
 if [ "${SKYRAMP_WEB_TESTS:-1}" = 0 ]; then
   echo "== web build and browser suite: left out (SKYRAMP_WEB_TESTS=0)"
 else

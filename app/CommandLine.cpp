@@ -9,19 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetRoot.h"
 #include "app/AuthoringCommands.h"
 #include "app/ManifestCommand.h"
+#include "app/OptionError.h"
 #include "app/PlayRunner.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quoted.h"
 #include "engine/core/Random.h"
 
 namespace skyramp {
 int RunCommandLine(int argc, char** argv) {
   CLI::App app{"Skyramp: drive off the ramp, open the parachute, land on the best tile."};
-  app.set_version_flag("--version", "skyramp 0.1");
+  app.set_version_flag("--version", std::string("skyramp ") + SKYRAMP_VERSION);
   PlayOptions options;
   AddPlayOptions(app, options);
 
@@ -48,22 +51,27 @@ int RunCommandLine(int argc, char** argv) {
   bake->fallthrough();
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);
+  } catch (const OptionError& e) {
     std::cerr << "skyramp: " << e.what() << "\n";
     return 2;
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);
+    // The library's messages hold the arguments as given.
+    std::cerr << "skyramp: " << sky::Printable(e.what()) << "\n";
+    return 2;
   }
-  if ((validate->parsed() || bake->parsed() || manifest->parsed()) && !options.assetsDir.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(options.assetsDir, ec)) {
-      std::cerr << "skyramp: " << options.assetsDir << ": --assets is not a folder\n";
-      return 2;
-    }
-    sky::AssetPaths::SetRoot(options.assetsDir);
-  }
+  if (validate->parsed() || bake->parsed() || manifest->parsed())
+    if (const int failed = ApplyAssetRoot(options.assetsDir, AssetRootUse::Authoring))
+      return failed;
   if (validate->parsed()) return RunValidate(validateFiles);
   if (bake->parsed()) return RunBake(bakeScene);
   if (manifest->parsed()) return RunManifest(manifestFile, manifest->remaining());
+  // The built-in player drives the game directly, not through the input a recording keeps.
+  if (options.autoplay && !options.record.empty()) {
+    std::cerr << "skyramp: --record cannot record an --autoplay run (the built-in player's moves "
+                 "are not input); to see the run again, repeat --autoplay with the same --seed\n";
+    return 2;
+  }
   return RunPlay(options);
 }
 
@@ -71,7 +79,7 @@ int ExitCodeOf(const std::function<int()>& run) {
   try {
     return run();
   } catch (const std::exception& e) {
-    std::cerr << "skyramp: unexpected error: " << e.what() << "\n";
+    std::cerr << "skyramp: unexpected error: " << sky::Printable(e.what()) << "\n";
   } catch (...) {
     std::cerr << "skyramp: unexpected error\n";
   }

@@ -39,29 +39,29 @@ void ControlKeys::Bind(sky::GamepadButton button, sky::Key sameAs) {
   pad_[button] = sameAs;
 }
 
-void ControlKeys::OnKey(sky::Engine& engine, sky::Key key, bool down) {
+bool ControlKeys::OnKey(sky::Engine& engine, sky::Key key, bool down) {
   engine.System<sky::Input>().FeedKey(key, down);
-  PressControl(engine, key, down);
+  return PressControl(engine, key, down);
 }
 
-void ControlKeys::OnGamepadButton(sky::Engine& engine, sky::GamepadButton button, bool down) {
+bool ControlKeys::OnGamepadButton(sky::Engine& engine, sky::GamepadButton button, bool down) {
   engine.System<sky::Input>().FeedGamepadButton(button, down);
   auto it = pad_.find(button);
-  if (it != pad_.end()) PressControl(engine, it->second, down);
+  return it == pad_.end() || PressControl(engine, it->second, down);
 }
 
-void ControlKeys::PressControl(sky::Engine& engine, sky::Key key, bool down) {
+bool ControlKeys::PressControl(sky::Engine& engine, sky::Key key, bool down) {
   auto binding = keys_.find(key);
-  if (binding == keys_.end()) return;
+  if (binding == keys_.end()) return true;
   sky::Input& input = engine.System<sky::Input>();
   if (!down) {
     auto it = held_.find(key);
-    if (it == held_.end()) return;
+    if (it == held_.end()) return true;
     input.FeedTouch(it->second.finger, sky::PointerSample::Kind::Up, it->second.position);
     held_.erase(it);
-    return;
+    return true;
   }
-  if (held_.count(key)) return;  // key repeat, or the key and its pad button together
+  if (held_.count(key)) return true;  // key repeat, or the key and its pad button together
   for (const std::string& name : binding->second.names) {
     sky::SceneObject* target = engine.FindObject(name);  // active objects only
     if (!target) continue;
@@ -70,8 +70,9 @@ void ControlKeys::PressControl(sky::Engine& engine, sky::Key key, bool down) {
     const int finger = kKeyFingerBase + static_cast<int>(key);
     input.FeedTouch(finger, sky::PointerSample::Kind::Down, *centre);
     held_[key] = {finger, *centre};
-    return;
+    return true;
   }
+  return false;
 }
 
 void ControlKeys::ReleaseAll(sky::Engine& engine) {

@@ -28,14 +28,16 @@ class ControlKeys {
   void Bind(sky::GamepadButton button, sky::Key sameAs);
   const std::map<sky::Key, ControlBinding>& Bindings() const { return keys_; }
 
-  // Feeds the key to the input and, for a bound key, the press or release of its control.
-  void OnKey(sky::Engine& engine, sky::Key key, bool down);
-  void OnGamepadButton(sky::Engine& engine, sky::GamepadButton button, bool down);
+  // Feeds the key to the input and, for a bound key, the press or release of its control. False
+  // when a bound key goes down while none of its control's objects is on screen: the key then
+  // reaches the game alone.
+  bool OnKey(sky::Engine& engine, sky::Key key, bool down);
+  bool OnGamepadButton(sky::Engine& engine, sky::GamepadButton button, bool down);
   // Lifts every control still held (focus lost).
   void ReleaseAll(sky::Engine& engine);
 
  private:
-  void PressControl(sky::Engine& engine, sky::Key key, bool down);
+  bool PressControl(sky::Engine& engine, sky::Key key, bool down);
 
   std::map<sky::Key, ControlBinding> keys_;
   std::map<sky::GamepadButton, sky::Key> pad_;

@@ -14,60 +14,56 @@ bool IsDeviceAction(Kind kind) {
   return kind >= Kind::KeyDown;
 }
 
-void ApplyDeviceAction(sky::Engine& engine, ControlKeys* keys, const ScriptAction& a) {
+bool ApplyDeviceAction(sky::Engine& engine, ControlKeys* keys, const ScriptAction& a) {
   sky::Input& input = engine.System<sky::Input>();
   switch (a.kind) {
     case Kind::KeyDown:
     case Kind::KeyUp:
-      if (keys)
-        keys->OnKey(engine, a.key, a.kind == Kind::KeyDown);
-      else
-        input.FeedKey(a.key, a.kind == Kind::KeyDown);
-      return;
+      if (keys) return keys->OnKey(engine, a.key, a.kind == Kind::KeyDown);
+      input.FeedKey(a.key, a.kind == Kind::KeyDown);
+      return true;
     case Kind::MouseDown:
     case Kind::MouseUp:
       input.FeedMouseButton(a.kind == Kind::MouseDown, a.position);
-      return;
+      return true;
     case Kind::MouseMove:
       input.FeedMouseMove(a.position);
-      return;
+      return true;
     case Kind::TouchDown:
       input.FeedTouch(a.finger, Phase::Down, a.position);
-      return;
+      return true;
     case Kind::TouchMove:
       input.FeedTouch(a.finger, Phase::Move, a.position);
-      return;
+      return true;
     case Kind::TouchUp:
       input.FeedTouch(a.finger, Phase::Up, a.position);
-      return;
+      return true;
     case Kind::PadDown:
     case Kind::PadUp:
-      if (keys)
-        keys->OnGamepadButton(engine, a.button, a.kind == Kind::PadDown);
-      else
-        input.FeedGamepadButton(a.button, a.kind == Kind::PadDown);
-      return;
+      if (keys) return keys->OnGamepadButton(engine, a.button, a.kind == Kind::PadDown);
+      input.FeedGamepadButton(a.button, a.kind == Kind::PadDown);
+      return true;
     case Kind::PadAxis:
       input.FeedGamepadAxis(a.axis, a.value);
-      return;
+      return true;
     case Kind::PadConnect:
     case Kind::PadDisconnect:
       input.SetGamepadConnected(a.kind == Kind::PadConnect);
-      return;
+      return true;
     case Kind::FocusLost:
       // Nothing stays held while the window is away, on screen or off.
       if (keys) keys->ReleaseAll(engine);
       input.Clear();
       engine.System<sky::PlatformSystem>().SetFocused(false);
-      return;
+      return true;
     case Kind::FocusGained:
       engine.System<sky::PlatformSystem>().SetFocused(true);
-      return;
+      return true;
     case Kind::Resize:
       input.SetScreen(a.screen.width, a.screen.height, a.screen.dpi);
-      return;
+      return true;
     default:
-      return;
+      return true;
   }
 }
 

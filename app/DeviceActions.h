@@ -14,7 +14,8 @@ class ControlKeys;
 
 bool IsDeviceAction(ScriptAction::Kind kind);
 // Feeds the action to the input (keys and pad buttons through the control bindings when `keys`
-// is given). Not a device action: nothing happens.
-void ApplyDeviceAction(sky::Engine& engine, ControlKeys* keys, const ScriptAction& action);
+// is given). Not a device action: nothing happens. False when a bound key or pad button went
+// down with its control not on screen (ControlKeys::OnKey).
+bool ApplyDeviceAction(sky::Engine& engine, ControlKeys* keys, const ScriptAction& action);
 
 }  // namespace skyramp

@@ -1,9 +1,8 @@
 #include "app/InputRecorder.h"
 
-#include <fstream>
-
 #include "engine/core/Engine.h"
 #include "engine/core/FloatText.h"
+#include "engine/core/WholeFile.h"
 
 namespace skyramp {
 namespace {
@@ -121,12 +120,7 @@ std::string InputRecorder::Text() const {
 }
 
 sky::Result<void> InputRecorder::Write(const std::string& path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return sky::Error{path + ": cannot write the recording"};
-  out << Text();
-  out.close();
-  if (!out) return sky::Error{path + ": cannot write the recording"};
-  return {};
+  return sky::WriteWholeFile(path, Text(), "the recording");
 }
 
 }  // namespace skyramp

@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quoted.h"
 #include "engine/ui/EventSystem.h"
 
 namespace skyramp {
@@ -105,13 +106,13 @@ bool TakeNumbers(std::string& rest, int count, float* out) {
 Status ParseWhen(const std::string& when, const std::string& at, ScriptAction& a) {
   if (when == "frame") {
     if (!ParseFrame(at, a.frame) || a.frame == 0)
-      return Wrong("'" + at + "' is not a frame number (1 is the first frame)");
+      return Wrong(sky::Quoted(at) + " is not a frame number (1 is the first frame)");
   } else if (when == "time") {
     if (!ParseNumber(at, a.time) || a.time < 0)
-      return Wrong("'" + at + "' is not a time in seconds (0 or more)");
+      return Wrong(sky::Quoted(at) + " is not a time in seconds (0 or more)");
     a.byFrame = false;
   } else {
-    return Wrong("a line starts with 'frame N' or 'time T', not '" + when + "'");
+    return Wrong("a line starts with 'frame N' or 'time T', not " + sky::Quoted(when));
   }
   return {};
 }
@@ -121,7 +122,7 @@ using VerbParser = Status (*)(const std::string& verb, std::string& rest, Script
 
 Status ParseUiAction(const std::string& verb, std::string& rest, ScriptAction& a) {
   a.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Click;
-  if (!TakeTarget(rest, a)) return Wrong("'" + verb + "' needs a UI object name or path");
+  if (!TakeTarget(rest, a)) return Wrong(sky::Quoted(verb) + " needs a UI object name or path");
   return {};
 }
 
@@ -143,7 +144,7 @@ Status ParsePointer(const std::string&, std::string& rest, ScriptAction& a) {
   else if (phase == "up")
     a.kind = Kind::PointerUp;
   else
-    return Wrong("'pointer' is followed by down, move or up, not '" + phase + "'");
+    return Wrong("'pointer' is followed by down, move or up, not " + sky::Quoted(phase));
   float xy[2];
   if (!TakeNumbers(rest, 2, xy))
     return Wrong("'pointer " + phase + "' needs two canvas coordinates");
@@ -178,11 +179,11 @@ Status ParseKey(const std::string&, std::string& rest, ScriptAction& a) {
   std::string phase;
   if (!TakePhase(rest, {{"down", Kind::KeyDown}, {"up", Kind::KeyUp}, {"tap", Kind::KeyTap}}, phase,
                  a.kind))
-    return Wrong("'key' is followed by down, up or tap, not '" + phase + "'");
+    return Wrong("'key' is followed by down, up or tap, not " + sky::Quoted(phase));
   const std::string name = Word(rest);
   a.key = sky::KeyFromName(name);
-  if (a.key == sky::Key::Unknown) return Wrong("unknown key '" + name + "'");
-  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after the key name");
+  if (a.key == sky::Key::Unknown) return Wrong("unknown key " + sky::Quoted(name));
+  if (!rest.empty()) return Wrong("unexpected " + sky::Quoted(rest) + " after the key name");
   return {};
 }
 
@@ -200,7 +201,7 @@ Status ParseMouse(const std::string&, std::string& rest, ScriptAction& a) {
   if (!TakePhase(rest,
                  {{"down", Kind::MouseDown}, {"move", Kind::MouseMove}, {"up", Kind::MouseUp}},
                  phase, a.kind))
-    return Wrong("'mouse' is followed by down, move or up, not '" + phase + "'");
+    return Wrong("'mouse' is followed by down, move or up, not " + sky::Quoted(phase));
   return ScreenPoint(rest, "'mouse " + phase + "' needs two screen coordinates", a);
 }
 
@@ -212,7 +213,7 @@ Status ParseTouch(const std::string&, std::string& rest, ScriptAction& a) {
   if (!TakePhase(rest,
                  {{"down", Kind::TouchDown}, {"move", Kind::TouchMove}, {"up", Kind::TouchUp}},
                  phase, a.kind))
-    return Wrong("'touch' is followed by down, move or up, not '" + phase + "'");
+    return Wrong("'touch' is followed by down, move or up, not " + sky::Quoted(phase));
   const std::string why =
       "'touch " + phase + "' needs a finger (0..999) and two screen coordinates";
   std::uint64_t finger = 0;
@@ -224,15 +225,16 @@ Status ParseTouch(const std::string&, std::string& rest, ScriptAction& a) {
 Status ParsePadButton(std::string& rest, ScriptAction& a) {
   const std::string name = Word(rest);
   a.button = sky::GamepadButtonFromName(name);
-  if (a.button == sky::GamepadButton::Count) return Wrong("unknown pad button '" + name + "'");
-  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after the pad button");
+  if (a.button == sky::GamepadButton::Count)
+    return Wrong("unknown pad button " + sky::Quoted(name));
+  if (!rest.empty()) return Wrong("unexpected " + sky::Quoted(rest) + " after the pad button");
   return {};
 }
 
 Status ParsePadAxis(std::string& rest, ScriptAction& a) {
   const std::string name = Word(rest);
   a.axis = sky::GamepadAxisFromName(name);
-  if (a.axis == sky::GamepadAxis::Count) return Wrong("unknown pad axis '" + name + "'");
+  if (a.axis == sky::GamepadAxis::Count) return Wrong("unknown pad axis " + sky::Quoted(name));
   if (!ParseFloat(Word(rest), a.value) || std::abs(a.value) > 1 || !rest.empty())
     return Wrong("'pad axis " + name + "' needs one value in -1..1");
   return {};
@@ -247,18 +249,20 @@ Status ParsePad(const std::string&, std::string& rest, ScriptAction& a) {
                   {"connect", Kind::PadConnect},
                   {"disconnect", Kind::PadDisconnect}},
                  phase, a.kind))
-    return Wrong("'pad' is followed by down, up, axis, connect or disconnect, not '" + phase + "'");
+    return Wrong("'pad' is followed by down, up, axis, connect or disconnect, not " +
+                 sky::Quoted(phase));
   if (a.kind == Kind::PadAxis) return ParsePadAxis(rest, a);
   if (a.kind == Kind::PadDown || a.kind == Kind::PadUp) return ParsePadButton(rest, a);
-  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after 'pad " + phase + "'");
+  if (!rest.empty()) return Wrong("unexpected " + sky::Quoted(rest) + " after 'pad " + phase + "'");
   return {};
 }
 
 Status ParseFocus(const std::string&, std::string& rest, ScriptAction& a) {
   std::string phase;
   if (!TakePhase(rest, {{"lost", Kind::FocusLost}, {"gained", Kind::FocusGained}}, phase, a.kind))
-    return Wrong("'focus' is followed by lost or gained, not '" + phase + "'");
-  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after 'focus " + phase + "'");
+    return Wrong("'focus' is followed by lost or gained, not " + sky::Quoted(phase));
+  if (!rest.empty())
+    return Wrong("unexpected " + sky::Quoted(rest) + " after 'focus " + phase + "'");
   return {};
 }
 
@@ -288,7 +292,7 @@ Status ParseResize(const std::string&, std::string& rest, ScriptAction& a) {
 
 Status ParseQuit(const std::string&, std::string& rest, ScriptAction& a) {
   a.kind = Kind::Quit;
-  if (!rest.empty()) return Wrong("unexpected '" + rest + "' after 'quit'");
+  if (!rest.empty()) return Wrong("unexpected " + sky::Quoted(rest) + " after 'quit'");
   return {};
 }
 
@@ -355,9 +359,9 @@ Status ParseLine(std::string rest, ScriptAction& a) {
   const std::string at = Word(rest);
   if (Status timed = ParseWhen(when, at, a); !timed) return timed;
   const std::string verb = Word(rest);
-  if (verb.empty()) return Wrong("an action is missing after '" + when + " " + at + "'");
+  if (verb.empty()) return Wrong("an action is missing after " + sky::Quoted(when + " " + at));
   const auto parser = VerbParsers().find(verb);
-  if (parser == VerbParsers().end()) return Wrong("unknown action '" + verb + "'");
+  if (parser == VerbParsers().end()) return Wrong("unknown action " + sky::Quoted(verb));
   return parser->second(verb, rest, a);
 }
 
@@ -377,13 +381,15 @@ sky::Result<InputScript> InputScript::Parse(const std::string& text, const std::
     Status parsed;
     if (ParseRunLine(line, script, frameRuns, parsed)) {
       if (!parsed)
-        return sky::Error{file + ":" + std::to_string(lineNumber) + ": " + parsed.Error().message};
+        return sky::Error{sky::Printable(file) + ":" + std::to_string(lineNumber) + ": " +
+                          parsed.Error().message};
       continue;
     }
     ScriptAction a;
     a.line = lineNumber;
     if (parsed = ParseLine(line, a); !parsed)
-      return sky::Error{file + ":" + std::to_string(lineNumber) + ": " + parsed.Error().message};
+      return sky::Error{sky::Printable(file) + ":" + std::to_string(lineNumber) + ": " +
+                        parsed.Error().message};
     script.actions.push_back(std::move(a));
   }
   script.frameTimes.reserve(frameRuns.frames);
@@ -395,9 +401,9 @@ sky::Result<InputScript> InputScript::Parse(const std::string& text, const std::
 sky::Result<InputScript> InputScript::Load(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
-    return sky::Error{path + ": the input script is a folder, not a file"};
+    return sky::Error{sky::Printable(path) + ": the input script is a folder, not a file"};
   std::ifstream in(path, std::ios::binary);
-  if (!in) return sky::Error{path + ": cannot open the input script"};
+  if (!in) return sky::Error{sky::Printable(path) + ": cannot open the input script"};
   std::stringstream text;
   text << in.rdbuf();
   return Parse(text.str(), path);
@@ -407,12 +413,12 @@ sky::Result<void> InputScript::CheckTargets(const sky::Engine& engine) const {
   for (const ScriptAction& a : actions) {
     if (!IsTargetKind(a.kind)) continue;
     sky::SceneObject* object = FindUiObject(engine, a.target);
-    auto where = file + ":" + std::to_string(a.line) + ": ";
+    auto where = sky::Printable(file) + ":" + std::to_string(a.line) + ": ";
     if (!object)
-      return sky::Error{where + "no object '" + a.target + "' in scene '" +
+      return sky::Error{where + "no object " + sky::Quoted(a.target) + " in scene '" +
                         engine.ActiveSceneName() + "'"};
     if (!ScreenCentre(*object))
-      return sky::Error{where + "'" + a.target + "' is not a UI element on a canvas"};
+      return sky::Error{where + sky::Quoted(a.target) + " is not a UI element on a canvas"};
   }
   return {};
 }
@@ -450,8 +456,17 @@ void InputScriptPlayer::OnFrameStart() {
 }
 
 void InputScriptPlayer::Fail(const ScriptAction& a, const std::string& why) {
-  if (failure_.empty()) failure_ = script_.file + ":" + std::to_string(a.line) + ": " + why;
+  if (failure_.empty())
+    failure_ = sky::Printable(script_.file) + ":" + std::to_string(a.line) + ": " + why;
   Owner().RequestQuit();
+}
+
+void InputScriptPlayer::WarnNoControl(const ScriptAction& a) const {
+  const std::string what = a.kind == Kind::PadDown
+                               ? "pad button " + std::string(sky::GamepadButtonName(a.button))
+                               : "key " + std::string(sky::KeyName(a.key));
+  sky::Log::Warning(sky::Printable(script_.file) + ":" + std::to_string(a.line) + ": the " + what +
+                    " has no control on screen at this frame (it reaches the game alone)");
 }
 
 void InputScriptPlayer::ReleaseTouch(sky::Engine& engine, const ScriptAction& a) {
@@ -462,7 +477,7 @@ void InputScriptPlayer::ReleaseTouch(sky::Engine& engine, const ScriptAction& a)
     held_.erase(it);
     return;
   }
-  Fail(a, "'" + a.target + "' is not held");
+  Fail(a, sky::Quoted(a.target) + " is not held");
 }
 
 void InputScriptPlayer::Run(sky::Engine& engine, const ScriptAction& a) {
@@ -481,15 +496,16 @@ void InputScriptPlayer::Run(sky::Engine& engine, const ScriptAction& a) {
       sky::SceneObject* object = FindUiObject(engine, a.target);
       auto centre = object ? ScreenCentre(*object) : std::nullopt;
       if (!centre) {
-        Fail(a, "no UI object '" + a.target + "' to press now");
+        Fail(a, "no UI object " + sky::Quoted(a.target) + " to press now");
         return;
       }
       if (!object->IsActiveInHierarchy()) {
-        Fail(a, "'" + a.target + "' is not shown at this frame");
+        Fail(a, sky::Quoted(a.target) + " is not shown at this frame");
         return;
       }
       if (!TakesPressAt(engine, *object, *centre)) {
-        Fail(a, "'" + a.target + "' cannot be pressed at this frame (nothing of it takes a press " +
+        Fail(a, sky::Quoted(a.target) +
+                    " cannot be pressed at this frame (nothing of it takes a press " +
                     "at its centre)");
         return;
       }
@@ -529,7 +545,7 @@ void InputScriptPlayer::Run(sky::Engine& engine, const ScriptAction& a) {
     case Kind::KeyTap: {
       ScriptAction down = a;
       down.kind = Kind::KeyDown;
-      ApplyDeviceAction(engine, keys_, down);
+      if (!ApplyDeviceAction(engine, keys_, down)) WarnNoControl(a);
       ScriptAction up = a;
       up.kind = Kind::KeyUp;
       up.byFrame = true;
@@ -541,7 +557,7 @@ void InputScriptPlayer::Run(sky::Engine& engine, const ScriptAction& a) {
       engine.RequestQuit();
       return;
     default:
-      ApplyDeviceAction(engine, keys_, a);
+      if (!ApplyDeviceAction(engine, keys_, a)) WarnNoControl(a);
       return;
   }
 }

@@ -3,7 +3,9 @@
 // a game time. The file format is described in docs/input-script.md. A script is checked whole
 // before anything runs: a malformed line, an unknown action or key, or a UI object the loaded
 // scene does not have is an error naming the file and line. So is an action that the scene cannot
-// take when it is due (its object missing, hidden or covered): the run stops there.
+// take when it is due (its object missing, hidden or covered): the run stops there. A bound key
+// whose control is not on screen when it goes down reaches the game alone, with a warning line.
+// Numbers are decimal; text an error repeats is quoted (engine/core/Quoted.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -119,6 +121,8 @@ class InputScriptPlayer : public sky::FrameSystem {
   void Run(sky::Engine& engine, const ScriptAction& action);
   void ReleaseTouch(sky::Engine& engine, const ScriptAction& action);
   void Fail(const ScriptAction& action, const std::string& why);
+  // A bound key (or pad button) went down while its control was not on screen.
+  void WarnNoControl(const ScriptAction& action) const;
 
   InputScript script_;
   std::vector<Pending> pending_;

@@ -1,32 +1,70 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
+#include "app/OptionError.h"
 #include "app/PlayRunner.h"
+#include "engine/core/FloatText.h"
+#include "engine/core/Quoted.h"
 
 namespace skyramp {
 namespace {
 
-// CLI11's own non-negative check names the largest double in its message, and lets nan and
-// inf through (a run limited by them never ends).
-const CLI::Validator kNotNegative(
-    [](std::string& text) -> std::string {
-      double value = 0;
-      if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < 0)
-        return "'" + text + "' must be a number, 0 or more";
-      return {};
-    },
-    "NONNEGATIVE");
+// Numbers are read as decimal only (a leading zero is no octal prefix), and every number option
+// refuses bad text with the same wording, not the parser library's.
+OptionError NotInRange(const std::string& option, const std::string& kind, const std::string& limit,
+                       const std::string& text) {
+  return OptionError(option + ": must be " + kind + " from 0 to " + limit + ", got " +
+                     sky::Quoted(text));
+}
+
+std::uint64_t WholeNumber(const std::string& option, const std::string& text, std::uint64_t limit) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value > limit)
+    throw NotInRange(option, "a whole number", std::to_string(limit), text);
+  return value;
+}
+
+double RealNumber(const std::string& option, const std::string& text, double limit,
+                  const std::string& limitText) {
+  const std::optional<double> value = sky::ParseDouble(text);
+  if (!value || !std::isfinite(*value) || *value < 0 || *value > limit)
+    throw NotInRange(option, "a number", limitText, text);
+  return *value;
+}
 
 }  // namespace
 
 void AddPlayOptions(CLI::App& app, PlayOptions& options) {
   app.add_flag("--headless", options.headless, "No window, no audio device, null renderer");
-  app.add_option("--frames", options.frames, "Run this many frames, then exit")
-      ->check(kNotNegative);
-  app.add_option("--seconds", options.seconds, "Run this many seconds (unscaled time), then exit")
-      ->check(kNotNegative);
-  app.add_option("--seed", options.seed, "Seed of the shared random generator");
+  app.add_option_function<std::string>(
+         "--frames",
+         [&options](const std::string& text) {
+           options.frames =
+               static_cast<int>(WholeNumber("--frames", text, std::numeric_limits<int>::max()));
+         },
+         "Run this many frames, then exit")
+      ->type_name("N");
+  app.add_option_function<std::string>(
+         "--seconds",
+         [&options](const std::string& text) {
+           options.seconds = RealNumber("--seconds", text, kMaxRunSeconds, "1000000000");
+         },
+         "Run this many seconds (unscaled time), then exit")
+      ->type_name("T");
+  app.add_option_function<std::string>(
+         "--seed",
+         [&options](const std::string& text) {
+           options.seed = static_cast<std::uint32_t>(WholeNumber("--seed", text, UINT32_MAX));
+         },
+         "Seed of the shared random generator")
+      ->type_name("S");
   app.add_option("--data-dir", options.dataDir, "Folder of the settings store");
   app.add_option("--assets", options.assetsDir, "Asset root (scenes/, templates/, Resources/)");
   app.add_option("--log-level", options.logLevel, "debug, info, warning or error")

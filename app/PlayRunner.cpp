@@ -1,14 +1,22 @@
 #include "app/PlayRunner.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/AssetRoot.h"
 #include "app/ControlKeys.h"
 #include "app/DebugToolsSwitch.h"
+#include "app/EndSignal.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/SdlPlatform.h"
@@ -23,11 +31,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quoted.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Input.h"
 #include "framework/FrameworkSetup.h"
 
@@ -40,6 +51,16 @@ constexpr float kHeadlessDpi = 160;
 Autoplay& RegisteredAutoplay() {
   static Autoplay autoplay;
   return autoplay;
+}
+
+RunCheck& RegisteredRunCheck() {
+  static RunCheck check;
+  return check;
+}
+
+// Why the run cannot go on, or empty.
+std::string BrokenRun(const sky::Engine& engine) {
+  return RegisteredRunCheck() ? RegisteredRunCheck()(engine) : std::string();
 }
 
 int Fail(int code, const std::string& line) {
@@ -80,7 +101,7 @@ bool WriteSnapshot(sky::Engine& engine, const PlayOptions& options, bool picture
 // one, frames are fixed at the target rate.
 void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<float>& frameTimes,
                  InputRecorder* recorder) {
-  while (!limits.Reached(engine) && !engine.QuitRequested()) {
+  while (!limits.Reached(engine) && !engine.QuitRequested() && !EndRequested()) {
     const int fps = engine.Time().targetFrameRate;
     const std::uint64_t frame = engine.Time().frameCount;
     const float delta = frame < frameTimes.size() ? frameTimes[frame]
@@ -88,6 +109,7 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
                                                   : 1.0f / 60.0f;
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
+    if (!BrokenRun(engine).empty()) break;
   }
 }
 
@@ -101,36 +123,60 @@ void ReportFirstFrame(sky::Engine& engine, Clock::time_point started) {
   sky::Log::Info("First frame on screen after " + std::to_string(took.count()) + " ms");
 }
 
+// An output file: not a folder, in a folder that exists and takes the temporary file it is
+// written through; a device or a pipe (/dev/stdout) is written in place, so only it must be
+// writable. 0, or the exit code of the line printed.
+int CheckOutputPath(const std::string& option, const std::string& path) {
+  if (path.empty()) return 0;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status))
+    return Fail(2, sky::Printable(path) + ": " + option + " is a folder, not a file");
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    if (::access(path.c_str(), W_OK) != 0)
+      return Fail(2, sky::Printable(path) + ": " + option + ": cannot write it (" +
+                         std::strerror(errno) + ")");
+    return 0;
+  }
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec))
+    return Fail(2, sky::Printable(path) + ": " + option + ": the folder " +
+                       sky::Quoted(folder.string()) + " does not exist");
+  if (::access(folder.c_str(), W_OK) != 0)
+    return Fail(2, sky::Printable(path) + ": " + option + ": cannot write in the folder " +
+                       sky::Quoted(folder.string()) + " (" + std::strerror(errno) + ")");
+  return 0;
+}
+
 // The options that need no engine: log level, seed, folders, output paths. 0, or the exit code
 // of the line printed.
 int ApplyOptions(const PlayOptions& options) {
   sky::LogLevel level;
   if (!sky::Log::ParseLevel(options.logLevel, level))
-    return Fail(2, "unknown log level '" + options.logLevel + "' (debug, info, warning, error)");
+    return Fail(
+        2, "unknown log level " + sky::Quoted(options.logLevel) + " (debug, info, warning, error)");
   sky::Log::SetMinimumLevel(level);
   if (options.seed) sky::Random::Seed(*options.seed);
 
   std::error_code ec;
-  if (!options.assetsDir.empty()) {
-    if (!std::filesystem::is_directory(options.assetsDir, ec))
-      return Fail(2, options.assetsDir + ": --assets is not a folder");
-    sky::AssetPaths::SetRoot(options.assetsDir);
-  }
-  if (!options.dataDir.empty()) {
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (!std::filesystem::is_directory(options.dataDir, ec))
-      return Fail(2, options.dataDir + ": --data-dir is not a folder and cannot be created");
-  }
-  // One data folder for the store and for whoever asks the platform where it is.
-  sky::SetDataPathOverride(options.dataDir);
-
+  if (const int failed = ApplyAssetRoot(options.assetsDir, AssetRootUse::Play)) return failed;
+  // Before the run, not after it: a run whose files cannot land is not worth playing.
   for (const auto& [option, path] : {std::pair{"--screenshot", &options.screenshot},
                                      {"--dump-state", &options.dumpState},
                                      {"--record", &options.record}})
-    if (!path->empty() && std::filesystem::is_directory(*path, ec))
-      return Fail(2, *path + ": " + option + " is a folder, not a file");
+    if (const int failed = CheckOutputPath(option, *path)) return failed;
   if (options.autoplay && !RegisteredAutoplay().install)
     return Fail(2, "--autoplay: this build has no built-in player");
+  if (!options.dataDir.empty()) {
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (!std::filesystem::is_directory(options.dataDir, ec))
+      return Fail(2, sky::Printable(options.dataDir) +
+                         ": --data-dir is not a folder and cannot be created");
+  }
+  // One data folder for the store and for whoever asks the platform where it is.
+  sky::SetDataPathOverride(options.dataDir);
   return 0;
 }
 
@@ -140,14 +186,47 @@ bool OpensWindow(const PlayOptions& options) {
   return !options.headless || !options.screenshot.empty();
 }
 
-// 0, or the exit code of the line printed.
-int OpenWindow(const PlayOptions& options, std::unique_ptr<sky::GlRenderer>& gl) {
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// Without a display SDL falls back to a window no one sees, and the run would go on until killed.
+// A driver asked for by name (SDL_VIDEODRIVER=offscreen for tests, kmsdrm on a console) is taken
+// as asked. 0, or the exit code of the line printed.
+int CheckDisplay(const PlayOptions& options) {
+  if (options.headless || IsSet("SDL_VIDEODRIVER")) return 0;
+  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) {
+    // A failure here is left to the window's own start, which says why.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return 0;
+  }
+  return Fail(1,
+              "no display to open a window on (DISPLAY and WAYLAND_DISPLAY reach none); "
+              "use --headless");
+}
+
+// 0, or the exit code of the line printed. `placement`: where a window run's window goes.
+int OpenWindow(const PlayOptions& options, const std::optional<sky::WindowPlacement>& placement,
+               std::unique_ptr<sky::GlRenderer>& gl) {
   if (!OpensWindow(options)) return 0;
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   sky::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
   window.hidden = options.headless;
+  if (placement) {
+    const sky::WindowPlacement& fitted = *placement;
+    window.width = fitted.width;
+    window.height = fitted.height;
+    if (fitted.positioned) {
+      window.x = fitted.x;
+      window.y = fitted.y;
+    }
+    window.fullscreen = fitted.fullscreen;
+  }
   auto created = sky::GlRenderer::Create(window);
   if (!created)
     return Fail(1, "cannot open a window (" + created.Error().message +
@@ -194,6 +273,10 @@ int FinishRun(sky::Engine& engine, const PlayOptions& options) {
   }
   const Autoplay& autoplay = RegisteredAutoplay();
   if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
+  if (const std::string broken = BrokenRun(engine); !broken.empty()) {
+    std::cerr << "skyramp: " << broken << "\n";
+    exitCode = 1;
+  }
   if (const auto* player = engine.FindSystem<InputScriptPlayer>();
       player && !player->Failure().empty()) {
     std::cerr << "skyramp: " << player->Failure() << "\n";
@@ -206,6 +289,11 @@ int FinishRun(sky::Engine& engine, const PlayOptions& options) {
 
 bool RegisterAutoplay(Autoplay autoplay) {
   RegisteredAutoplay() = std::move(autoplay);
+  return true;
+}
+
+bool RegisterRunCheck(RunCheck check) {
+  RegisteredRunCheck() = std::move(check);
   return true;
 }
 
@@ -246,10 +334,23 @@ void InstallSoundAndHaptics(sky::Engine& engine, const PlayOptions& options,
 // opens. The scene is built for the screen asked for (the window's own is set before the first
 // frame) and starts only once the window is open (`windowOpened`): a run that cannot show
 // itself leaves no trace in the player's progress. False when the scene does not start.
+// `placed`, when given, gets the window's stored placement as soon as the store is open.
 bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string& dataDir,
               std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>>& sound,
-              float headlessDpi, std::future<bool> windowOpened) {
-  InstallFramework(engine, dataDir);
+              float headlessDpi, std::future<bool> windowOpened,
+              std::promise<sky::WindowPlacement>* placed) {
+  try {
+    InstallFramework(engine, dataDir);
+  } catch (...) {
+    if (placed) placed->set_exception(std::current_exception());
+    throw;
+  }
+  if (placed) {
+    sky::WindowPlacement defaults;
+    defaults.width = options.width;
+    defaults.height = options.height;
+    placed->set_value(sky::LoadWindowPlacement(sky::SettingsStore::Current(), defaults));
+  }
   sky::InstallJsonAssets(engine);
   InstallSoundAndHaptics(engine, options, sound);
   engine.System<sky::Input>().SetScreen(options.width, options.height, headlessDpi);
@@ -281,6 +382,9 @@ int FinishPlay(Run& run) {
     render.OnRender();
   }
   const int exitCode = FinishRun(run.engine, run.options);
+  // After the state dump: the dump shows what the game itself stored.
+  if (run.platform)
+    sky::SaveWindowPlacement(sky::SettingsStore::Current(), run.platform->Placement());
   run.engine.Quit();
   return exitCode;
 }
@@ -289,7 +393,8 @@ sky::FrameCallbacks WindowFrames(const std::shared_ptr<Run>& run) {
   sky::FrameCallbacks frames;
   frames.start = [run] {
     sky::EventPump& platform = *run->platform;
-    if (run->limits.Reached(run->engine) || run->engine.QuitRequested())
+    if (run->limits.Reached(run->engine) || run->engine.QuitRequested() ||
+        !BrokenRun(run->engine).empty())
       return sky::FrameStart::Stop;
     platform.Pump();
     if (platform.CloseRequested()) return sky::FrameStart::Stop;
@@ -305,6 +410,7 @@ sky::FrameCallbacks WindowFrames(const std::shared_ptr<Run>& run) {
     if (run->recorder) run->recorder->Frame(delta);
     engine.RunFrame(delta);
     if (engine.Time().frameCount == 1) ReportFirstFrame(engine, run->started);
+    if (!BrokenRun(engine).empty()) return;  // the next start ends the run
     if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
       WriteSnapshot(engine, run->options, asked == SnapshotRequest::StateAndPicture);
   };
@@ -333,6 +439,11 @@ int RunPlay(const PlayOptions& given) {
   // Before the window shows: whoever sees it may ask for a snapshot at once.
   if (!options.headless && (!options.dumpState.empty() || !options.screenshot.empty()))
     ListenForSnapshotSignals();
+  // SIGTERM and SIGINT end a headless run as closing the window ends a window run (SDL takes
+  // them there); caught from here, a signal during the start ends the run after it.
+  if (options.headless) ListenForEndSignals();
+  // Before the sound device opens: a run that has no display to show itself on stops here.
+  if (const int failed = CheckDisplay(options)) return failed;
   // The scene file is read and the sound device opened while the window opens (a headless run
   // opens no sound device).
   sky::PrefetchJsonScene(options.scene);
@@ -347,19 +458,30 @@ int RunPlay(const PlayOptions& given) {
   // Declared after `loading`, so it goes first when unwinding: an unset promise then fails the
   // loader's wait instead of leaving it waiting.
   std::promise<bool> windowOpened;
-  loading = std::async(OpensWindow(options) ? sky::BackgroundLaunch() : std::launch::deferred,
-                       LoadGame, std::ref(engine), std::cref(options), std::cref(dataDir),
-                       std::ref(sound), headlessDpi, windowOpened.get_future());
+  // A window opens where the last one was left; a scripted run keeps its script's screen. The
+  // placement comes from the load beside the window's opening: a load that runs only once asked
+  // for (the web, where the canvas fills the page) has none to give before the window.
+  std::promise<sky::WindowPlacement> placed;
+  const bool restoresPlacement = !options.headless && !(script && script->screen) &&
+                                 sky::BackgroundLaunch() == std::launch::async;
+  loading =
+      std::async(OpensWindow(options) ? sky::BackgroundLaunch() : std::launch::deferred, LoadGame,
+                 std::ref(engine), std::cref(options), std::cref(dataDir), std::ref(sound),
+                 headlessDpi, windowOpened.get_future(), restoresPlacement ? &placed : nullptr);
+  std::optional<sky::WindowPlacement> placement;
+  if (restoresPlacement)
+    placement = sky::FitToDisplays(placed.get_future().get(), sky::DisplayAreas());
   std::unique_ptr<sky::GlRenderer> gl;
-  const int windowFailed = OpenWindow(options, gl);
+  const int windowFailed = OpenWindow(options, placement, gl);
   windowOpened.set_value(windowFailed == 0);
   const bool loaded = loading.get();
   if (windowFailed) return windowFailed;
-  if (!loaded) return Fail(1, "cannot load the scene '" + options.scene + "'");
+  if (!loaded) return Fail(1, "cannot load the scene " + sky::Quoted(options.scene));
 
   if (gl && options.headless) run->lastFrame = std::move(gl);
   run->platform =
       AttachScreen(engine, options, std::move(gl), run->lastFrame.get(), run->keys, headlessDpi);
+  if (run->platform && placement) run->platform->StartedAt(*placement);
   if (script) {
     if (auto checked = script->CheckTargets(engine); !checked)
       return Fail(2, checked.Error().message);

@@ -22,7 +22,7 @@ struct PlayOptions {
   std::optional<std::uint32_t> seed;
   std::string dataDir;
   std::string assetsDir;
-  std::string logLevel = "info";
+  std::string logLevel = "warning";
   std::string screenshot;
   std::string inputScript;
   std::string dumpState;
@@ -35,6 +35,9 @@ struct PlayOptions {
 };
 
 inline constexpr int kDefaultHeadlessFrames = 600;
+// The longest --seconds: as long as the longest run a recording's `dt` lines can give (100000000
+// frames of 10 seconds), so a run asked for a time ends.
+inline constexpr double kMaxRunSeconds = 1e9;
 
 // The built-in player behind --autoplay, supplied by the game from a file of app/ (the
 // executable depends on the game, not the other way round). `install` runs once the scene has
@@ -44,6 +47,12 @@ struct Autoplay {
   std::function<std::string(const sky::Engine&)> result;
 };
 bool RegisterAutoplay(Autoplay autoplay);
+
+// A check of the game's state after every frame, supplied by the game: a line back means the
+// run cannot go on (a car whose position is no longer a number). The run then ends, with its
+// outputs written, the line on stderr and exit 1.
+using RunCheck = std::function<std::string(const sky::Engine&)>;
+bool RegisterRunCheck(RunCheck check);
 
 // Declares the play options on the command line.
 void AddPlayOptions(CLI::App& app, PlayOptions& options);

@@ -1,14 +1,12 @@
 #include "app/StateDump.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <map>
 
 #include "engine/assets/EnumNames.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystems.h"
 #include "engine/store/SettingsStore.h"
@@ -122,6 +120,7 @@ using Sections = std::map<std::string, StateDump::Section>;
 
 Sections BuiltIn() {
   Sections s;
+  s["version"] = [](const sky::Engine&) { return json(SKYRAMP_VERSION); };
   s["scene"] = [](const sky::Engine& e) { return json(e.ActiveSceneName()); };
   s["frame"] = [](const sky::Engine& e) { return json(e.Time().frameCount); };
   s["time"] = [](const sky::Engine& e) { return json(e.Time().time); };
@@ -182,19 +181,7 @@ sky::Result<void> StateDump::Write(const std::string& path, const sky::Engine& e
   // with U+FFFD for each bad byte, so the dump stays valid JSON.
   const std::string text =
       Build(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  // Written beside the target and renamed over it, so a reader never sees half a document.
-  const std::string temp = path + ".tmp";
-  auto fail = [&] {
-    sky::Error error{path + ": cannot write the state dump (" + std::strerror(errno) + ")"};
-    std::remove(temp.c_str());
-    return error;
-  };
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text) || !out.flush()) return fail();
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) return fail();
-  return {};
+  return sky::WriteWholeFile(path, text, "the state dump");
 }
 
 }  // namespace skyramp

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace sky {
@@ -14,6 +16,13 @@ LogCapture* g_capture = nullptr;
 LogLevel g_minimum = LogLevel::Info;
 bool g_console = true;
 std::array<std::size_t, 4> g_counts{};
+// Set at the end of the run: from then on lines go straight to stderr, which outlives every
+// static object, so owners destroyed during static destruction can still say what they lost.
+bool g_shutDown = false;
+
+void MarkShutDown() {
+  g_shutDown = true;
+}
 
 spdlog::logger& Console() {
   static std::shared_ptr<spdlog::logger> logger = [] {
@@ -21,6 +30,8 @@ spdlog::logger& Console() {
     auto made = std::make_shared<spdlog::logger>("skyramp", sink);
     made->set_pattern("%^[%l]%$ %v");
     made->set_level(spdlog::level::trace);
+    // Runs before the static objects made earlier are destroyed, and before this logger is.
+    std::atexit(MarkShutDown);
     return made;
   }();
   return *logger;
@@ -40,6 +51,13 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::info;
 }
 
+// The console's line, without colours.
+void WritePlain(LogLevel level, std::string_view text) {
+  const auto name = spdlog::level::to_string_view(ToSpd(level));
+  std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
+               static_cast<int>(text.size()), text.data());
+}
+
 }  // namespace
 
 namespace Log {
@@ -48,7 +66,16 @@ void Write(LogLevel level, std::string_view text) {
   if (level < g_minimum) return;
   ++g_counts[static_cast<std::size_t>(level)];
   if (g_capture) g_capture->lines_.push_back({level, std::string(text)});
-  if (g_console) Console().log(ToSpd(level), text);
+  if (!g_console) return;
+  if (g_shutDown)
+    WritePlain(level, text);
+  else
+    Console().log(ToSpd(level), text);
+}
+
+void Shutdown() {
+  if (!g_shutDown) Console().flush();
+  MarkShutDown();
 }
 
 void Debug(std::string_view text) {

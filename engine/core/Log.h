@@ -21,6 +21,8 @@ void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
+// The end of the run: later lines (from static destructors) are written to stderr directly.
+void Shutdown();
 
 // Lines below this level are neither printed nor counted nor captured.
 void SetMinimumLevel(LogLevel level);

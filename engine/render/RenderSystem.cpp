@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Quoted.h"
 #include "engine/render/CanvasDrawer.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/Overlay.h"
@@ -59,7 +60,7 @@ const UiDrawList& RenderSystem::HooksOnly() {
 Result<void> RenderSystem::SaveScreenshot(const std::string& path) {
   Bitmap image;
   if (!renderer_->ReadPixels(image))
-    return Error{path + ": no rendered frame to save (the " +
+    return Error{Printable(path) + ": no rendered frame to save (the " +
                  std::string(renderer_->NoPixelsReason()) + ")"};
   return WritePng(path, image);
 }

@@ -16,6 +16,9 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "engine/core/Quoted.h"
+#include "engine/core/WholeFile.h"
+
 namespace sky {
 namespace {
 std::uint64_t NextId() {
@@ -71,11 +74,16 @@ Result<std::shared_ptr<Texture>> Texture::LoadPng(const std::string& path) {
 }
 
 Result<void> WritePng(const std::string& path, const Bitmap& image) {
-  if (image.width <= 0 || image.height <= 0) return Error{path + ": empty image"};
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                      image.width * 4))
-    return Error{path + ": cannot write PNG (" + std::strerror(errno) + ")"};
-  return {};
+  if (image.width <= 0 || image.height <= 0) return Error{Printable(path) + ": empty image"};
+  // Encoded whole in memory first: the file is written once, checked, and never left half done.
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), std::size_t(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4))
+    return Error{Printable(path) + ": cannot encode PNG"};
+  return WriteWholeFile(path, png, "PNG");
 }
 
 }  // namespace sky

@@ -33,8 +33,13 @@ std::size_t PendingWrites::ToWrite() const {
       std::count_if(writes_.begin(), writes_.end(), [](const Write& w) { return !w.runOnly; }));
 }
 
-std::size_t PendingWrites::DropRunOnly() {
-  return std::erase_if(writes_, [](const Write& w) { return w.runOnly; });
+std::vector<std::string> PendingWrites::DropRunOnly() {
+  std::vector<std::string> keys;
+  for (const Write& write : writes_)
+    if (write.runOnly && std::find(keys.begin(), keys.end(), write.key) == keys.end())
+      keys.push_back(write.key);
+  std::erase_if(writes_, [](const Write& w) { return w.runOnly; });
+  return keys;
 }
 
 std::optional<StoredValue> PendingWrites::Apply(std::string_view key,

@@ -41,8 +41,9 @@ class PendingWrites {
   std::size_t ToWrite() const;
   const std::vector<Write>& All() const { return writes_; }
   void Clear() { writes_.clear(); }
-  // Forgets the run-only writes (the file's own values are read from now on); returns how many.
-  std::size_t DropRunOnly();
+  // Forgets the run-only writes (the file's own values are read from now on); returns their
+  // keys, each once, in the order they were first changed.
+  std::vector<std::string> DropRunOnly();
 
   // What `key` reads as once every kept write is applied to `stored`, the file's value.
   std::optional<StoredValue> Apply(std::string_view key, std::optional<StoredValue> stored) const;

@@ -1,11 +1,16 @@
 #include "engine/store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -138,31 +143,123 @@ std::pair<dev_t, ino_t> FileIdentity(const std::string& path) {
   return {info.st_dev, info.st_ino};
 }
 
-// "<file>.corrupt-YYYYMMDD-HHMMSS", with a counter when that name is taken.
-std::string AsideName(const std::string& path) {
+// "<file>.corrupt-YYYYMMDD-HHMMSS", then with a counter: the names a damaged file may take.
+std::string AsideName(const std::string& path, int attempt) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
   const std::string base = path + ".corrupt-" + stamp;
-  std::string name = base;
-  std::error_code ec;
-  for (int n = 1; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
-  return name;
+  return attempt == 0 ? base : base + "-" + std::to_string(attempt);
 }
 
-// Moves the store file and its journal files aside.
-Result<void> MoveAside(const std::string& path, const std::string& aside) {
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) return Error{ec.message()};
-  // The write-ahead log belongs to the bad file: replaying it into a fresh store would be wrong.
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::error_code ignored;
-    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+// Renames `from` to `to` unless `to` exists: a taken name is never overwritten.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a hard link fails on a taken name as well.
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  if (unlink(from.c_str()) != 0) {
+    const int error = errno;
+    unlink(to.c_str());
+    return error;
   }
-  return {};
+  return 0;
+}
+
+// Whether a connection (of another process) has the store's shared memory open: each holds a
+// read lock on the byte SQLite's unix file system layer keeps for that, as long as it is open.
+bool JournalInUse(const std::string& path) {
+  constexpr off_t kLiveConnectionByte = 128;
+  const int fd = open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = kLiveConnectionByte;
+  probe.l_len = 1;
+  const bool inUse = fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+  close(fd);
+  return inUse;
+}
+
+// Moves the store file and its journal files aside, under the first free aside name.
+Result<std::string> MoveAside(const std::string& path) {
+  // The write-ahead log belongs to the bad file: replaying it into a fresh store would be wrong,
+  // and moving it from under a live connection would lose that connection's writes.
+  if (JournalInUse(path)) return Error{"another program has it open"};
+  std::string aside;
+  int error = EEXIST;
+  for (int attempt = 0; error == EEXIST && attempt < 1000; ++attempt)
+    error = RenameNoReplace(path, aside = AsideName(path, attempt));
+  if (error != 0) return Error{std::strerror(error)};
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::error_code ec;
+    if (!fs::exists(path + suffix, ec)) continue;
+    if (const int failed = RenameNoReplace(path + suffix, aside + suffix); failed != 0)
+      return Error{"moved to '" + aside + "', but its journal '" + path + suffix +
+                   "' couldn't follow (" + std::strerror(failed) + ")"};
+  }
+  return aside;
+}
+
+// The advisory lock on "<file>.lock" that serialises opening the store with moving a damaged
+// one aside across processes: openers share it, the one that moves a file holds it alone.
+class OpenLock {
+ public:
+  explicit OpenLock(const std::string& path)
+      : fd_(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    // A folder without write access has no lock file, and nothing there can be moved either.
+    if (fd_ >= 0) Take(LOCK_SH);
+  }
+  ~OpenLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  OpenLock(const OpenLock&) = delete;
+  OpenLock& operator=(const OpenLock&) = delete;
+
+  // Waits until no other process is opening the store.
+  void MakeExclusive() {
+    if (fd_ >= 0) Take(LOCK_EX);
+  }
+
+ private:
+  void Take(int operation) {
+    while (flock(fd_, operation) != 0 && errno == EINTR) {
+    }
+  }
+  int fd_;
+};
+
+// Whether the run may write the file (an absent one is created); a file it may not write is
+// read without journal files of its own, which would take the file's read-only mode and keep a
+// later run that may write it from writing.
+bool MayWrite(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+// The quick check's report in one line: its first finding and how many follow (it gives one a
+// line, under a heading that names the database).
+std::string CheckFindings(const std::string& report) {
+  std::string first;
+  int more = 0;
+  std::size_t start = 0;
+  while (start <= report.size()) {
+    std::size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    const std::string line = report.substr(start, end - start);
+    if (line.empty() || line.starts_with("*** ")) {
+      // the heading
+    } else if (first.empty()) {
+      first = line;
+    } else {
+      ++more;
+    }
+    start = end + 1;
+  }
+  if (more > 0) first += " (and " + std::to_string(more) + " more findings)";
+  return first;
 }
 
 }  // namespace
@@ -182,8 +279,8 @@ struct SettingsStore::Statements {
 SettingsStore::SettingsStore(std::chrono::milliseconds busyTimeout) : busyTimeout_(busyTimeout) {}
 
 SettingsStore::~SettingsStore() {
-  if (pending_.ToWrite() > 0 && !readOnly_ && !TryFlush(true))
-    Log::Error("Settings store '" + DisplayName() + "': " + std::to_string(pending_.ToWrite()) +
+  if (!pending_.Empty() && !readOnly_ && !TryFlush(true))
+    Log::Error("Settings store '" + DisplayName() + "': " + std::to_string(pending_.Size()) +
                " changes of this run couldn't be saved (" + lastTrouble_ + ").");
   Close();
 }
@@ -254,6 +351,10 @@ SettingsStore::Connection SettingsStore::SetUp() {
       case SQLITE_READONLY:
         kind = Trouble::Kind::ReadOnly;
         break;
+      case SQLITE_CANTOPEN:
+        // Read-only, the journal files could be neither opened nor made (a read-only medium).
+        if (readOnly_) kind = Trouble::Kind::ReadOnly;
+        break;
       default:
         break;
     }
@@ -269,7 +370,8 @@ SettingsStore::Connection SettingsStore::SetUp() {
   // A truncated or damaged file can still have a readable first page.
   std::string check;
   if ((rc = ExecOne(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
-  if (check != "ok") return Trouble{Trouble::Kind::Damaged, "integrity check failed: " + check};
+  if (check != "ok")
+    return Trouble{Trouble::Kind::Damaged, "integrity check failed: " + CheckFindings(check)};
   // A write-protected file opens read-write but takes no change.
   if (sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
   auto statements = std::make_unique<Statements>();
@@ -318,48 +420,66 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path,
                                                        std::chrono::milliseconds busyTimeout) {
   std::unique_ptr<SettingsStore> store(new SettingsStore(busyTimeout));
   store->folder_ = fs::path(path).parent_path().string();
+  // Another copy of the game may move a damaged file aside and make a fresh one meanwhile: then
+  // the fresh one is opened.
+  for (int attempt = 0;; ++attempt)
+    if (std::unique_ptr<SettingsStore> opened = OpenOnce(store, path, attempt < 3)) return opened;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenOnce(std::unique_ptr<SettingsStore>& store,
+                                                       const std::string& path,
+                                                       bool mayBeReplaced) {
+  OpenLock lock(path);
   const auto identity = FileIdentity(path);
-  Connection connection = store->Connect(path, nullptr);
+  std::error_code ec;
+  const bool journalExists = fs::exists(path + "-wal", ec);
+  Connection connection = MayWrite(path) ? store->Connect(path, nullptr)
+                                         : Trouble{Trouble::Kind::ReadOnly, "no write access"};
   auto failedWith = [&](Trouble::Kind kind) {
     return !connection && connection.Error().kind == kind;
   };
-  // A file or folder without write access: read it without journal files of our own.
-  for (const char* query : {"mode=ro", "immutable=1"})
-    if (failedWith(Trouble::Kind::ReadOnly)) connection = store->Connect(path, query);
-  // Another copy of the game may have replaced a damaged file already.
-  if (failedWith(Trouble::Kind::Damaged) && FileIdentity(path) != identity)
-    connection = store->Connect(path, nullptr);
+  // Read without journal files of our own: through the journal when one is there (it may hold
+  // committed changes), else, or when even that fails (a read-only medium), as immutable.
+  if (failedWith(Trouble::Kind::ReadOnly) && journalExists)
+    connection = store->Connect(path, "mode=ro");
+  if (failedWith(Trouble::Kind::ReadOnly)) connection = store->Connect(path, "immutable=1");
 
   if (connection) {
     if (store->readOnly_)
       Log::Error("Settings store '" + path +
                  "' is read-only: its values are used, but changes will not be kept.");
-    return store;
+    return std::move(store);
   }
-  const std::string& error = connection.Error().message;
+  const std::string error = connection.Error().message;
   if (failedWith(Trouble::Kind::Busy)) {
     store->ReportTrouble(error,
                          "until it can be read, its values read as defaults and changes made "
                          "meanwhile are used until then but never saved (counter steps and a "
                          "reset of the whole store are saved once it is free)");
-    return store;
+    return std::move(store);
   }
 
   // One error line whatever happens next; the game goes on with defaults either way.
   std::string line;
   if (failedWith(Trouble::Kind::Damaged)) {
+    store->Close();
+    // Only one process checks and moves at a time, and none opens the store meanwhile.
+    lock.MakeExclusive();
+    const bool replaced = FileIdentity(path) != identity;
+    if (replaced && mayBeReplaced) return nullptr;
     line = "Settings store '" + path + "' is corrupt (" + error + ")";
-    const std::string aside = AsideName(path);
-    if (Result<void> moved = MoveAside(path, aside); moved) {
+    if (replaced) {
+      line += "; it is being replaced by another program";
+    } else if (Result<std::string> aside = MoveAside(path); aside) {
       if (Connection fresh = store->Connect(path, nullptr); fresh) {
-        Log::Error(line + "; moved aside to '" + aside + "', starting a fresh store.");
-        return store;
+        Log::Error(line + "; moved aside to '" + *aside + "', starting a fresh store.");
+        return std::move(store);
       } else {
-        line += "; moved aside to '" + aside + "', but a fresh store couldn't be created (" +
+        line += "; moved aside to '" + *aside + "', but a fresh store couldn't be created (" +
                 fresh.Error().message + ")";
       }
     } else {
-      line += "; it couldn't be moved aside (" + moved.Error().message + ")";
+      line += "; it couldn't be moved aside (" + aside.Error().message + ")";
     }
   } else {
     line = "Settings store '" + path + "' couldn't be opened (" + error + ")";
@@ -386,6 +506,10 @@ SettingsStore& SettingsStore::OpenCurrent(const std::string& folder) {
 
 void SettingsStore::ResetCurrent() {
   g_current = InMemory();
+}
+
+void SettingsStore::CloseCurrent() {
+  g_current.reset();
 }
 
 void SettingsStore::ReportTrouble(const std::string& reason, std::string_view effect) const {
@@ -525,9 +649,11 @@ bool SettingsStore::TryFlush(bool wait) {
   if (!db_ || readOnly_) return pending_.Empty();
   if (statements_ && pending_.Empty()) return true;
   if (wait) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
-  if (!EnsureSetUp()) return pending_.ToWrite() == 0;
+  if (!EnsureSetUp()) return pending_.Empty();
   // From now on the file's own values are read.
-  const std::size_t dropped = pending_.DropRunOnly();
+  const std::size_t before = pending_.Size();
+  const std::vector<std::string> droppedKeys = pending_.DropRunOnly();
+  const std::size_t dropped = before - pending_.Size();
   if (readOnly_) return pending_.Empty();
   const std::size_t kept = pending_.Size();
   if (kept > 0) {
@@ -544,14 +670,19 @@ bool SettingsStore::TryFlush(bool wait) {
     pending_.Clear();
     StoreFiles::Committed();
   }
-  if (troubleReported_)
-    Log::Info("Settings store '" + path_ + "' is available again" +
-              (kept ? "; " + std::to_string(kept) + " changes kept in memory are saved" : "") +
-              (dropped
-                   ? "; " + std::to_string(dropped) +
-                         " changes made before it could be read are dropped in favour of its values"
-                   : "") +
-              ".");
+  if (troubleReported_ || dropped) {
+    std::string line = "Settings store '" + path_ + "' is available again";
+    if (kept) line += "; " + std::to_string(kept) + " changes kept in memory are saved";
+    if (dropped) {
+      line += "; " + std::to_string(dropped) +
+              " changes made before it could be read are dropped in favour of its values (";
+      for (std::size_t i = 0; i < droppedKeys.size(); ++i)
+        line += (i ? ", '" : "'") + droppedKeys[i] + "'";
+      line += ")";
+    }
+    // Dropped changes are lost: the player should be able to see which.
+    Log::Write(dropped ? LogLevel::Warning : LogLevel::Info, line + ".");
+  }
   troubleReported_ = false;
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
   return true;

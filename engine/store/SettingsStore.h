@@ -50,6 +50,9 @@ class SettingsStore {
   static SettingsStore& OpenCurrent(const std::string& folder);
   // Back to a fresh in-memory store (tests).
   static void ResetCurrent();
+  // Writes and closes the current store, saying what could not be saved: the end of the run,
+  // before static destruction.
+  static void CloseCurrent();
 
   // A value of another type than asked for, or out of the type's range, reads as the default
   // (with one warning line naming the key).
@@ -73,7 +76,7 @@ class SettingsStore {
   // read-only), or they are this run's only (made before the file could be read).
   std::size_t PendingWriteCount() const { return pending_.Size(); }
   // Writes them now (and reads the file from now on, if it was held when opened), waiting for it
-  // as long as an access does; true when nothing is left to write.
+  // as long as an access does; true when no change is left unwritten.
   bool Flush();
   // Cheap to call every frame: at most once a second, one try that does not wait.
   void RetryPendingWrites();
@@ -106,6 +109,11 @@ class SettingsStore {
   using Write = PendingWrites::Write;
 
   explicit SettingsStore(std::chrono::milliseconds busyTimeout);
+  // One try at opening `store` on `path`: the store to use (`store` itself, or one in memory),
+  // or nothing when another process replaced the damaged file meanwhile and it may be tried
+  // again.
+  static std::unique_ptr<SettingsStore> OpenOnce(std::unique_ptr<SettingsStore>& store,
+                                                 const std::string& path, bool mayBeReplaced);
   // Opens the connection (read-write, or read-only through `uriQuery`) and sets it up, trying
   // again while another program holds the file, up to the busy timeout.
   Connection Connect(const std::string& path, const char* uriQuery);

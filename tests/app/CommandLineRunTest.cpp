@@ -13,17 +13,14 @@
 
 #include "app/CommandLine.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct RunResult {
-  int exitCode;
-  std::string err;
-  std::string out;
-};
+using RunResult = skyramp_test::ProgramRun;
 
 class CommandLineRunTest : public ::testing::Test {
  protected:
@@ -39,12 +36,7 @@ class CommandLineRunTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   // `env`: extra variables for the run, after (and so over) the defaults.
   RunResult Start(const std::string& args, const std::string& env = "") const {
-    const std::string err = Path("stderr.txt");
-    const std::string out = Path("stdout.txt");
-    const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + env + " '" +
-                                SKYRAMP_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(err), Read(out)};
+    return skyramp_test::RunSkyramp(args, dir_, env);
   }
   static std::string Read(const std::string& path) {
     std::ifstream in(path);
@@ -116,19 +108,36 @@ TEST_F(CommandLineRunTest, BadInputFailsWithOneLineBeforeAnythingRuns) {
        "skyramp: " + missing + ":1: no object 'NoSuchButton' in scene 'Main'\n"},
       {"--input-script '" + Path("none.script") + "'",
        "skyramp: " + Path("none.script") + ": cannot open the input script\n"},
-      {"--frames -1", "skyramp: --frames: '-1' must be a number, 0 or more\n"},
-      {"--seconds soon", "skyramp: --seconds: 'soon' must be a number, 0 or more\n"},
+      // Every number option words its refusal the same way.
+      {"--frames -1", "skyramp: --frames: must be a whole number from 0 to 2147483647, got '-1'\n"},
+      {"--frames 0x10",
+       "skyramp: --frames: must be a whole number from 0 to 2147483647, got '0x10'\n"},
+      {"--frames 1e400",
+       "skyramp: --frames: must be a whole number from 0 to 2147483647, got '1e400'\n"},
+      {"--frames 99999999999",
+       "skyramp: --frames: must be a whole number from 0 to 2147483647, got '99999999999'\n"},
+      {"--seconds soon", "skyramp: --seconds: must be a number from 0 to 1000000000, got 'soon'\n"},
+      {"--seed -1", "skyramp: --seed: must be a whole number from 0 to 4294967295, got '-1'\n"},
+      {"--seed 4294967296",
+       "skyramp: --seed: must be a whole number from 0 to 4294967295, got '4294967296'\n"},
       {"--log-level loud", "skyramp: unknown log level 'loud' (debug, info, warning, error)\n"},
       {"--assets '" + Path("nowhere") + "'",
        "skyramp: " + Path("nowhere") + ": --assets is not a folder\n"},
-      // Numbers must be finite: a run limited by nan or inf never ends.
-      {"--seconds nan", "skyramp: --seconds: 'nan' must be a number, 0 or more\n"},
-      {"--seconds inf", "skyramp: --seconds: 'inf' must be a number, 0 or more\n"},
-      {"--seconds 1e400", "skyramp: --seconds: '1e400' must be a number, 0 or more\n"},
-      {"--frames 1e400", "skyramp: --frames: '1e400' must be a number, 0 or more\n"},
-      {"--frames 99999999999", "skyramp: Could not convert: --frames = 99999999999\n"},
-      {"--seed -1", "skyramp: Could not convert: --seed = -1\n"},
-      {"--seed 4294967296", "skyramp: Could not convert: --seed = 4294967296\n"},
+      // Numbers must be finite and bounded: a run limited by them ends.
+      {"--seconds nan", "skyramp: --seconds: must be a number from 0 to 1000000000, got 'nan'\n"},
+      {"--seconds inf", "skyramp: --seconds: must be a number from 0 to 1000000000, got 'inf'\n"},
+      {"--seconds 1e39", "skyramp: --seconds: must be a number from 0 to 1000000000, got '1e39'\n"},
+      {"--seconds 1e400",
+       "skyramp: --seconds: must be a number from 0 to 1000000000, got '1e400'\n"},
+      // What came from outside is shown escaped and cut, never as raw bytes.
+      {"--log-level \"$(printf '\\033[2J\\007')\"",
+       "skyramp: unknown log level '\\x1b[2J\\x07' (debug, info, warning, error)\n"},
+      {"--seed " + std::string(300, '7'),
+       "skyramp: --seed: must be a whole number from 0 to 4294967295, got '" +
+           std::string(200, '7') + "...' (300 bytes)\n"},
+      {"--record '" + Path("r.script") + "' --autoplay",
+       "skyramp: --record cannot record an --autoplay run (the built-in player's moves are not "
+       "input); to see the run again, repeat --autoplay with the same --seed\n"},
       {"--input-script '" + hold + "'",
        "skyramp: " + hold + ":1: 'hold' needs a duration in seconds, then a UI object\n"},
       // A folder is no file to read or write.
@@ -142,7 +151,7 @@ TEST_F(CommandLineRunTest, BadInputFailsWithOneLineBeforeAnythingRuns) {
     RunResult run =
         Start(std::string("--headless ") + (ownFrames ? "" : "--frames 5 ") + "--data-dir '" +
               Path("data") + "' --dump-state '" + Path("state.json") + "' " + c.args);
-    EXPECT_EQ(run.exitCode, 2) << c.args;
+    EXPECT_EQ(run.exitCode, 2) << c.args << run;
     EXPECT_EQ(run.err, c.error);
     EXPECT_FALSE(fs::exists(Path("state.json"))) << "nothing may run: " << c.args;
   }
@@ -151,6 +160,103 @@ TEST_F(CommandLineRunTest, BadInputFailsWithOneLineBeforeAnythingRuns) {
   EXPECT_EQ(dumpToFolder.exitCode, 2);
   EXPECT_EQ(dumpToFolder.err,
             "skyramp: " + dir_.string() + ": --dump-state is a folder, not a file\n");
+  // An output that cannot land is refused before the run, not found out after it.
+  for (const char* option : {"--screenshot", "--dump-state", "--record"}) {
+    const std::string nowhere = Path("nowhere") + "/out";
+    const RunResult run = Start("--headless --frames 5 --data-dir '" + Path("data_out") + "' " +
+                                option + " '" + nowhere + "'");
+    EXPECT_EQ(run.exitCode, 2) << run;
+    EXPECT_EQ(run.err, "skyramp: " + nowhere + ": " + option + ": the folder '" + Path("nowhere") +
+                           "' does not exist\n");
+    EXPECT_FALSE(fs::exists(Path("data_out"))) << "nothing may run: " << option;
+  }
+}
+
+TEST_F(CommandLineRunTest, NumbersAreDecimalWithLeadingZeros) {
+  const RunResult run =
+      Start("--headless --frames 08 --seed 010 --data-dir '" + Path("data") + "' --record '" +
+            Path("run.script") + "' --dump-state '" + Path("state.json") + "' --log-level warning");
+  ASSERT_EQ(run.exitCode, 0) << run;
+  std::ifstream in(Path("state.json"));
+  EXPECT_EQ(json::parse(in)["frame"], 8);
+  EXPECT_NE(Read(Path("run.script")).find("\nseed 10\n"), std::string::npos)
+      << Read(Path("run.script"));
+  const RunResult hundred = Start("--headless --frames 0100 --data-dir '" + Path("data") +
+                                  "' --dump-state '" + Path("state.json") + "'");
+  ASSERT_EQ(hundred.exitCode, 0) << hundred;
+  std::ifstream again(Path("state.json"));
+  EXPECT_EQ(json::parse(again)["frame"], 100);
+}
+
+TEST_F(CommandLineRunTest, SigtermAndSigintEndAHeadlessRunWithItsFilesWritten) {
+  for (const char* signal : {"TERM", "INT"}) {
+    const std::string data = Path(std::string("data_") + signal);
+    const std::string dump = Path(std::string("state_") + signal + ".json");
+    // The store is made after the signals are caught: from then on the run takes them.
+    const RunResult run = skyramp_test::RunShell(
+        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + std::string(SKYRAMP_BINARY) +
+            "' --headless --seconds 1000000000 --log-level warning --data-dir '" + data +
+            "' --dump-state '" + dump + "' & pid=$!; until [ -e '" + data +
+            "/settings.sqlite' ]; do sleep 0.05; done; kill -" + signal + " $pid; wait $pid",
+        dir_);
+    EXPECT_EQ(run.exitCode, 0) << signal << run;
+    EXPECT_EQ(run.err, "") << signal;
+    std::ifstream in(dump);
+    EXPECT_TRUE(in && json::parse(in).contains("frame")) << signal << run;
+  }
+}
+
+TEST_F(CommandLineRunTest, WithNoDisplayAWindowRunSaysToUseHeadless) {
+  // Without the fix, the run would play in a window no one sees: a few frames keep it short.
+  const RunResult run = Start("--frames 30 --data-dir '" + Path("data") + "'",
+                              "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(run.exitCode, 1) << run;
+  EXPECT_EQ(run.err,
+            "skyramp: no display to open a window on (DISPLAY and WAYLAND_DISPLAY reach none); "
+            "use --headless\n");
+}
+
+TEST_F(CommandLineRunTest, AScreenshotOntoAFullDiskIsOneErrorLineAndLeavesNoFile) {
+  // A file-size limit (64 KB, in blocks of 512 bytes) stands in for a full disk: writes past it
+  // fail (EFBIG) once the signal it
+  // sends is ignored. The store and the dump fit in it; the picture does not.
+  const std::string shot = Path("shot.png");
+  std::ofstream(shot) << "old picture";
+  const RunResult run = skyramp_test::RunShell(
+      "trap '' XFSZ; ulimit -f 128; SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null exec '" +
+          std::string(SKYRAMP_BINARY) + "' --headless --frames 2 --log-level warning --data-dir '" +
+          Path("data") + "' --screenshot '" + shot + "'",
+      dir_);
+  if (run.exitCode == 1 && run.err.find("cannot open a window") != std::string::npos)
+    GTEST_SKIP() << "no GL ES 3 context can be created here: " << run.err;
+  EXPECT_EQ(run.exitCode, 1) << run;
+  EXPECT_EQ(run.err, "[error] Screenshot: " + shot + ": cannot write PNG (File too large)\n");
+  EXPECT_EQ(Read(shot), "old picture") << "the old file stays whole";
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".shot.png.tmp"), std::string::npos)
+        << "a temporary file was left: " << entry.path();
+}
+
+TEST_F(CommandLineRunTest, AScriptKeyWhoseControlIsHiddenWarnsWithItsLine) {
+  // The parachute button shows only in flight; at the start the key reaches no control.
+  const std::string script = Write("early.script", "# the key, too early\nframe 2 key tap P\n");
+  const RunResult run = Start("--headless --frames 5 --data-dir '" + Path("data") +
+                              "' --input-script '" + script + "' --log-level warning");
+  EXPECT_EQ(run.exitCode, 0) << run;
+  EXPECT_EQ(run.err, "[warning] " + script +
+                         ":2: the key P has no control on screen at this frame (it reaches the "
+                         "game alone)\n");
+}
+
+// A player's run shows warnings and errors only; the rivals' line is still written at info.
+TEST_F(CommandLineRunTest, APlayersRunLogsAtWarningUnlessAskedForMore) {
+  const std::string run = "--headless --autoplay --seed 3 --data-dir '" + Path("data");
+  const RunResult quiet = Start(run + "1'");
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
+  const RunResult told = Start(run + "2' --log-level info");
+  ASSERT_EQ(told.exitCode, 0) << told.err;
+  EXPECT_NE(told.err.find("[info] Enter in Ai Fly is :: \n"), std::string::npos) << told.err;
 }
 
 TEST_F(CommandLineRunTest, StateDumpReplacesSettingsTextThatIsNotUtf8) {

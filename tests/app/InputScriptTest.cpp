@@ -174,12 +174,30 @@ TEST(InputScriptTest, MalformedLinesFailWithTheirLineNumber) {
        "s:1: 'resize' needs a width and height in pixels (1..16384) and a density (0: unknown)"},
       {"frame 2 resize 800 600",
        "s:1: 'resize' needs a width and height in pixels (1..16384) and a density (0: unknown)"},
+      // What the line held is shown escaped, never as bytes a terminal obeys.
+      {"frame 2 key down \x1b[2J\a", "s:1: unknown key '\\x1b[2J\\x07'"},
+      {"frame 2 quit a\rb\a", "s:1: unexpected 'a\\rb\\x07' after 'quit'"},
+      {"frame 0x10 quit", "s:1: '0x10' is not a frame number (1 is the first frame)"},
   };
   for (const Case& c : cases) {
     auto script = InputScript::Parse(c.text, "s");
     ASSERT_FALSE(script) << c.text;
     EXPECT_EQ(script.Error().message, c.error);
   }
+}
+
+TEST(InputScriptTest, NumbersAreDecimalAndLongTextIsCutInErrors) {
+  auto script = InputScript::Parse("seed 010\nframe 010 quit\ntime 007.5 quit\n", "s");
+  ASSERT_TRUE(script) << script.Error().message;
+  EXPECT_EQ(script->seed, 10u);
+  EXPECT_EQ(script->actions[0].frame, 10u);
+  EXPECT_EQ(script->actions[1].time, 7.5);
+
+  const std::string huge(10 * 1024 * 1024, 'G');
+  auto refused = InputScript::Parse("frame 2 key down " + huge + "\n", "s");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.Error().message,
+            "s:1: unknown key '" + std::string(200, 'G') + "...' (10485760 bytes)");
 }
 
 // The lines a window run records, played back: each reaches the input as the device fed it, and

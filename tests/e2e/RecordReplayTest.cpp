@@ -25,6 +25,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "gameplay/PlayerController.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ void PrintTo(const Flow& flow, std::ostream* out) {
 const Flow kFlows[] = {
     {"complete", "time 0.5 click Tap To Start\ntime 1 hold 1 Gas\ntime 16 quit\n"},
     {"revive",
-     "time 0.5 click Tap To Start\ntime 32.5 click Revive Button\ntime 34 key tap Space\n"
+     "time 0.5 click Tap To Start\ntime 0.6 hold 0.05 Gas\ntime 32.5 click Revive Button\ntime 34 "
+     "key tap Space\n"
      "time 35 key tap P\ntime 37 quit\n"},
     {"settings",
      "time 0.5 click SettingsButton\ntime 1 click Music\ntime 1.5 click SFX\n"
@@ -84,15 +86,16 @@ TEST_P(RecordReplay, ReplayingTheRecordingReachesTheRecordedState) {
   std::ofstream(script) << GetParam().script;
   auto run = [&](const fs::path& input, const std::string& extra, const fs::path& dump,
                  const char* data) {
-    const std::string command =
-        std::string("'") + SKYRAMP_BINARY + "' --headless --log-level warning --data-dir '" +
-        (dir / data).string() + "' --input-script '" + input.string() + "' --dump-state '" +
-        dump.string() + "' " + extra + " >/dev/null 2>&1";
-    return std::system(command.c_str());
+    return skyramp_test::RunSkyramp("--headless --log-level warning --data-dir '" +
+                                        (dir / data).string() + "' --input-script '" +
+                                        input.string() + "' --dump-state '" + dump.string() + "' " +
+                                        extra,
+                                    dir);
   };
-  ASSERT_EQ(run(script, "--seed 9 --frames 9000 --record '" + recording.string() + "'",
-                dir / "recorded.json", "data0"),
-            0);
+  const auto recordingRun =
+      run(script, "--seed 9 --frames 9000 --record '" + recording.string() + "'",
+          dir / "recorded.json", "data0");
+  ASSERT_EQ(recordingRun.exitCode, 0) << recordingRun;
   const std::string text = ReadFile(recording);
   EXPECT_NE(text.find("seed 9\n"), std::string::npos) << text;
   EXPECT_NE(text.find("screen 540 960 160\n"), std::string::npos) << text;
@@ -100,7 +103,8 @@ TEST_P(RecordReplay, ReplayingTheRecordingReachesTheRecordedState) {
     EXPECT_NE(text.find("dt 0.016 x40\ndt 0.034 x3\ndt 0.0125 x200\n"), std::string::npos) << text;
   }
   // No seed or frame limit on the replay: the recording carries both.
-  ASSERT_EQ(run(recording, "", dir / "replayed.json", "data1"), 0) << text;
+  const auto replay = run(recording, "", dir / "replayed.json", "data1");
+  ASSERT_EQ(replay.exitCode, 0) << replay << text;
 
   const auto recorded = nlohmann::json::parse(ReadFile(dir / "recorded.json"));
   const auto replayed = nlohmann::json::parse(ReadFile(dir / "replayed.json"));
@@ -335,11 +339,12 @@ TEST(RecordReplayDevices, WindowRunAtMouseTouchAndPadReplaysHeadless) {
                            " touch move 0 ", " touch up 0 ", " pad down South\n", " pad up South\n",
                            " pad axis LeftX 0.15", " pad axis LeftX 0\n", " pad down East\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-  const std::string command = std::string("'") + SKYRAMP_BINARY +
-                              "' --headless --log-level warning --data-dir '" +
-                              (dir / "data1").string() + "' --input-script '" + options.record +
-                              "' --dump-state '" + (dir / "replayed.json").string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << text;
+  const auto replay = skyramp_test::RunSkyramp("--headless --log-level warning --data-dir '" +
+                                                   (dir / "data1").string() + "' --input-script '" +
+                                                   options.record + "' --dump-state '" +
+                                                   (dir / "replayed.json").string() + "'",
+                                               dir);
+  ASSERT_EQ(replay.exitCode, 0) << replay << text;
   const auto recorded = nlohmann::json::parse(ReadFile(options.dumpState));
   const auto replayed = nlohmann::json::parse(ReadFile(dir / "replayed.json"));
   for (const char* section : kGameSections) {

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/e2e/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,9 +28,10 @@ void PrintTo(const ReplayFlow& flow, std::ostream* out) {
 const ReplayFlow kReplayFlows[] = {
     {"complete", "time 0.5 click Tap To Start\ntime 1 hold 1 Gas\ntime 16 quit\n"},
     {"revive",
-     "time 0.5 click Tap To Start\ntime 32.5 click Revive Button\ntime 34 key down Space\n"
+     "time 0.5 click Tap To Start\ntime 0.6 hold 0.05 Gas\ntime 32.5 click Revive Button\ntime 34 "
+     "key down Space\n"
      "time 35 key up Space\ntime 37 quit\n"},
-    {"fail", "time 0.5 click Tap To Start\ntime 31 quit\n"},
+    {"fail", "time 0.5 click Tap To Start\ntime 0.6 hold 0.05 Gas\ntime 31 quit\n"},
     {"settings",
      "time 0.5 click SettingsButton\ntime 1 click Music\ntime 1.5 click SFX\n"
      "time 2 click Vibration\ntime 2.5 click CloseButton\ntime 3 quit\n"},
@@ -46,13 +49,12 @@ TEST_P(ReplayDeterminism, TwoRunsOfOneScriptDumpTheSameBytes) {
   std::string dumps[2];
   for (int run = 0; run < 2; ++run) {
     const fs::path dump = dir / ("dump" + std::to_string(run) + ".json");
-    const std::string command = std::string("'") + SKYRAMP_BINARY +
-                                "' --headless --seed 4 --frames 9000 --log-level warning "
-                                "--data-dir '" +
-                                (dir / ("data" + std::to_string(run))).string() +
-                                "' --input-script '" + script.string() + "' --dump-state '" +
-                                dump.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto played = skyramp_test::RunSkyramp(
+        "--headless --seed 4 --frames 9000 --log-level warning --data-dir '" +
+            (dir / ("data" + std::to_string(run))).string() + "' --input-script '" +
+            script.string() + "' --dump-state '" + dump.string() + "'",
+        dir);
+    ASSERT_EQ(played.exitCode, 0) << played;
     std::ifstream in(dump, std::ios::binary);
     dumps[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "tests/e2e/ProgramRun.h"
 
 extern char** environ;
 
@@ -292,9 +293,11 @@ TEST_F(X11Window, KeysStartTheLevelDriveTheCarAndReplayFromTheRecording) {
 
   // The window's measured frame times, replayed headless, lead to the same game state.
   const std::string replayDump = (dir_ / "replay.json").string();
-  ASSERT_TRUE(Shell(std::string("SDL_VIDEODRIVER=offscreen '") + SKYRAMP_BINARY +
-                    "' --headless --log-level warning --data-dir '" + (dir_ / "data1").string() +
-                    "' --input-script '" + recording + "' --dump-state '" + replayDump + "'"));
+  const auto replay = skyramp_test::RunSkyramp(
+      "--headless --log-level warning --data-dir '" + (dir_ / "data1").string() +
+          "' --input-script '" + recording + "' --dump-state '" + replayDump + "'",
+      dir_);
+  ASSERT_EQ(replay.exitCode, 0) << replay;
   const auto replayed = nlohmann::json::parse(ReadText(replayDump));
   for (const char* section :
        {"car", "aiCars", "settings", "currentLevel", "gameState", "openedScreens", "frame"})

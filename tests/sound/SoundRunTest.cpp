@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/store/SettingsStore.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 
@@ -36,16 +37,15 @@ class SoundRunTest : public ::testing::Test {
     store->SetInt("IsSFXMuted", 1);
   }
 
-  int Run(const std::string& prefix, const std::string& args) {
-    const std::string command = prefix + " '" + SKYRAMP_BINARY +
-                                "' --log-level warning --data-dir '" + (dir_ / "data").string() +
-                                "' " + args + " >/dev/null 2>&1";
-    return std::system(command.c_str());
+  skyramp_test::ProgramRun Run(const std::string& prefix, const std::string& args) {
+    return skyramp_test::RunSkyramp(
+        "--log-level warning --data-dir '" + (dir_ / "data").string() + "' " + args, dir_, prefix);
   }
 
   json HeadlessSounds() {
     const fs::path dump = dir_ / "dump.json";
-    EXPECT_EQ(Run("", "--headless --autoplay --seed 4 --dump-state '" + dump.string() + "'"), 0);
+    const auto run = Run("", "--headless --autoplay --seed 4 --dump-state '" + dump.string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run;
     std::ifstream in(dump);
     json out;
     if (in) in >> out;
@@ -59,7 +59,8 @@ class SoundRunTest : public ::testing::Test {
     std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav.string() << "\n";
     const std::string prefix =
         "env -u ALSOFT_DRIVERS ALSOFT_CONF='" + conf.string() + "' SDL_VIDEODRIVER=offscreen";
-    EXPECT_EQ(Run(prefix, "--autoplay --seed 4 --seconds " + std::to_string(seconds)), 0);
+    const auto run = Run(prefix, "--autoplay --seed 4 --seconds " + std::to_string(seconds));
+    EXPECT_EQ(run.exitCode, 0) << run;
     SF_INFO info{};
     SNDFILE* file = sf_open(wav.string().c_str(), SFM_READ, &info);
     if (!file) {

@@ -1,14 +1,19 @@
 #include "engine/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -162,14 +167,25 @@ void WriteGarbage(const std::string& path) {
   for (int i = 0; i < 8192; ++i) out.put(static_cast<char>((i * 7919 + 13) % 251));
 }
 
-// A real store with enough rows to span several pages, cut short.
+// A real store with enough rows to span several pages.
+void WriteManyRows(const std::string& path) {
+  auto store = SettingsStore::OpenFile(path);
+  for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(64, 'x'));
+}
+
+// The same, cut short.
 void WriteTruncated(const std::string& path, std::uintmax_t keep) {
-  {
-    auto store = SettingsStore::OpenFile(path);
-    for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(64, 'x'));
-  }
+  WriteManyRows(path);
   ASSERT_GT(fs::file_size(path), 3 * keep);
   fs::resize_file(path, keep);
+}
+
+// The same with one page overwritten: the header reads well, the quick check finds much.
+void WriteDamagedPage(const std::string& path) {
+  WriteManyRows(path);
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(2 * 4096 + 8);
+  file.write(std::string(40, '\x55').data(), 40);
 }
 
 // A real store whose header gives a schema format number SQLite does not know.
@@ -194,6 +210,7 @@ TEST_P(SettingsStoreBadFileTest, IsMovedAsideAndAFreshStoreAnswersDefaults) {
   const auto errors = capture.Texts(sky::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("'" + folder.File() + "'"), std::string::npos) << errors[0];
+  EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
   EXPECT_EQ(capture.Lines().size(), 1u);
   const auto aside = folder.Aside();
   ASSERT_EQ(aside.size(), 1u);
@@ -215,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"TruncatedMidway",
                             [](const std::string& p) { WriteTruncated(p, 6000); }},
                     BadFile{"TruncatedHeader", [](const std::string& p) { WriteTruncated(p, 60); }},
-                    BadFile{"UnknownFormat", WriteUnknownFormat}),
+                    BadFile{"UnknownFormat", WriteUnknownFormat},
+                    BadFile{"DamagedPage", WriteDamagedPage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, SecondBadFileInOneSecondGetsItsOwnAsideName) {
@@ -227,6 +245,94 @@ TEST_F(SettingsStoreTest, SecondBadFileInOneSecondGetsItsOwnAsideName) {
   }
   EXPECT_EQ(folder.Aside().size(), 2u);
   EXPECT_EQ(capture.Texts(sky::LogLevel::Error).size(), 2u);
+}
+
+// Launches at once find the file damaged: it is moved aside once, the others open the fresh
+// store the first one made, and every write a launch saw saved is in it.
+TEST_F(SettingsStoreTest, LaunchesAtOnceOnADamagedFileMoveItAsideOnceAndKeepEveryWrite) {
+  constexpr int kLaunches = 4;
+  constexpr int kRounds = 100;
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempFolder folder;
+    WriteGarbage(folder.File());
+    const std::string damaged = ReadAll(folder.File());
+    std::vector<pid_t> launches;
+    for (int launch = 0; launch < kLaunches; ++launch) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        sky::LogCapture quiet;
+        auto store = SettingsStore::OpenFolder(folder.Path());
+        store->SetInt("Launch" + std::to_string(launch), launch);
+        const bool saved = !store->IsInMemory() && store->PendingWriteCount() == 0;
+        store.reset();
+        _exit(saved ? 0 : 1);
+      }
+      launches.push_back(child);
+    }
+    std::vector<bool> saved;
+    for (const pid_t child : launches) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      saved.push_back(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const auto aside = folder.Aside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), damaged);
+    auto store = SettingsStore::OpenFolder(folder.Path());
+    for (int launch = 0; launch < kLaunches; ++launch) {
+      EXPECT_TRUE(saved[launch]) << "launch " << launch << " kept its write in memory";
+      if (saved[launch]) {
+        EXPECT_EQ(store->GetInt("Launch" + std::to_string(launch), -1), launch);
+      }
+    }
+  }
+}
+
+// A damaged file that another program still has open stays where it is with its journal files:
+// moving them from under that program would lose what it writes.
+TEST_F(SettingsStoreTest, DamagedFileThatAnotherProgramHasOpenIsNotMoved) {
+  TempFolder folder;
+  WriteManyRows(folder.File());
+  int opened[2];
+  int done[2];
+  ASSERT_EQ(pipe(opened), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(done[1]);
+    sqlite3* db = nullptr;
+    sqlite3_open(folder.File().c_str(), &db);
+    sqlite3_exec(db, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr);
+    char byte = 1;
+    if (write(opened[1], &byte, 1) != 1 || read(done[0], &byte, 1) < 0) _exit(1);
+    sqlite3_close(db);
+    _exit(0);
+  }
+  close(done[0]);
+  char byte = 0;
+  ASSERT_EQ(read(opened[0], &byte, 1), 1);
+  ASSERT_TRUE(fs::exists(folder.File() + "-shm"));
+  {
+    std::fstream file(folder.File(), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(2 * 4096 + 8);
+    file.write(std::string(40, '\x55').data(), 40);
+  }
+
+  sky::LogCapture capture;
+  auto store = SettingsStore::OpenFolder(folder.Path());
+  EXPECT_TRUE(store->IsInMemory());
+  EXPECT_TRUE(folder.Aside().empty());
+  const auto errors = capture.Texts(sky::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("it couldn't be moved aside (another program has it open)"),
+            std::string::npos)
+      << errors[0];
+  close(done[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
 }
 
 TEST_F(SettingsStoreTest, FolderThatCannotExistFallsBackToMemoryWithOneError) {
@@ -327,6 +433,26 @@ TEST_F(SettingsStoreTest, WritesWhileAnotherProgramHoldsTheFileAreKeptAndSavedLa
   EXPECT_EQ(capture.Texts(sky::LogLevel::Error).size(), 1u);
 }
 
+// A set waits in memory for the file; once the holder lets go, a second set of the same key is
+// written after it, so the newest value is read back and saved.
+TEST_F(SettingsStoreTest, ASecondSetOfAKeyStillKeptInMemoryWins) {
+  TempFolder folder;
+  Seed(folder.Path());
+  auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+  OtherConnection other(folder.File());
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  sky::LogCapture quiet;
+  store->SetInt("HighScore", 900);
+  EXPECT_EQ(store->PendingWriteCount(), 1u);
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  other.Close();
+  store->SetInt("HighScore", 950);
+  EXPECT_EQ(store->GetInt("HighScore"), 950);
+  EXPECT_EQ(store->PendingWriteCount(), 0u);
+  store.reset();
+  EXPECT_EQ(SettingsStore::OpenFolder(folder.Path())->GetInt("HighScore"), 950);
+}
+
 // A program that holds the file even against readers while the game starts: the file is never
 // taken for a damaged one, and the launch still counts once it is free.
 TEST_F(SettingsStoreTest, FileHeldAtOpenIsNotMovedAsideAndItsValuesComeBack) {
@@ -346,6 +472,8 @@ TEST_F(SettingsStoreTest, FileHeldAtOpenIsNotMovedAsideAndItsValuesComeBack) {
                 "read as defaults and changes made meanwhile are used until then but never "
                 "saved (counter steps and a reset of the whole store are saved once it is "
                 "free)."});
+  store->SetInt("IsMusicMuted", 1);
+  EXPECT_FALSE(store->Flush());  // a change not written yet, though it never will be
   store->IncrementInt("GameLaunchCount");
   EXPECT_FALSE(store->Flush());  // still held
 
@@ -402,11 +530,13 @@ TEST_P(SettingsStoreHeldAtOpenTest, ChangesMadeBeforeTheFileCouldBeReadAreNotSav
 
   other.Close();
   EXPECT_TRUE(store->Flush());
-  const auto info = capture.Texts(sky::LogLevel::Info);
-  EXPECT_EQ(info, std::vector<std::string>{"Settings store '" + folder.File() +
-                                           "' is available again; 2 changes kept in memory are "
-                                           "saved; 3 changes made before it could be read are "
-                                           "dropped in favour of its values."});
+  // Lost changes are a warning that names their keys.
+  EXPECT_EQ(capture.Texts(sky::LogLevel::Warning),
+            std::vector<std::string>{"Settings store '" + folder.File() +
+                                     "' is available again; 2 changes kept in memory are saved; "
+                                     "3 changes made before it could be read are dropped in "
+                                     "favour of its values ('HighScore', 'IsMusicMuted', "
+                                     "'Name')."});
   EXPECT_EQ(store->PendingWriteCount(), 0u);
   EXPECT_EQ(store->GetInt("HighScore"), 500);
   EXPECT_EQ(store->GetInt("CoinsAmount"), 190);
@@ -624,21 +754,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Runs `body` in a child process that has no write access beyond the file modes (the suite may
-// run as root, who ignores them); returns what the child reported, "" when all was well.
-std::string RunWithoutWriteAccess(const std::function<std::string()>& body) {
+// Runs `prepare`, then (when it reports nothing) `body` in a child process; returns what the
+// child reported, "" when all was well.
+std::string RunInChild(const std::function<std::string()>& prepare,
+                       const std::function<std::string()>& body) {
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
   const pid_t child = fork();
   if (child < 0) return "fork failed";
   if (child == 0) {
     close(fds[0]);
-    constexpr uid_t kNobody = 65534;
-    std::string report;
-    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      report = "couldn't drop root";
-    else
-      report = body();
+    std::string report = prepare();
+    if (report.empty()) report = body();
     if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
     _exit(0);
   }
@@ -651,6 +778,43 @@ std::string RunWithoutWriteAccess(const std::function<std::string()>& body) {
   waitpid(child, &status, 0);
   if (!WIFEXITED(status)) report += " (the child died)";
   return report;
+}
+
+// No write access beyond the file modes (the suite may run as root, who ignores them).
+std::string DropWriteAccess() {
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return "couldn't drop root";
+  return "";
+}
+
+std::string RunWithoutWriteAccess(const std::function<std::string()>& body) {
+  return RunInChild(DropWriteAccess, body);
+}
+
+// Makes `folder` a read-only mount, seen by this process only; "skip: ..." when the system
+// gives no private mounts.
+std::string MountReadOnly(const std::string& folder) {
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+    return std::string("skip: no private mounts (") + std::strerror(errno) + ")";
+  auto write = [](const char* file, const std::string& text) { std::ofstream(file) << text; };
+  write("/proc/self/setgroups", "deny");
+  write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+  write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+  struct statvfs info {};
+  statvfs(folder.c_str(), &info);
+  // A remount inside the namespace must keep the flags the mount already has.
+  unsigned long flags = MS_REMOUNT | MS_BIND | MS_RDONLY;
+  if (info.f_flag & ST_NOSUID) flags |= MS_NOSUID;
+  if (info.f_flag & ST_NODEV) flags |= MS_NODEV;
+  if (info.f_flag & ST_NOEXEC) flags |= MS_NOEXEC;
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      mount(nullptr, folder.c_str(), nullptr, flags, nullptr) != 0)
+    return std::string("skip: cannot mount read-only (") + std::strerror(errno) + ")";
+  if (access(folder.c_str(), W_OK) == 0 || errno != EROFS) return "mount is not read-only";
+  return "";
 }
 
 struct ReadOnlyCase {
@@ -694,9 +858,51 @@ TEST_P(SettingsStoreReadOnlyTest, IsReadAndUsedButNeverMovedOrChanged) {
       return "lines: " + (lines.empty() ? std::string("none") : lines[0]);
     return "";
   });
-  chmod(folder.Path().c_str(), 0700);
   EXPECT_EQ(report, "");
   EXPECT_TRUE(folder.Aside().empty());
+  EXPECT_EQ(ReadAll(folder.File()), before);
+  // No journal files of its own are left, which would have the file's read-only mode.
+  for (const char* suffix : {"-wal", "-shm"}) EXPECT_FALSE(fs::exists(folder.File() + suffix));
+
+  // Write access back: the next run writes as usual.
+  ASSERT_EQ(chmod(folder.File().c_str(), 0644), 0);
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+  EXPECT_EQ(RunWithoutWriteAccess([&]() -> std::string {
+              sky::LogCapture capture;
+              auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+              store->SetInt("HighScore", 900);
+              if (store->IsReadOnly() || store->PendingWriteCount() != 0) return "not written";
+              return ErrorsAndWarnings(capture).empty() ? "" : ErrorsAndWarnings(capture)[0];
+            }),
+            "");
+  EXPECT_EQ(SettingsStore::OpenFolder(folder.Path())->GetInt("HighScore"), 900);
+}
+
+// A store on a read-only medium (a read-only mount, a write-protected card) is read as well.
+TEST_F(SettingsStoreTest, StoreOnAReadOnlyMountIsReadAndUsed) {
+  TempFolder folder;
+  Seed(folder.Path());
+  const std::string before = ReadAll(folder.File());
+  const std::string report = RunInChild(
+      [&] { return MountReadOnly(folder.Path()); },
+      [&]() -> std::string {
+        sky::LogCapture capture;
+        auto store = SettingsStore::OpenFolder(folder.Path(), kShortWait);
+        if (!store->IsReadOnly() || store->IsInMemory()) return "not opened read-only";
+        if (store->GetInt("HighScore") != 500) return "stored value not read";
+        store->SetInt("HighScore", 900);
+        if (store->GetInt("HighScore") != 900) return "change not seen";
+        store.reset();
+        const auto lines = ErrorsAndWarnings(capture);
+        const std::string expected = "Settings store '" + folder.File() +
+                                     "' is read-only: its values are used, but changes will "
+                                     "not be kept.";
+        if (lines != std::vector<std::string>{expected})
+          return "lines: " + (lines.empty() ? std::string("none") : lines[0]);
+        return "";
+      });
+  if (report.starts_with("skip: ")) GTEST_SKIP() << report;
+  EXPECT_EQ(report, "");
   EXPECT_EQ(ReadAll(folder.File()), before);
 }
 
