@@ -55,11 +55,15 @@ add_link_options(-fexceptions)
 # page (emscripten's generated page breaks at -O2) with the options of its URL.
 function(skyramp_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # What packaging/Install.cmake gives the native build; a page installs nothing and is given its
+  # asset root (--assets /assets).
+  target_compile_definitions(skyramp_app PUBLIC SKYRAMP_VERSION="${PROJECT_VERSION}"
+                             SKYRAMP_DATA_FROM_BIN="../share/skyramp")
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,addRunDependency,removeRunDependency
+    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,ccall,addRunDependency,removeRunDependency
     -sEXPORTED_FUNCTIONS=_main,_skyramp_dump_state -sFORCE_FILESYSTEM=1 -lidbfs.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/skyramp.html

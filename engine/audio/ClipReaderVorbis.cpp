@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <vorbis/vorbisfile.h>
 
 #include "engine/audio/ClipReader.h"
@@ -10,7 +11,16 @@ struct sf_private_tag {
 
 namespace sky {
 
+// A page's files are the ones it was built with or wrote itself: regular files and folders.
+std::optional<std::string> ClipReader::NotARegularFile(const std::string& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
+  return std::string(S_ISDIR(info.st_mode) ? "a folder" : "not a regular file") +
+         ", not a sound file";
+}
+
 Result<std::unique_ptr<ClipReader>> ClipReader::Open(const std::string& file) {
+  if (auto odd = NotARegularFile(file)) return Error{*odd};
   auto handle = std::make_unique<sf_private_tag>();
   if (ov_fopen(file.c_str(), &handle->vorbis) != 0)
     return Error{"not an Ogg Vorbis file (this build reads .ogg clips only)"};

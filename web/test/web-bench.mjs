@@ -53,7 +53,7 @@ async function pageTime(open, match) {
 }
 
 // The game's first frame: the log line its window run writes once the frame is on screen.
-const gameFirstFrame = () => pageTime((page) => page.goto(`${address}/skyramp.html`),
+const gameFirstFrame = () => pageTime((page) => page.goto(`${address}/skyramp.html?log-level=info`),
   (line) => line.includes('First frame on screen'));
 const bareFirstFrame = () => pageTime((page) => page.goto(`${address}/bare-webgl2.html`),
   (line) => line.startsWith('drawn after'));
