@@ -11,14 +11,16 @@ const types = {
 
 export function serve(folder, port = 0) {
   const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(folder, path === '/' ? 'skyramp.html' : path);
-    // normalize() leaves no '..' above the root, so the file is always inside `folder`.
-    let size;
+    // normalize() of an absolute path leaves no '..' above its root: the file is inside `folder`.
+    let file;
+    let size = -1;
     try {
-      size = statSync(file).isFile() ? statSync(file).size : -1;
+      const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+      file = join(folder, path === '/' ? 'skyramp.html' : path);
+      const found = statSync(file);
+      if (found.isFile()) size = found.size;
     } catch {
-      size = -1;
+      size = -1;  // a malformed address or no such file
     }
     if (size < 0) {
       response.writeHead(404).end('not found');
