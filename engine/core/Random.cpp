@@ -38,8 +38,9 @@ std::uint32_t CurrentSeed() {
 
 int Range(int min, int max) {
   if (max <= min) return min;
-  return min +
-         static_cast<int>(Below(static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min)));
+  // In unsigned arithmetic, as the whole range of int may be drawn; the sum wraps into int.
+  const auto from = static_cast<std::uint32_t>(min);
+  return static_cast<int>(from + Below(static_cast<std::uint32_t>(max) - from));
 }
 
 float Range(float min, float max) {
