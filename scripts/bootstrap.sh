@@ -18,7 +18,7 @@ packages=(
 
 # The web build and its browser tests (./web.sh, scripts/web-test.sh): where these cannot be
 # installed, the rest still is, and the web tests say that they are skipped.
-web_packages=(emscripten chromium dpkg-dev)
+web_packages=(emscripten chromium)
 
 missing() {
   for p in "$@"; do
