@@ -17,6 +17,20 @@ for exe in build-bench/*_bench; do
   grep -E '^INFO ' "$out" >>"$infos" || true
   rm -f "$out"
 done
+# The web budgets: the page (./web.sh) in headless Chromium beside its baselines.
+if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v node >/dev/null; then
+  echo "== web_bench"
+  ./web.sh >/dev/null
+  modules=$(./scripts/web-puppeteer.sh)
+  out=$(mktemp)
+  SKYRAMP_PUPPETEER=$modules SKYRAMP_NATIVE=build-bench/skyramp node web/test/web-bench.mjs |
+    tee "$out" || status=1
+  grep -E '^RATIO ' "$out" >>"$ratios" || true
+  grep -E '^INFO ' "$out" >>"$infos" || true
+  rm -f "$out"
+else
+  echo "== web_bench: skipped (no emscripten, chromium or node here)"
+fi
 echo
 # Informational figures first, so the output ends with the RATIO lines alone.
 cat "$infos" "$ratios"

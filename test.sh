@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: a normal build, then the
-# address + undefined sanitizer build.
+# address + undefined sanitizer build; then the web build and its browser suite
+# (scripts/web-test.sh; SKYRAMP_WEB_TESTS=0 leaves them out).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/bootstrap.sh
@@ -26,3 +27,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-san
 echo "== package"
 # Built once in its own folder (Release, the game alone), then only what changed.
 ./packaging/test_package.sh build-package-test
+if [ "${SKYRAMP_WEB_TESTS:-1}" = 0 ]; then
+  echo "== web build and browser suite: left out (SKYRAMP_WEB_TESTS=0)"
+else
+  echo "== web build and browser suite"
+  ./scripts/web-test.sh
+fi

@@ -1,8 +1,7 @@
 #include "app/InputRecorder.h"
 
-#include <charconv>
-
 #include "engine/core/Engine.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/WholeFile.h"
 
 namespace skyramp {
@@ -12,9 +11,7 @@ using Kind = ScriptAction::Kind;
 
 // The shortest text that reads back as the same float.
 std::string Number(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
+  return sky::ShortestText(value);
 }
 
 std::string Quoted(const std::string& target) {

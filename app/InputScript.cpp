@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "app/InputRecorder.h"
 #include "app/UiTargets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quoted.h"
 #include "engine/ui/EventSystem.h"
@@ -41,10 +43,10 @@ std::string Word(std::string& rest) {
 }
 
 bool ParseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  const std::optional<double> number = sky::ParseDouble(text);
+  if (!number || !std::isfinite(*number)) return false;
+  out = *number;
+  return true;
 }
 
 // Canvas or screen coordinates a pointer may take: far off the screen, yet any distance between two

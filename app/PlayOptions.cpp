@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "app/OptionError.h"
 #include "app/PlayRunner.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Quoted.h"
 
 namespace skyramp {
@@ -31,13 +33,10 @@ std::uint64_t WholeNumber(const std::string& option, const std::string& text, st
 
 double RealNumber(const std::string& option, const std::string& text, double limit,
                   const std::string& limitText) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0 ||
-      value > limit)
+  const std::optional<double> value = sky::ParseDouble(text);
+  if (!value || !std::isfinite(*value) || *value < 0 || *value > limit)
     throw NotInRange(option, "a number", limitText, text);
-  return value;
+  return *value;
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
-#include <thread>
 
 #include "app/AssetRoot.h"
 #include "app/ControlKeys.h"
@@ -27,7 +27,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenAlDevice.h"
+#include "engine/core/Background.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quoted.h"
 #include "engine/core/Random.h"
@@ -119,38 +121,6 @@ void ReportFirstFrame(sky::Engine& engine, Clock::time_point started) {
   engine.System<sky::RenderSystem>().GetRenderer().Finish();
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
   sky::Log::Info("First frame on screen after " + std::to_string(took.count()) + " ms");
-}
-
-void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limits,
-               InputRecorder* recorder, const PlayOptions& options, Clock::time_point started) {
-  // The first frame runs at once, as a step of one period: there is no frame before it to pace.
-  std::optional<Clock::time_point> last;
-  while (!limits.Reached(engine) && !engine.QuitRequested()) {
-    platform.Pump();
-    if (platform.CloseRequested()) break;
-    if (platform.Minimised()) {
-      // The game stands still while minimised: no frames, and no time passes for it.
-      platform.Pump(100);
-      last = Clock::now();
-      continue;
-    }
-    const int fps = engine.Time().targetFrameRate > 0 ? engine.Time().targetFrameRate : 60;
-    const auto period = std::chrono::duration<double>(1.0 / fps);
-    auto now = Clock::now();
-    if (last && now - *last < period) {
-      std::this_thread::sleep_for(period - (now - *last));
-      now = Clock::now();
-    }
-    const float delta =
-        last ? std::chrono::duration<float>(now - *last).count() : float(period.count());
-    last = now;
-    if (recorder) recorder->Frame(delta);
-    engine.RunFrame(delta);
-    if (engine.Time().frameCount == 1) ReportFirstFrame(engine, started);
-    if (!BrokenRun(engine).empty()) break;
-    if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
-      WriteSnapshot(engine, options, asked == SnapshotRequest::StateAndPicture);
-  }
 }
 
 // An output file: not a folder, in a folder that exists and takes the temporary file it is
@@ -388,6 +358,67 @@ bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string
   return engine.LoadSceneNow(options.scene, [&] { return windowOpened.get(); });
 }
 
+// What a run keeps while its frames go on: in a page they run after RunPlay has returned, so the
+// frame callbacks hold it. Members go in the reverse order of their declaration, as locals would.
+struct Run {
+  Run(const PlayOptions& options, Clock::time_point started) : options(options), started(started) {}
+  const PlayOptions options;
+  const Clock::time_point started;
+  sky::Engine engine;
+  ControlKeys keys;
+  std::unique_ptr<sky::GlRenderer> lastFrame;
+  std::unique_ptr<SdlPlatform> platform;
+  Limits limits{-1, -1};
+  InputRecorder* recorder = nullptr;
+  int exitCode = 0;
+};
+
+// After the last frame: the headless screenshot's frame, then what the run leaves behind. The
+// exit code.
+int FinishPlay(Run& run) {
+  if (run.lastFrame) {
+    auto& render = run.engine.System<sky::RenderSystem>();
+    render.SetRenderer(std::move(run.lastFrame));
+    render.OnRender();
+  }
+  const int exitCode = FinishRun(run.engine, run.options);
+  // After the state dump: the dump shows what the game itself stored.
+  if (run.platform)
+    sky::SaveWindowPlacement(sky::SettingsStore::Current(), run.platform->Placement());
+  run.engine.Quit();
+  return exitCode;
+}
+
+sky::FrameCallbacks WindowFrames(const std::shared_ptr<Run>& run) {
+  sky::FrameCallbacks frames;
+  frames.start = [run] {
+    sky::EventPump& platform = *run->platform;
+    if (run->limits.Reached(run->engine) || run->engine.QuitRequested() ||
+        !BrokenRun(run->engine).empty())
+      return sky::FrameStart::Stop;
+    platform.Pump();
+    if (platform.CloseRequested()) return sky::FrameStart::Stop;
+    if (platform.Minimised()) {
+      // The game stands still while minimised: no frames, and no time passes for it.
+      platform.Pump(100);
+      return sky::FrameStart::Pause;
+    }
+    return sky::FrameStart::Run;
+  };
+  frames.run = [run](float delta) {
+    sky::Engine& engine = run->engine;
+    if (run->recorder) run->recorder->Frame(delta);
+    engine.RunFrame(delta);
+    if (engine.Time().frameCount == 1) ReportFirstFrame(engine, run->started);
+    if (!BrokenRun(engine).empty()) return;  // the next start ends the run
+    if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
+      WriteSnapshot(engine, run->options, asked == SnapshotRequest::StateAndPicture);
+  };
+  frames.finish = [run] { run->exitCode = FinishPlay(*run); };
+  frames.targetRate = [run] { return run->engine.Time().targetFrameRate; };
+  return frames;
+}
+
 }  // namespace
 
 int RunPlay(const PlayOptions& given) {
@@ -417,20 +448,24 @@ int RunPlay(const PlayOptions& given) {
   // opens no sound device).
   sky::PrefetchJsonScene(options.scene);
   std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>> sound;
-  if (!options.headless) sound = std::async(std::launch::async, sky::OpenAlDevice::Open);
+  if (!options.headless) sound = sky::StartInBackground(sky::OpenAlDevice::Open);
 
-  // The window opens here (SDL's video calls stay on this thread) while the game loads on
-  // another; a run without a window loads here.
-  sky::Engine engine;
+  // The window opens here (SDL's video calls stay on this thread) while the game loads in the
+  // background; a run without a window loads here.
+  const auto run = std::make_shared<Run>(options, started);
+  sky::Engine& engine = run->engine;
   std::future<bool> loading;
   // Declared after `loading`, so it goes first when unwinding: an unset promise then fails the
   // loader's wait instead of leaving it waiting.
   std::promise<bool> windowOpened;
-  // A window opens where the last one was left; a scripted run keeps its script's screen.
+  // A window opens where the last one was left; a scripted run keeps its script's screen. The
+  // placement comes from the load beside the window's opening: a load that runs only once asked
+  // for (the web, where the canvas fills the page) has none to give before the window.
   std::promise<sky::WindowPlacement> placed;
-  const bool restoresPlacement = !options.headless && !(script && script->screen);
+  const bool restoresPlacement = !options.headless && !(script && script->screen) &&
+                                 sky::BackgroundLaunch() == std::launch::async;
   loading =
-      std::async(OpensWindow(options) ? std::launch::async : std::launch::deferred, LoadGame,
+      std::async(OpensWindow(options) ? sky::BackgroundLaunch() : std::launch::deferred, LoadGame,
                  std::ref(engine), std::cref(options), std::cref(dataDir), std::ref(sound),
                  headlessDpi, windowOpened.get_future(), restoresPlacement ? &placed : nullptr);
   std::optional<sky::WindowPlacement> placement;
@@ -443,44 +478,34 @@ int RunPlay(const PlayOptions& given) {
   if (windowFailed) return windowFailed;
   if (!loaded) return Fail(1, "cannot load the scene " + sky::Quoted(options.scene));
 
-  ControlKeys keys;
-  std::unique_ptr<sky::GlRenderer> lastFrame;
-  if (gl && options.headless) lastFrame = std::move(gl);
-  const std::unique_ptr<SdlPlatform> platform =
-      AttachScreen(engine, options, std::move(gl), lastFrame.get(), keys, headlessDpi);
-  if (platform && placement) platform->StartedAt(*placement);
+  if (gl && options.headless) run->lastFrame = std::move(gl);
+  run->platform =
+      AttachScreen(engine, options, std::move(gl), run->lastFrame.get(), run->keys, headlessDpi);
+  if (run->platform && placement) run->platform->StartedAt(*placement);
   if (script) {
     if (auto checked = script->CheckTargets(engine); !checked)
       return Fail(2, checked.Error().message);
-    engine.System<InputScriptPlayer>().Start(std::move(*script), &keys);
+    engine.System<InputScriptPlayer>().Start(std::move(*script), &run->keys);
   }
   if (options.autoplay) RegisteredAutoplay().install(engine);
-  InputRecorder* recorder = nullptr;
   if (!options.record.empty()) {
     const sky::Input& input = engine.System<sky::Input>();
-    recorder = &engine.System<InputRecorder>();
-    recorder->Begin(sky::Random::CurrentSeed(),
-                    {input.ScreenWidth(), input.ScreenHeight(), input.ScreenDpi()});
+    run->recorder = &engine.System<InputRecorder>();
+    run->recorder->Begin(sky::Random::CurrentSeed(),
+                         {input.ScreenWidth(), input.ScreenHeight(), input.ScreenDpi()});
   }
 
-  Limits limits{options.frames, options.seconds};
+  Limits& limits = run->limits;
+  limits = {options.frames, options.seconds};
   // An autoplayed run ends itself once the car has come to rest.
   if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
     limits.frames = frameTimes.empty() ? kDefaultHeadlessFrames : int(frameTimes.size());
-  if (platform)
-    RunWindow(engine, *platform, limits, recorder, options, started);
-  else
-    RunHeadless(engine, limits, frameTimes, recorder);
-  if (lastFrame) {
-    auto& render = engine.System<sky::RenderSystem>();
-    render.SetRenderer(std::move(lastFrame));
-    render.OnRender();
+  if (!run->platform) {
+    RunHeadless(engine, limits, frameTimes, run->recorder);
+    return FinishPlay(*run);
   }
-  const int exitCode = FinishRun(engine, options);
-  // After the state dump: the dump shows what the game itself stored.
-  if (platform) sky::SaveWindowPlacement(sky::SettingsStore::Current(), platform->Placement());
-  engine.Quit();
-  return exitCode;
+  sky::DriveFrames(WindowFrames(run));
+  return run->exitCode;
 }
 
 }  // namespace skyramp

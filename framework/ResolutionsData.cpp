@@ -1,7 +1,6 @@
 #include "framework/ResolutionsData.h"
 
-#include <charconv>
-
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
 #include "framework/GameConfig.h"
@@ -10,9 +9,7 @@ namespace {
 
 // Shortest text that reads back as the same float ("420", "2.75").
 std::string FloatText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return sky::ShortestText(value);
 }
 
 }  // namespace

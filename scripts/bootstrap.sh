@@ -16,15 +16,29 @@ packages=(
   dpkg-dev fakeroot lintian desktop-file-utils appstream
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The web build and its browser tests (./web.sh, scripts/web-test.sh): where these cannot be
+# installed, the rest still is, and the web tests say that they are skipped.
+web_packages=(emscripten chromium)
+
+missing() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t missing < <(missing "${packages[@]}")
+mapfile -t web_missing < <(missing "${web_packages[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#web_missing[@]} -eq 0 ] && exit 0
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "bootstrap: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "bootstrap: installing ${missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if [ ${#web_missing[@]} -gt 0 ]; then
+  echo "bootstrap: installing ${web_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${web_missing[@]}" >/dev/null ||
+    echo "bootstrap: could not install ${web_missing[*]}; the web build cannot run here"
+fi

@@ -73,9 +73,9 @@ struct QuatKey {
 };
 struct QuatKeyHash {
   std::size_t operator()(const QuatKey& k) const {
-    std::size_t h = 1469598103934665603ull;
+    std::uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a, on 32-bit targets too
     for (std::uint32_t b : k.bits) h = (h ^ b) * 1099511628211ull;
-    return h;
+    return static_cast<std::size_t>(h);
   }
 };
 std::unordered_map<QuatKey, Vec3, QuatKeyHash>& ReadRotations() {

@@ -1,11 +1,11 @@
 #include "engine/assets/Json.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Quoted.h"
 
 namespace sky::json {
@@ -210,11 +210,7 @@ void AppendPointer(std::string& pointer, std::size_t index) {
 
 double FloatForText(float value) {
   if (!std::isfinite(value)) return value;
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  double out = value;
-  std::from_chars(text, end, out);
-  return out;
+  return ParseDouble(ShortestText(value)).value_or(value);
 }
 
 double RoundDegrees(double degrees) {

@@ -1,9 +1,9 @@
 #include "engine/assets/SceneFile.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -286,9 +286,13 @@ LoadResult ReadJson(const std::string& path, Json& out) {
   std::error_code ec;
   if (!in || std::filesystem::is_directory(path, ec))
     return LoadError{shown, "", "cannot open file"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseJson(text.str(), shown, out);
+  // In large blocks: a stream copied into a string stream goes a character at a time, which a
+  // scene of megabytes feels (most of all in the web build).
+  std::string text;
+  std::array<char, 1 << 16> block;
+  while (in.read(block.data(), block.size()) || in.gcount() > 0)
+    text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+  return ParseJson(text, shown, out);
 }
 
 LoadResult Build(Engine& engine, const Json& document, const std::string& file, SceneObject* parent,

@@ -1,9 +1,10 @@
 #include "engine/assets/ScenePrefetch.h"
 
+#include <future>
 #include <memory>
-#include <thread>
 
 #include "engine/assets/SceneFile.h"
+#include "engine/core/Background.h"
 
 namespace sky::ScenePrefetch {
 namespace {
@@ -12,10 +13,7 @@ struct Reading {
   std::string path;
   Json document;
   LoadResult read;
-  std::thread thread;  // joinable until taken
-  ~Reading() {
-    if (thread.joinable()) thread.join();
-  }
+  std::future<void> reading;  // last: a running read ends before the rest goes
 };
 
 std::unique_ptr<Reading>& Current() {
@@ -29,14 +27,14 @@ void Start(const std::string& path) {
   auto reading = std::make_unique<Reading>();
   reading->path = path;
   Reading* r = reading.get();
-  r->thread = std::thread([r] { r->read = SceneFile::ReadJson(r->path, r->document); });
+  r->reading = StartInBackground([r] { r->read = SceneFile::ReadJson(r->path, r->document); });
   Current() = std::move(reading);
 }
 
 std::optional<LoadResult> Take(const std::string& path, Json& out) {
   std::unique_ptr<Reading>& current = Current();
   if (!current || current->path != path) return std::nullopt;
-  current->thread.join();
+  current->reading.get();
   out = std::move(current->document);
   LoadResult read = std::move(current->read);
   current.reset();

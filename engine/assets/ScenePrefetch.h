@@ -1,7 +1,7 @@
 #pragma once
-// A scene file read and parsed on a thread of its own ahead of its load: a program starts it
-// before the slow work of opening its window, and the next load of that file takes the parsed
-// document instead of reading the file again. Start and Take are for one thread.
+// A scene file read and parsed in the background (engine/core/Background.h) ahead of its load:
+// a program starts it before the slow work of opening its window, and the next load of that file
+// takes the parsed document instead of reading the file again. Start and Take are for one thread.
 #include <optional>
 #include <string>
 

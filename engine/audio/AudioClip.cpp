@@ -3,6 +3,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssetProvider.h"
 #include "engine/audio/ClipReader.h"
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -100,28 +101,24 @@ Asset* AudioClip::StandInForMissing(const std::string& path) {
 std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
   std::unique_ptr<AudioClip> clip(new AudioClip());
   clip->file_ = file;
-  AudioClip* reading = clip.get();
-  clip->reading_ = std::thread([reading, file] { reading->read_ = ReadFile(file); });
+  clip->reading_ = StartInBackground(ReadFile, file);
   return clip;
 }
 
-AudioClip::~AudioClip() {
-  if (reading_.joinable()) reading_.join();
-}
+AudioClip::~AudioClip() = default;
 
 void AudioClip::FinishLoad() {
   Read();
 }
 
 const AudioClip::Sound& AudioClip::Read() const {
-  if (!reading_.joinable()) return sound_;
-  reading_.join();
-  if (*read_)
-    sound_ = std::move(**read_);
+  if (!reading_.valid()) return sound_;
+  Result<Sound> read = reading_.get();
+  if (read)
+    sound_ = std::move(*read);
   else
-    Log::Error("Audio clip " + AssetPaths::Display(file_) + ": " + read_->Error().message +
+    Log::Error("Audio clip " + AssetPaths::Display(file_) + ": " + read.Error().message +
                "; it stays silent");
-  read_.reset();
   return sound_;
 }
 

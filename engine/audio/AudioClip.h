@@ -3,13 +3,12 @@
 // decoded once into 16-bit samples; long ones (music) have their ends checked and are streamed from
 // the file by each voice that plays them. A clip that could not be read is silent: it logged
 // one error naming its file, and playing it does nothing.
-// A file is read on a thread of its own while the loading goes on; asking the clip anything, or
-// the store finishing its loads, waits for it (not thread-safe beyond that).
+// A file is read in the background (engine/core/Background.h) while the loading goes on; asking
+// the clip anything, or the store finishing its loads, waits for it (not thread-safe beyond that).
 #include <cstdint>
+#include <future>
 #include <memory>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/ResourceStore.h"
@@ -64,11 +63,10 @@ class AudioClip : public Asset {
   const Sound& Read() const;
 
   mutable Sound sound_;
-  // Joinable while the file is read; what it found waits in `read_` until first use.
-  mutable std::thread reading_;
-  mutable std::optional<Result<Sound>> read_;
   std::string file_;
   std::uint64_t serial_;
+  // Valid while the file is read, until first use; last, so that a running read ends first.
+  mutable std::future<Result<Sound>> reading_;
 };
 
 }  // namespace sky

@@ -155,9 +155,9 @@ class Event {
   static std::uintptr_t MethodKey(M method) {
     // A stable key for a member-function pointer (its bytes hashed), for Remove(object, method).
     const auto* bytes = reinterpret_cast<const unsigned char*>(&method);
-    std::uintptr_t hash = 1469598103934665603ull;
+    std::uint64_t hash = 1469598103934665603ull;  // 64-bit FNV-1a, on 32-bit targets too
     for (std::size_t i = 0; i < sizeof(M); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
+    return static_cast<std::uintptr_t>(hash);
   }
 
   Connection Insert(std::vector<Slot>& list, Callback callback, const void* owner,

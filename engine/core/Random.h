@@ -13,5 +13,7 @@ int Range(int min, int max);
 float Range(float min, float max);
 // [0, 1].
 float Value();
+// [0, range), range > 0: the same draws from the same seed with every standard library.
+std::uint32_t Below(std::uint32_t range);
 std::mt19937& Generator();
 }  // namespace sky::Random

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreFiles.h"
 
 namespace sky {
 namespace {
@@ -153,20 +154,6 @@ std::string AsideName(const std::string& path, int attempt) {
   return attempt == 0 ? base : base + "-" + std::to_string(attempt);
 }
 
-// Renames `from` to `to` unless `to` exists: a taken name is never overwritten.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without the flag: a hard link fails on a taken name as well.
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  if (unlink(from.c_str()) != 0) {
-    const int error = errno;
-    unlink(to.c_str());
-    return error;
-  }
-  return 0;
-}
-
 // Whether a connection (of another process) has the store's shared memory open: each holds a
 // read lock on the byte SQLite's unix file system layer keeps for that, as long as it is open.
 bool JournalInUse(const std::string& path) {
@@ -191,12 +178,12 @@ Result<std::string> MoveAside(const std::string& path) {
   std::string aside;
   int error = EEXIST;
   for (int attempt = 0; error == EEXIST && attempt < 1000; ++attempt)
-    error = RenameNoReplace(path, aside = AsideName(path, attempt));
+    error = StoreFiles::RenameNoReplace(path, aside = AsideName(path, attempt));
   if (error != 0) return Error{std::strerror(error)};
   for (const char* suffix : {"-wal", "-shm"}) {
     std::error_code ec;
     if (!fs::exists(path + suffix, ec)) continue;
-    if (const int failed = RenameNoReplace(path + suffix, aside + suffix); failed != 0)
+    if (const int failed = StoreFiles::RenameNoReplace(path + suffix, aside + suffix); failed != 0)
       return Error{"moved to '" + aside + "', but its journal '" + path + suffix +
                    "' couldn't follow (" + std::strerror(failed) + ")"};
   }
@@ -628,6 +615,7 @@ bool SettingsStore::Change(Write write, int* added) {
   if (pending_.Empty() && statements_ && !readOnly_) {
     const int rc = RunWrite(write, added);
     if (rc == SQLITE_DONE) {
+      StoreFiles::Committed();
       if (troubleReported_) {
         troubleReported_ = false;
         sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
@@ -666,6 +654,7 @@ bool SettingsStore::TryFlush(bool wait) {
       return false;
     }
     pending_.Clear();
+    StoreFiles::Committed();
   }
   if (troubleReported_ || dropped) {
     std::string line = "Settings store '" + path_ + "' is available again";

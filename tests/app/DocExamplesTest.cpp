@@ -910,10 +910,13 @@ TEST_F(DocExamplesTest, ArchitectureTablesAreTheCodes) {
   ASSERT_TRUE(std::regex_search(tools, match, group)) << tools;
   names(match[0]);
   const std::string bootstrap = ReadText(fs::path(SKYRAMP_SOURCE_DIR) / "scripts/bootstrap.sh");
-  const std::size_t start = bootstrap.find("packages=(");
-  const std::string list = bootstrap.substr(start, bootstrap.find(')', start) - start);
-  std::istringstream words(list.substr(list.find('(') + 1));
-  for (std::string word; words >> word;) installed.insert(word);
+  // Every list: the packages, then the web build's (installed apart, allowed to fail).
+  for (std::size_t start = bootstrap.find("packages=("); start != std::string::npos;
+       start = bootstrap.find("packages=(", start + 1)) {
+    const std::string list = bootstrap.substr(start, bootstrap.find(')', start) - start);
+    std::istringstream words(list.substr(list.find('(') + 1));
+    for (std::string word; words >> word;) installed.insert(word);
+  }
   EXPECT_EQ(documented, installed);
 
   // The frame-system order table is engine/core/SystemOrder.h's.

@@ -31,9 +31,10 @@ TEST(ManualPage, NamesEveryOptionCommandAndEnvironmentVariableOfTheReadme) {
   page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
 
   // The tools' own options (the sound generator's --wav, GoogleTest's --gtest_filter, CMake's
-  // --install and --prefix, the novice curve's --tries and --levels) are not the game's.
+  // --install and --prefix, the novice curve's --tries and --levels, web.sh's --serve) are not
+  // the game's.
   std::set<std::string> wanted = Matches(readme, std::regex(R"(--[a-z][a-z-]*(?![a-z_-]))"));
-  for (const char* tools : {"--wav", "--install", "--prefix", "--tries", "--levels"})
+  for (const char* tools : {"--wav", "--install", "--prefix", "--tries", "--levels", "--serve"})
     wanted.erase(tools);
   for (const std::string& command :
        Matches(readme, std::regex(R"(skyramp (validate|bake|manifest)\b)"), 1))
@@ -41,10 +42,11 @@ TEST(ManualPage, NamesEveryOptionCommandAndEnvironmentVariableOfTheReadme) {
   for (const std::string& verb :
        Matches(readme, std::regex(R"(skyramp manifest ([a-z][a-z-]*))"), 1))
     wanted.insert(verb);
-  // Variables that only the test program reads stay out.
+  // Variables that only the test program or the web build's scripts read stay out.
   for (const std::string& variable :
        Matches(readme, std::regex(R"(\b(SDL|ALSOFT|SKYRAMP)_[A-Z0-9_]+)")))
-    if (variable.find("SHOTS") == std::string::npos && variable != "SKYRAMP_PICTURES")
+    if (variable.find("SHOTS") == std::string::npos && variable != "SKYRAMP_PICTURES" &&
+        variable.rfind("SKYRAMP_WEB_", 0) != 0)
       wanted.insert(variable);
   EXPECT_GT(wanted.size(), 20u);
   for (const std::string& name : wanted)
