@@ -8,7 +8,7 @@
 
 #include "app/ControlKeys.h"
 #include "app/DeviceInputQueue.h"
-#include "app/GameIcon.h"
+#include "app/WindowIcon.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlWindow.h"
@@ -104,17 +104,6 @@ bool ButtonOf(Uint8 button, sky::GamepadButton& out) {
 
 using Kind = ScriptAction::Kind;
 
-// The game's icon on the window (the desktop entry names the same one).
-void SetIcon(SDL_Window* window) {
-  constexpr int kSize = 64;
-  std::vector<std::uint8_t> pixels = DrawGameIcon(kSize);
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
-  if (!icon) return;
-  SDL_SetWindowIcon(window, icon);
-  SDL_FreeSurface(icon);
-}
-
 bool IsFullscreenKey(const SDL_Keysym& key) {
   const bool alt = (key.mod & KMOD_ALT) != 0;
   return key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER));
@@ -144,7 +133,7 @@ SdlPlatform::SdlPlatform(sky::Engine& engine, sky::GlWindow& window, ControlKeys
   queue_.SetKeys(&keys_);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     sky::Log::Warning(std::string("No gamepad support: ") + SDL_GetError());
-  SetIcon(window_.Handle());
+  SetWindowIcon(window_.Handle());
   TrackPlacement();
   // The screen the run starts with (later changes are the window's input).
   screen_ = Screen();
