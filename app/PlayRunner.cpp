@@ -415,10 +415,13 @@ int RunPlay(const PlayOptions& given) {
   // An autoplayed run ends itself once the car has come to rest.
   if (options.headless && !options.autoplay && limits.frames < 0 && limits.seconds < 0)
     limits.frames = frameTimes.empty() ? kDefaultHeadlessFrames : int(frameTimes.size());
-  if (platform)
+  if (platform) {
     RunWindow(engine, *platform, limits, recorder, options, started);
-  else
+    // With the first-frame line, this brackets the run: what follows is the exit alone.
+    sky::Log::Info("Quit requested");
+  } else {
     RunHeadless(engine, limits, frameTimes, recorder);
+  }
   if (lastFrame) {
     auto& render = engine.System<sky::RenderSystem>();
     render.SetRenderer(std::move(lastFrame));
