@@ -56,6 +56,13 @@ class RectTransform : public Component {
  private:
   // The parent's rectangle in the parent's own units; the whole canvas at the top.
   Rect ParentLocalRect() const;
+  struct Placement {
+    glm::mat3 canvasMatrix;
+    Rect localRect;
+  };
+  // CanvasMatrix and LocalRect in one walk up the parents: each level's matrix needs its
+  // parent's rectangle as well, and asking for it apart made the walk quadratic in the depth.
+  Placement Place() const;
 };
 
 }  // namespace sky
