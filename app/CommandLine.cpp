@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetRoot.h"
 #include "app/AuthoringCommands.h"
 #include "app/ManifestCommand.h"
 #include "app/OptionError.h"
@@ -23,7 +24,7 @@
 namespace skyramp {
 int RunCommandLine(int argc, char** argv) {
   CLI::App app{"Skyramp: drive off the ramp, open the parachute, land on the best tile."};
-  app.set_version_flag("--version", "skyramp 0.1");
+  app.set_version_flag("--version", std::string("skyramp ") + SKYRAMP_VERSION);
   PlayOptions options;
   AddPlayOptions(app, options);
 
@@ -59,15 +60,9 @@ int RunCommandLine(int argc, char** argv) {
     std::cerr << "skyramp: " << sky::Printable(e.what()) << "\n";
     return 2;
   }
-  if ((validate->parsed() || bake->parsed() || manifest->parsed()) && !options.assetsDir.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(options.assetsDir, ec)) {
-      std::cerr << "skyramp: " << sky::Printable(options.assetsDir)
-                << ": --assets is not a folder\n";
-      return 2;
-    }
-    sky::AssetPaths::SetRoot(options.assetsDir);
-  }
+  if (validate->parsed() || bake->parsed() || manifest->parsed())
+    if (const int failed = ApplyAssetRoot(options.assetsDir, AssetRootUse::Authoring))
+      return failed;
   if (validate->parsed()) return RunValidate(validateFiles);
   if (bake->parsed()) return RunBake(bakeScene);
   if (manifest->parsed()) return RunManifest(manifestFile, manifest->remaining());

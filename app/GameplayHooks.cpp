@@ -1,6 +1,9 @@
-// What the game plugs into the executable: the built-in player behind --autoplay, and the state
-// dump's gameplay sections, the player car (state, score label, the tile under it, freezes) and
-// the computer cars (state and drag, so a dump shows whether a parachute opened).
+// What the game plugs into the executable: the built-in player behind --autoplay, the check that
+// ends a run whose car the simulation has lost, and the state dump's gameplay sections, the
+// player car (state, score label, the tile under it, freezes), the computer cars (state and
+// drag, so a dump shows whether a parachute opened; how far their race has come and where they
+// came to rest), and the layout in play.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -15,7 +18,9 @@
 #include "engine/vehicle/CarController.h"
 #include "gameplay/AIController.h"
 #include "gameplay/AutoPlayer.h"
+#include "gameplay/LevelLayouts.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/RivalRace.h"
 #include "gameplay/ScoreObj.h"
 
 namespace skyramp {
@@ -86,9 +91,45 @@ json AiCars(const sky::Engine& engine) {
       car["drag"] = ai->Ai_rigidbody->Drag();
       car["angularDrag"] = ai->Ai_rigidbody->AngularDrag();
     }
+    if (const RivalRace* race = ai->Object().GetComponent<RivalRace>()) {
+      car["race"] = RivalRace::StageName(race->CurrentStage());
+      car["restingPlace"] = race->RestingPlace() ? Vector(*race->RestingPlace()) : json(nullptr);
+    }
     out.push_back(car);
   }
   return out;
+}
+
+json Layout(const sky::Engine&) {
+  const LevelLayouts* layouts = LevelLayouts::Instance();
+  if (!layouts || !layouts->Current()) return nullptr;
+  return {{"name", layouts->CurrentName()},
+          {"round", layouts->Round()},
+          {"count", layouts->m_Layouts.size()}};
+}
+
+bool IsFinite(const sky::Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A player car whose state is no longer a number never comes back: nothing of the run after
+// that means anything, and an autoplayed run would only wait for its time limit.
+std::string LostCar(const sky::Engine& engine) {
+  const PlayerController* car = PlayerController::Instance();
+  if (!car) return {};
+  const sky::SceneObject& object = car->Object();
+  const sky::Quat turn = object.Rotation();
+  const char* lost = nullptr;
+  if (!IsFinite(object.Position()))
+    lost = "position";
+  else if (!IsFinite({turn.x, turn.y, turn.z}) || !std::isfinite(turn.w))
+    lost = "rotation";
+  else if (car->m_Rigidbody && !IsFinite(car->m_Rigidbody->Velocity()))
+    lost = "velocity";
+  if (!lost) return {};
+  return "the player car's " + std::string(lost) + " is not a finite number at frame " +
+         std::to_string(engine.Time().frameCount) +
+         ": the physics simulation broke down, the run stops";
 }
 
 // One line at the end of an autoplayed run, from the built-in player, and how the level ended.
@@ -101,9 +142,11 @@ std::string AutoplayResult(const sky::Engine& engine) {
 const bool kGameplaySectionsRegistered = [] {
   StateDump::Register("car", Car);
   StateDump::Register("aiCars", AiCars);
+  StateDump::Register("layout", Layout);
   RegisterAutoplay(
       {[](sky::Engine& engine) { engine.AddSystem(std::make_unique<AutoPlayer>(engine)); },
        AutoplayResult});
+  RegisterRunCheck(LostCar);
   return true;
 }();
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/AssetRoot.h"
 #include "app/ControlKeys.h"
 #include "app/DebugToolsSwitch.h"
 #include "app/EndSignal.h"
@@ -32,8 +33,10 @@
 #include "engine/core/Random.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Input.h"
 #include "framework/FrameworkSetup.h"
 
@@ -46,6 +49,16 @@ constexpr float kHeadlessDpi = 160;
 Autoplay& RegisteredAutoplay() {
   static Autoplay autoplay;
   return autoplay;
+}
+
+RunCheck& RegisteredRunCheck() {
+  static RunCheck check;
+  return check;
+}
+
+// Why the run cannot go on, or empty.
+std::string BrokenRun(const sky::Engine& engine) {
+  return RegisteredRunCheck() ? RegisteredRunCheck()(engine) : std::string();
 }
 
 int Fail(int code, const std::string& line) {
@@ -94,6 +107,7 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
                                                   : 1.0f / 60.0f;
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
+    if (!BrokenRun(engine).empty()) break;
   }
 }
 
@@ -133,6 +147,7 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
     if (engine.Time().frameCount == 1) ReportFirstFrame(engine, started);
+    if (!BrokenRun(engine).empty()) break;
     if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
       WriteSnapshot(engine, options, asked == SnapshotRequest::StateAndPicture);
   }
@@ -176,11 +191,7 @@ int ApplyOptions(const PlayOptions& options) {
   if (options.seed) sky::Random::Seed(*options.seed);
 
   std::error_code ec;
-  if (!options.assetsDir.empty()) {
-    if (!std::filesystem::is_directory(options.assetsDir, ec))
-      return Fail(2, sky::Printable(options.assetsDir) + ": --assets is not a folder");
-    sky::AssetPaths::SetRoot(options.assetsDir);
-  }
+  if (const int failed = ApplyAssetRoot(options.assetsDir, AssetRootUse::Play)) return failed;
   // Before the run, not after it: a run whose files cannot land is not worth playing.
   for (const auto& [option, path] : {std::pair{"--screenshot", &options.screenshot},
                                      {"--dump-state", &options.dumpState},
@@ -227,14 +238,25 @@ int CheckDisplay(const PlayOptions& options) {
               "use --headless");
 }
 
-// 0, or the exit code of the line printed.
-int OpenWindow(const PlayOptions& options, std::unique_ptr<sky::GlRenderer>& gl) {
+// 0, or the exit code of the line printed. `placement`: where a window run's window goes.
+int OpenWindow(const PlayOptions& options, const std::optional<sky::WindowPlacement>& placement,
+               std::unique_ptr<sky::GlRenderer>& gl) {
   if (!OpensWindow(options)) return 0;
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   sky::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
   window.hidden = options.headless;
+  if (placement) {
+    const sky::WindowPlacement& fitted = *placement;
+    window.width = fitted.width;
+    window.height = fitted.height;
+    if (fitted.positioned) {
+      window.x = fitted.x;
+      window.y = fitted.y;
+    }
+    window.fullscreen = fitted.fullscreen;
+  }
   auto created = sky::GlRenderer::Create(window);
   if (!created)
     return Fail(1, "cannot open a window (" + created.Error().message +
@@ -281,6 +303,10 @@ int FinishRun(sky::Engine& engine, const PlayOptions& options) {
   }
   const Autoplay& autoplay = RegisteredAutoplay();
   if (options.autoplay && autoplay.result) std::cout << autoplay.result(engine) << std::endl;
+  if (const std::string broken = BrokenRun(engine); !broken.empty()) {
+    std::cerr << "skyramp: " << broken << "\n";
+    exitCode = 1;
+  }
   if (const auto* player = engine.FindSystem<InputScriptPlayer>();
       player && !player->Failure().empty()) {
     std::cerr << "skyramp: " << player->Failure() << "\n";
@@ -293,6 +319,11 @@ int FinishRun(sky::Engine& engine, const PlayOptions& options) {
 
 bool RegisterAutoplay(Autoplay autoplay) {
   RegisteredAutoplay() = std::move(autoplay);
+  return true;
+}
+
+bool RegisterRunCheck(RunCheck check) {
+  RegisteredRunCheck() = std::move(check);
   return true;
 }
 
@@ -333,10 +364,23 @@ void InstallSoundAndHaptics(sky::Engine& engine, const PlayOptions& options,
 // opens. The scene is built for the screen asked for (the window's own is set before the first
 // frame) and starts only once the window is open (`windowOpened`): a run that cannot show
 // itself leaves no trace in the player's progress. False when the scene does not start.
+// `placed`, when given, gets the window's stored placement as soon as the store is open.
 bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string& dataDir,
               std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>>& sound,
-              float headlessDpi, std::future<bool> windowOpened) {
-  InstallFramework(engine, dataDir);
+              float headlessDpi, std::future<bool> windowOpened,
+              std::promise<sky::WindowPlacement>* placed) {
+  try {
+    InstallFramework(engine, dataDir);
+  } catch (...) {
+    if (placed) placed->set_exception(std::current_exception());
+    throw;
+  }
+  if (placed) {
+    sky::WindowPlacement defaults;
+    defaults.width = options.width;
+    defaults.height = options.height;
+    placed->set_value(sky::LoadWindowPlacement(sky::SettingsStore::Current(), defaults));
+  }
   sky::InstallJsonAssets(engine);
   InstallSoundAndHaptics(engine, options, sound);
   engine.System<sky::Input>().SetScreen(options.width, options.height, headlessDpi);
@@ -382,11 +426,18 @@ int RunPlay(const PlayOptions& given) {
   // Declared after `loading`, so it goes first when unwinding: an unset promise then fails the
   // loader's wait instead of leaving it waiting.
   std::promise<bool> windowOpened;
-  loading = std::async(OpensWindow(options) ? std::launch::async : std::launch::deferred, LoadGame,
-                       std::ref(engine), std::cref(options), std::cref(dataDir), std::ref(sound),
-                       headlessDpi, windowOpened.get_future());
+  // A window opens where the last one was left; a scripted run keeps its script's screen.
+  std::promise<sky::WindowPlacement> placed;
+  const bool restoresPlacement = !options.headless && !(script && script->screen);
+  loading =
+      std::async(OpensWindow(options) ? std::launch::async : std::launch::deferred, LoadGame,
+                 std::ref(engine), std::cref(options), std::cref(dataDir), std::ref(sound),
+                 headlessDpi, windowOpened.get_future(), restoresPlacement ? &placed : nullptr);
+  std::optional<sky::WindowPlacement> placement;
+  if (restoresPlacement)
+    placement = sky::FitToDisplays(placed.get_future().get(), sky::DisplayAreas());
   std::unique_ptr<sky::GlRenderer> gl;
-  const int windowFailed = OpenWindow(options, gl);
+  const int windowFailed = OpenWindow(options, placement, gl);
   windowOpened.set_value(windowFailed == 0);
   const bool loaded = loading.get();
   if (windowFailed) return windowFailed;
@@ -397,6 +448,7 @@ int RunPlay(const PlayOptions& given) {
   if (gl && options.headless) lastFrame = std::move(gl);
   const std::unique_ptr<SdlPlatform> platform =
       AttachScreen(engine, options, std::move(gl), lastFrame.get(), keys, headlessDpi);
+  if (platform && placement) platform->StartedAt(*placement);
   if (script) {
     if (auto checked = script->CheckTargets(engine); !checked)
       return Fail(2, checked.Error().message);
@@ -428,6 +480,8 @@ int RunPlay(const PlayOptions& given) {
     render.OnRender();
   }
   const int exitCode = FinishRun(engine, options);
+  // After the state dump: the dump shows what the game itself stored.
+  if (platform) sky::SaveWindowPlacement(sky::SettingsStore::Current(), platform->Placement());
   engine.Quit();
   return exitCode;
 }

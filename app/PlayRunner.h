@@ -22,7 +22,7 @@ struct PlayOptions {
   std::optional<std::uint32_t> seed;
   std::string dataDir;
   std::string assetsDir;
-  std::string logLevel = "info";
+  std::string logLevel = "warning";
   std::string screenshot;
   std::string inputScript;
   std::string dumpState;
@@ -47,6 +47,12 @@ struct Autoplay {
   std::function<std::string(const sky::Engine&)> result;
 };
 bool RegisterAutoplay(Autoplay autoplay);
+
+// A check of the game's state after every frame, supplied by the game: a line back means the
+// run cannot go on (a car whose position is no longer a number). The run then ends, with its
+// outputs written, the line on stderr and exit 1.
+using RunCheck = std::function<std::string(const sky::Engine&)>;
+bool RegisterRunCheck(RunCheck check);
 
 // Declares the play options on the command line.
 void AddPlayOptions(CLI::App& app, PlayOptions& options);

@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "app/ControlKeys.h"
 #include "app/DeviceInputQueue.h"
+#include "app/GameIcon.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlWindow.h"
@@ -101,6 +104,22 @@ bool ButtonOf(Uint8 button, sky::GamepadButton& out) {
 
 using Kind = ScriptAction::Kind;
 
+// The game's icon on the window (the desktop entry names the same one).
+void SetIcon(SDL_Window* window) {
+  constexpr int kSize = 64;
+  std::vector<std::uint8_t> pixels = DrawGameIcon(kSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+bool IsFullscreenKey(const SDL_Keysym& key) {
+  const bool alt = (key.mod & KMOD_ALT) != 0;
+  return key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER));
+}
+
 // A stick or trigger is fed once it has moved this far from the value fed last, or reached rest
 // or an end, so a noisy stick at rest does not fill a recording.
 constexpr float kAxisStep = 0.01f;
@@ -125,6 +144,8 @@ SdlPlatform::SdlPlatform(sky::Engine& engine, sky::GlWindow& window, ControlKeys
   queue_.SetKeys(&keys_);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     sky::Log::Warning(std::string("No gamepad support: ") + SDL_GetError());
+  SetIcon(window_.Handle());
+  TrackPlacement();
   // The screen the run starts with (later changes are the window's input).
   screen_ = Screen();
   engine_.System<sky::Input>().SetScreen(screen_.width, screen_.height, screen_.dpi);
@@ -222,6 +243,11 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
+      // The desktop's fullscreen keys are the window's, never the game's (Return is "start").
+      if (IsFullscreenKey(e.key.keysym)) {
+        if (e.type == SDL_KEYDOWN) ToggleFullscreen();
+        break;
+      }
       if (sky::Key key = KeyOf(e.key.keysym.sym); key != sky::Key::Unknown) {
         ScriptAction a = Device(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
         a.key = key;
@@ -246,10 +272,41 @@ void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
   }
 }
 
+sky::WindowPlacement SdlPlatform::Placement() const {
+  sky::WindowPlacement placement = windowed_;
+  placement.fullscreen = (SDL_GetWindowFlags(window_.Handle()) & SDL_WINDOW_FULLSCREEN) != 0;
+  return placement;
+}
+
+void SdlPlatform::StartedAt(const sky::WindowPlacement& placement) {
+  if (SDL_GetWindowFlags(window_.Handle()) & SDL_WINDOW_FULLSCREEN) windowed_ = placement;
+}
+
+// Outside fullscreen, the window's own size and position; fullscreen ones are the display's.
+void SdlPlatform::TrackPlacement() {
+  SDL_Window* window = window_.Handle();
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+  SDL_GetWindowSize(window, &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+  windowed_.positioned = true;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+  SDL_Window* window = window_.Handle();
+  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    sky::Log::Warning(std::string("Fullscreen: ") + SDL_GetError());
+}
+
 void SdlPlatform::HandleWindow(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       UpdateScreen();
+      TrackPlacement();
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      TrackPlacement();
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:

@@ -12,6 +12,7 @@
 #include "app/InputScript.h"
 #include "engine/core/Math.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/ui/Input.h"
 
 struct _SDL_GameController;
@@ -41,6 +42,11 @@ class SdlPlatform : public sky::EventPump {
   bool CloseRequested() const override { return closeRequested_; }
   bool Minimised() const override { return minimised_; }
 
+  // The window's size and position as last seen outside fullscreen, and its fullscreen state.
+  sky::WindowPlacement Placement() const;
+  // Where the window was opened: a window opened fullscreen comes back to this size and place.
+  void StartedAt(const sky::WindowPlacement& placement);
+
  private:
   // Window coordinates (top-left origin) to the input's screen pixels (bottom-left; the two
   // differ in scale on high-density screens).
@@ -55,6 +61,9 @@ class SdlPlatform : public sky::EventPump {
   int FingerIndex(std::int64_t fingerId, bool create);
   void Handle(const SDL_Event& e, const WindowScale& scale);
   void HandleWindow(const SDL_WindowEvent& e);
+  // F11 and Alt+Return: fullscreen on the window's display, or back to the window.
+  void ToggleFullscreen();
+  void TrackPlacement();
   void HandleTouch(const SDL_TouchFingerEvent& e, const WindowScale& scale);
   void HandlePadDevice(const SDL_Event& e);
   void HandlePadAxis(const SDL_ControllerAxisEvent& e);
@@ -74,6 +83,7 @@ class SdlPlatform : public sky::EventPump {
   std::array<std::optional<float>, kAxes> pumpAxes_;  // the latest value this pump
   bool closeRequested_ = false;
   bool minimised_ = false;
+  sky::WindowPlacement windowed_;  // the placement to come back to from fullscreen
 };
 
 }  // namespace skyramp

@@ -120,6 +120,7 @@ using Sections = std::map<std::string, StateDump::Section>;
 
 Sections BuiltIn() {
   Sections s;
+  s["version"] = [](const sky::Engine&) { return json(SKYRAMP_VERSION); };
   s["scene"] = [](const sky::Engine& e) { return json(e.ActiveSceneName()); };
   s["frame"] = [](const sky::Engine& e) { return json(e.Time().frameCount); };
   s["time"] = [](const sky::Engine& e) { return json(e.Time().time); };

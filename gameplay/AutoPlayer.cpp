@@ -16,6 +16,7 @@
 #include "engine/vehicle/CarController.h"
 #include "framework/MenuManagerBase.h"
 #include "framework/StorageManagerBase.h"
+#include "gameplay/LevelLayouts.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ScoreObj.h"
 
@@ -335,6 +336,8 @@ std::string AutoPlayer::ResultLine() const {
     level = ", level " + std::to_string(playedLevel_);
   else if (const auto* storage = engine_.FindFirst<StorageManagerBase>(true))
     level = ", level " + std::to_string(storage->GetCurrentLevel());
+  if (const LevelLayouts* layouts = LevelLayouts::Instance(); layouts && layouts->Current())
+    level += ", layout " + layouts->CurrentName();
   const std::string best = "(best on this field: " + std::to_string(BestScoreOnField()) + ")";
   if (!cameToRest_) {
     const sky::Vec3 p = car->Object().Position();

@@ -40,8 +40,9 @@ class AutoPlayer : public sky::FrameSystem {
   // cover either way, so that pitching up or down can still bring it onto the tile.
   float glideReach = 1.1f;
 
-  // "autoplay: landed on 500 (best on this field: 500), level 1, 11.5 s of play", or for a run
-  // that ended before the car came to rest, that it was cut short and where the car was.
+  // "autoplay: landed on 500 (best on this field: 500), level 1, layout Runway, 11.5 s of play",
+  // or for a run that ended before the car came to rest, that it was cut short and where the car
+  // was.
   std::string ResultLine() const;
 
  private:

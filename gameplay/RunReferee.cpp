@@ -28,6 +28,7 @@ SKY_REGISTER_COMPONENT_ORDERED(RunReferee, kRefereeOrder);
 SKY_FIELDS(RunReferee, field("m_SettleSpeed", &RunReferee::m_SettleSpeed),
            field("m_SettleTime", &RunReferee::m_SettleTime),
            field("m_TimeLimit", &RunReferee::m_TimeLimit),
+           field("m_RunOffMargin", &RunReferee::m_RunOffMargin),
            field("m_WorldFloor", &RunReferee::m_WorldFloor),
            field("m_SceneName", &RunReferee::m_SceneName),
            field("m_StartButton", &RunReferee::m_StartButton),
@@ -38,8 +39,10 @@ void RunReferee::OnCreate() {
   // A record left by another engine (an earlier test, say) is not ours to follow.
   if (s_Carry.engine != &Object().Owner()) s_Carry = {};
   // The game-flow manager (created before us) resumed at the highest level reached; a load
-  // within the program keeps the level that was in play.
+  // within the program keeps the level that was in play, once: a load nobody here asked for
+  // (the reload button, say) keeps whatever level is current then.
   if (s_Carry.level) StorageManager::Instance()->SetCurrentLevel(*s_Carry.level);
+  s_Carry.level.reset();
 }
 
 void RunReferee::OnEnable() {
@@ -93,7 +96,8 @@ void RunReferee::OnLevelStarted() {
   m_Verdict = Verdict::None;
   m_VerdictTime = -1;
   m_RestSince = -1;
-  m_LevelStartTime = sky::Time::Now();
+  m_ClockStart = -1;
+  m_Edge.reset();
 }
 
 void RunReferee::OnTick() {
@@ -104,33 +108,52 @@ void RunReferee::OnTick() {
 }
 
 void RunReferee::Judge(PlayerController& car) {
+  const double now = sky::Time::Now();
   if (car.Object().Position().y < m_WorldFloor) {
     Fail();
     return;
   }
-  if (sky::Time::Now() - m_LevelStartTime > m_TimeLimit) {
+  // The clock starts when the car leaves the top: waiting there costs nothing.
+  if (m_ClockStart < 0 &&
+      (car.m_GasButtonvalue != 0 || car.State == CarState::Fly || car.State == CarState::Ground))
+    m_ClockStart = now;
+  if (!m_Edge && car.targetObj) m_Edge = FieldEdge::Around(*car.targetObj, m_RunOffMargin);
+  const bool grounded = car.State == CarState::Ground && car.m_Rigidbody;
+  if (grounded && m_Edge && m_Edge->RanOff(car.Object().Position(), car.m_Rigidbody->Velocity())) {
     Fail();
     return;
   }
-  if (car.State != CarState::Ground || !car.m_Rigidbody) return;
-  const sky::Rigidbody& body = *car.m_Rigidbody;
-  if (body.IsKinematic()) return;  // held by the freeze; it settles once released
-  bool settled = car.freezeCount > 0;
-  if (!settled) {
-    const double now = sky::Time::Now();
-    if (glm::length(body.Velocity()) < m_SettleSpeed) {
-      if (m_RestSince < 0) m_RestSince = now;
-      settled = now - m_RestSince >= m_SettleTime;
-    } else {
-      m_RestSince = -1;
-    }
+  if (m_ClockStart >= 0 && now - m_ClockStart > m_TimeLimit) {
+    // A car still settling on a tile keeps the tile it is on.
+    if (grounded)
+      JudgeByTileUnderCar();
+    else
+      Fail();
+    return;
   }
-  if (!settled) return;
+  if (grounded && Settled(car)) JudgeByTileUnderCar();
+}
+
+void RunReferee::JudgeByTileUnderCar() {
   const int score = ScoreUnderCar();
   if (score > 0)
     Complete(score);
   else
     Fail();
+}
+
+// At rest for the settle time (restarted by any movement), or held by the freeze.
+bool RunReferee::Settled(const PlayerController& car) {
+  const sky::Rigidbody& body = *car.m_Rigidbody;
+  if (body.IsKinematic()) return false;  // held by the freeze; it settles once released
+  if (car.freezeCount > 0) return true;
+  const double now = sky::Time::Now();
+  if (glm::length(body.Velocity()) >= m_SettleSpeed) {
+    m_RestSince = -1;
+    return false;
+  }
+  if (m_RestSince < 0) m_RestSince = now;
+  return now - m_RestSince >= m_SettleTime;
 }
 
 int RunReferee::ScoreUnderCar() const {

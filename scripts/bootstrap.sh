@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xdotool
+  dpkg-dev fakeroot lintian desktop-file-utils appstream
 )
 
 missing=()

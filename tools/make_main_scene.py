@@ -10,6 +10,7 @@ import math
 import sys
 from pathlib import Path
 
+import scene_layouts
 import scene_look
 import scene_runcycle
 import scene_screens
@@ -91,8 +92,13 @@ MATERIALS = {
     "Tile150": [0.95, 0.35, 0.15, 1],
     "Tile200": [0.90, 0.15, 0.35, 1],
     "Tile500": [0.75, 0.15, 0.85, 1],
+    "Hay": [0.86, 0.72, 0.36, 1],
+    "Trunk": [0.42, 0.28, 0.16, 1],
+    "Leaves": [0.22, 0.52, 0.22, 1],
+    "Rock": [0.55, 0.55, 0.52, 1],
+    "EdgeLine": [0.96, 0.96, 0.92, 1],
 }
-TEXTURED = {"Water": ("checker", [6, 6]), "Flag": ("stripes", [1, 1]), "Ground": ("checker", [60, 60])}
+TEXTURED = {"Water": ("checker", [6, 6]), "Flag": ("stripes", [1, 1]), "Ground": ("checker", [170, 170])}
 
 
 def material(name):
@@ -173,51 +179,20 @@ PLAYER_RAMP = [(14, 0), (3, 5), (3, 10), (3, 15), (3, 20), (44, 24), (3, 20), (3
 RIVAL_RAMP = [(14, 0), (3, 6), (3, 12), (3, 18), (3, 24), (64, 28), (3, 22), (3, 15),
               (3, 8), (3, 1), (3, -6), (4, -14)]
 PLAYER_START = (-95.0, 40.0)
-# The rivals race beside the player, on narrower ramps whose lips sit low and just short of
-# the field, so that they open over it (half a hundred units past their lip) and settle there.
-RIVAL_START = (-88.0, 35.0)
-RIVAL_LANES = (-8.5, 8.5)
+# The rivals race beside the player, on narrower ramps whose lips sit low, beside the field
+# and turned a little away from it.
+RIVAL_START = (-80.0, 35.0)
+RIVAL_LANES = (-8.0, 8.0)
+RIVAL_YAW = 6.0
 RIVAL_RAMP_WIDTH = 6.5
-FIELD_CENTRE_Z = 54.0
+MARKER_CUBE_AT = (46.0, 1.6, 20.0)
 
 
 def build_ground(scene):
-    size = (700, 1, 700)
+    # Wide enough that every car that comes down, however far it flies, comes down on it.
+    size = (2000, 1, 2000)
     scene.add("Ground", position=(0, -0.5, 40), tag="Ground",
               components=[box_collider(size), renderer("Box", size, "Ground")])
-
-
-# Ground-field variants: tiles in rings around a centre, scores rising toward it. Rings listed
-# in `exempt` hold tiles that show their score without the freeze.
-FIELD_VARIANTS = [
-    # name, centre (x, z) in the container, tiles per side, tile size, scores by ring, exempt rings
-    ("Field_Classic", (0, 0), 7, 6.0, [100, 50, 25, 10], {3}),
-    ("Field_Wide", (-10, 6), 5, 8.0, [200, 75, 20], {2}),
-    ("Field_Bullseye", (9, -5), 9, 4.5, [500, 150, 60, 20, 5], {4}),
-]
-TILE_HEIGHT = 0.2
-
-
-def build_fields(scene):
-    container = scene.add("GroundContainer", position=(0, 0, FIELD_CENTRE_Z))
-    for name, (cx, cz), n, size, scores, exempt in FIELD_VARIANTS:
-        variant = scene.add(name, parent=container, position=(cx, 0, cz), active=False)
-        half = n // 2
-        for i in range(n):
-            for j in range(n):
-                ring = max(abs(i - half), abs(j - half))
-                points = scores[ring]
-                # Colliders meet edge to edge, so no ray slips between two tiles; the visible
-                # tile is a little smaller, which draws the seams.
-                tile = (size, TILE_HEIGHT, size)
-                look = (size - 0.25, TILE_HEIGHT, size - 0.25)
-                scene.add("Tile_%d_%d" % (i, j), parent=variant,
-                          position=((i - half) * size, TILE_HEIGHT / 2, (j - half) * size),
-                          tag="ScoreObj",
-                          components=[box_collider(tile), renderer("Box", look, "Tile%d" % points),
-                                      comp("ScoreObj", scoreInt=points,
-                                           isKinematicObj=ring in exempt and (i + j) % 2 == 0)])
-    return container
 
 
 def wheel_setups(car, visuals):
@@ -288,6 +263,12 @@ def build_canvas(scene, player):
     pc = "PlayerController"
     gas = button_with_text(scene, "Gas", buttons, rect((1, 0), (1, 0), (1, 0), (-50, 80), (260, 260)),
                            (0.2, 0.75, 0.3, 0.9), "GAS", kind="ExtendedButton", text_size=64)
+    scene.component(gas, "GasIdleHint", m_IdleSeconds=3, m_Grow=0.12, m_PulsesPerSecond=1.2)
+    # The first levels' one-line hint, over the play and clear of the controls.
+    scene.add("FlightHint", parent=buttons,
+              components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -440), (900, 70)),
+                          scene_screens.text("", 46, (1, 1, 1, 1), outline=(0.05, 0.07, 0.16, 1)),
+                          comp("FlightHint", m_UpToLevel=3)])
     open_pr = button_with_text(scene, "Open_parasuit", buttons,
                                rect((1, 0), (1, 0), (1, 0), (-50, 380), (300, 140)),
                                (0.95, 0.55, 0.15, 0.9), "OPEN",
@@ -325,6 +306,12 @@ def build_canvas(scene, player):
         lamps[lamp] = scene.add(lamp + "Lamp", parent=gauges,
                                 components=[rect((0, 1), (0, 1), (0, 1), (12 + i * 68, -86), (56, 20)),
                                             image((0.1, 0, 0, 1))])
+    # Dimmed readouts and a mark say plainly that the engine is off once the car has landed.
+    engine_off = scene.add("EngineOff", parent=gauges, active=False,
+                           components=[rect((0, 1), (1, 1), (0.5, 1), (0, -12), (-20, 64)),
+                                       label("ENGINE OFF", 40, (1, 0.55, 0.35, 1))])
+    scene.component(dashboard, "EngineOffMark", m_Dimmed=[rpm, gear], m_Mark=engine_off,
+                    m_DimAlpha=0.15)
     scene.component(dashboard, "DashboardInputs")
     scene.component(dashboard, "UI_Displayer", displayType="Full", gauges=gauges, RPMLabel=rpm,
                     KMHLabel=kmh, GearLabel=gear, leftIndicator=lamps["Left"],
@@ -360,8 +347,9 @@ def build_decorations(scene):
               components=[renderer("Box", (0.2, 0.8, 2.5), "RampStripe"),
                           comp("SimpleRotator", UpdateType="EveryPhysicsTick", Speed=0.5,
                                RotationVector=[0, 30, 0])])
-    # A spinning marker cube over the field centre, turned on the frame tick.
-    scene.add("MarkerCube", parent=root, position=(0, 9, FIELD_CENTRE_Z),
+    # A spinning marker cube, turned on the frame tick: low, well off to the side of the
+    # flight and of every field, so it neither covers the play nor stands under a screen.
+    scene.add("MarkerCube", parent=root, position=MARKER_CUBE_AT,
               components=[renderer("Box", (1.2, 1.2, 1.2), "Tile500"), comp("cube"),
                           comp("SimpleRotatorV2", Speed=1, RotationVector=[20, 45, 0])])
     # A windsock that turns with the breeze but never past its limits.
@@ -388,22 +376,35 @@ def build_rivals(scene):
     rivals = []
     for index, x in enumerate(RIVAL_LANES):
         name = "Rival%d" % (index + 1)
-        _, points = build_ramp(scene, name + "Ramp", x, RIVAL_START[0], RIVAL_START[1], RIVAL_RAMP,
-                               width=RIVAL_RAMP_WIDTH)
+        # Each ramp turns a little away from the player's, so the rivals come down beside the
+        # field rather than on it; everything of a rival's is laid out along its own ramp.
+        yaw = RIVAL_YAW if x > 0 else -RIVAL_YAW
+        heading = (math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))
+
+        def world(along, x=x, heading=heading):
+            return x + along * heading[0], RIVAL_START[0] + along * heading[1]
+
+        root, points = build_ramp(scene, name + "Ramp", 0, 0, RIVAL_START[1], RIVAL_RAMP,
+                                  width=RIVAL_RAMP_WIDTH)
+        scene.objects[root - 1]["position"] = [x, 0, RIVAL_START[0]]
+        scene.objects[root - 1]["rotation"] = [0, yaw, 0]
         # The path runs along the ramp surface from the start to the lip.
         # Three points are enough for a straight ramp: the top, the foot of the long slope and
         # the lip.
         keys = [1, 6, len(points) - 1]
         path_points = [[0, points[k][1] + 0.3, points[k][0]] for k in keys]
-        path = scene.add(name + "Path", position=(x, 0, 0),
+        path = scene.add(name + "Path", position=(x, 0, RIVAL_START[0]), rotation=(0, yaw, 0),
                          components=[comp("SplinePath", points=path_points)])
-        start_z = RIVAL_START[0] + 12  # a little ahead of the player, in view of its camera
-        car = build_car(scene, name, (x, RIVAL_START[1] + CAR_REST_HEIGHT, start_z),
+        # Near the front of the top, in view of the player's camera at the start.
+        cx, cz = world(12)
+        car = build_car(scene, name, (cx, RIVAL_START[1] + CAR_REST_HEIGHT, cz),
                         "RivalBody" if index == 0 else "RivalBody2")
+        scene.objects[car - 1]["rotation"] = [0, yaw, 0]
         scene.objects[car - 1]["components"].extend([
-            # They wait for the start button, so that they race down beside the player.
+            # They wait for the player's first gas, so that they race down beside the player.
             comp("PathDriver", path=path, targetSpeedKmh=140, lookAhead=10, driving=False),
             comp("AIController", m_Computer=path, Ai_car_controller=car),
+            comp("RivalRace", m_WorldFloor=-30, m_RestSpeed=0.5),
         ])
         rivals.append(car)
     return rivals
@@ -426,10 +427,13 @@ def build_cameras(scene, player, camera_point):
     return chase, follow
 
 
-MY_ROOTS = {"Environment", "PlayerRamp", "Ground", "GroundContainer", "PlayerCar", "Rival1Ramp",
+# Roots older versions of the tool made, dropped from the file.
+RETIRED_ROOTS = {"GroundContainer"}
+MY_ROOTS = RETIRED_ROOTS | {"Environment", "PlayerRamp", "Ground", "PlayerCar", "Rival1Ramp",
             "Rival2Ramp", "Rival1Path", "Rival2Path", "Rival1", "Rival2", "ChaseCamera",
             "FollowCamera", "Sun", "Canvas", "Decorations", "EventSystem"} | scene_screens.ROOTS \
-    | scene_sound.ROOTS | scene_runcycle.ROOTS | scene_look.ROOTS | scene_toolkit.ROOTS
+    | scene_sound.ROOTS | scene_runcycle.ROOTS | scene_look.ROOTS | scene_toolkit.ROOTS \
+    | scene_layouts.ROOTS
 
 
 def foreign_objects(existing):
@@ -456,7 +460,6 @@ def build(existing):
     my = Scene()
     build_ground(my)
     build_ramp(my, "PlayerRamp", 0, PLAYER_START[0], PLAYER_START[1], PLAYER_RAMP)
-    container = build_fields(my)
     start_z = PLAYER_START[0] + 6
     player = build_car(my, "PlayerCar", (0, PLAYER_START[1] + CAR_REST_HEIGHT, start_z),
                        "CarBody", {"playerVehicle": True})
@@ -466,10 +469,12 @@ def build(existing):
         my.add("Line%d" % i, parent=parachute, position=(x * 0.5, -1.9, z * 0.5),
                rotation=(-z * 12, 0, x * 12), components=[renderer("Box", (0.04, 3.9, 0.04), "Flag")])
     camera_point = my.add("CameraPoint", parent=player, position=(0, 3, -9))
+    _, container = scene_layouts.build(my, player)
     rivals = build_rivals(my)
     chase, _ = build_cameras(my, player, camera_point)
     ui = build_canvas(my, player)
     scene_screens.build_screens(my, player, rivals)
+    scene_layouts.label_layouts(my)
     build_decorations(my)
     scene_sound.build(my, player, rivals, chase, ui["score"])
     scene_runcycle.build_runcycle(my, ui)
@@ -502,9 +507,9 @@ REF_FIELDS = {"Gas", "Open_parasuit", "Close_parasuit", "m_Joystick", "m_Rigidbo
               "m_CarController", "ParachuteObj", "Score", "groundContainer", "buttonCanvasObj",
               "startScreen", "centerOfMass", "visual", "handle", "gauges", "RPMLabel", "KMHLabel",
               "GearLabel", "leftIndicator", "rightIndicator", "heatIndicator", "fuelIndicator",
-              "rpmIndicator", "targetGraphic", "path", "m_Computer", "Ai_car_controller", "target", "player",
+              "rpmIndicator", "targetGraphic", "path", "m_Dimmed", "m_Mark", "m_Computer", "Ai_car_controller", "target", "player",
               "MeshHolder"} | scene_screens.REF_FIELDS | scene_sound.REF_FIELDS \
-    | scene_runcycle.REF_FIELDS | scene_look.REF_FIELDS
+    | scene_runcycle.REF_FIELDS | scene_look.REF_FIELDS | scene_layouts.REF_FIELDS
 
 
 def shift_ref(v, offset):

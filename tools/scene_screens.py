@@ -126,10 +126,9 @@ def build_welcome(scene, root, player, rivals):
     scene.add("Tagline", parent=s, components=[center(0, 250, 900, 80),
                                               text("Jump. Glide. Land on the best tile.", 46, WHITE),
                                               show("Fade", time=0.4, delay=0.15)])
-    # Tap To Start also hands the run to the car, sets the rivals off and opens the in-play
-    # overlay (scene bindings).
+    # Tap To Start also hands the run to the car and opens the in-play overlay (scene bindings);
+    # the rivals set off at the player's first gas.
     start_clicks = [call(player, "PlayerController", "StartButtonClick")]
-    start_clicks += [call(rival, "PathDriver", "StartDriving") for rival in rivals]
     start = button(scene, "Tap To Start", s, center(0, -260, 640, 190), ORANGE, "Tap To Start",
                    size=76, on_click=start_clicks)
     scene.add("Hint", parent=s, components=[center(0, -420, 900, 70),

@@ -28,8 +28,13 @@ State& Current() {
 }  // namespace
 
 void SetRoot(std::string directory) {
-  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-  Current() = {directory, directory};
+  SetRoot(directory, directory);
+}
+
+void SetRoot(std::string directory, std::string shown) {
+  for (std::string* path : {&directory, &shown})
+    while (path->size() > 1 && path->back() == '/') path->pop_back();
+  Current() = {std::move(directory), std::move(shown)};
 }
 
 void ResetRoot() {

@@ -7,6 +7,8 @@
 namespace sky::AssetPaths {
 
 void SetRoot(std::string directory);
+// A root that error lines show as `shown` ("assets" for the source tree's).
+void SetRoot(std::string directory, std::string shown);
 // Back to the default root.
 void ResetRoot();
 const std::string& Root();

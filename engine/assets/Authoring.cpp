@@ -21,10 +21,8 @@ struct AuthoringScope {
 struct Scratch {
   Engine engine;
   Scratch() { engine.BeginBatch(); }
-  ~Scratch() {
-    for (SceneObject* root : std::vector<SceneObject*>(engine.Roots()))
-      engine.DestroyImmediate(*root);
-  }
+  // All roots in one call: one by one, each would rescan the list of roots.
+  ~Scratch() { engine.DestroyImmediate(engine.Roots()); }
 };
 
 bool IsTemplatePath(const std::string& path) {

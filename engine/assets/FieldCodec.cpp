@@ -1,5 +1,6 @@
 #include "engine/assets/FieldCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -22,9 +23,13 @@ bool Expect(bool ok, const char* expected, const Json& value, ReadContext& ctx) 
 bool ReadFloat(const Json& value, float& out, ReadContext& ctx) {
   if (!Expect(value.is_number(), "a number", value, ctx)) return false;
   const double number = value.get<double>();
-  if (std::abs(number) > std::numeric_limits<float>::max())
+  // A number is read as its nearest float; out of range is only what would round to infinity.
+  // (The shortest text of the largest float, 3.4028235e+38, is a little above it.)
+  constexpr double kMax = std::numeric_limits<float>::max();
+  constexpr double kHalfStepAboveMax = 0x1p128 - 0x1p103;
+  if (!(std::abs(number) < kHalfStepAboveMax))
     return ctx.Fail("number " + value.dump() + " is out of range for a float");
-  out = static_cast<float>(number);
+  out = static_cast<float>(std::clamp(number, -kMax, kMax));
   return true;
 }
 

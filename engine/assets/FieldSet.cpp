@@ -72,6 +72,7 @@ const FieldSet::Flat& FieldSet::Resolved() const {
       flat->afterLoadCheck = [cast, check = from.afterLoadCheck](void* o) {
         return check(cast(o));
       };
+    flat->needsNonZeroScale = flat->needsNonZeroScale || from.needsNonZeroScale;
   }
   for (const Field& f : fields_) addField(f);
   for (const Method& m : methods_) addMethod(m);
@@ -79,6 +80,7 @@ const FieldSet::Flat& FieldSet::Resolved() const {
   if (beforeSave_) flat->beforeSave = beforeSave_;
   if (afterLoad_) flat->afterLoad = afterLoad_;
   if (afterLoadCheck_) flat->afterLoadCheck = afterLoadCheck_;
+  flat->needsNonZeroScale = flat->needsNonZeroScale || needsNonZeroScale_;
   flat_ = std::move(flat);
   return *flat_;
 }

@@ -58,6 +58,8 @@ class FieldSet {
   const Method* FindMethod(std::string_view name) const;
   std::vector<std::string> MethodNames() const;
   bool HasDesignStep() const { return static_cast<bool>(Resolved().designStep); }
+  // Whether the objects carrying the class (and those above them) need a non-zero scale.
+  bool NeedsNonZeroScale() const { return Resolved().needsNonZeroScale; }
   void RunDesignStep(void* object) const;
 
   // Reads a JSON object of fields into `object` (a pointer to the class); keys absent from the
@@ -77,6 +79,7 @@ class FieldSet {
   void SetBeforeSave(Hook hook) { beforeSave_ = std::move(hook); }
   void SetAfterLoad(Hook hook) { afterLoad_ = std::move(hook); }
   void SetAfterLoadCheck(CheckHook hook) { afterLoadCheck_ = std::move(hook); }
+  void SetNeedsNonZeroScale() { needsNonZeroScale_ = true; }
   void SetFromTarget(std::function<void*(RefTarget*)> cast) { fromTarget_ = std::move(cast); }
 
  private:
@@ -90,6 +93,7 @@ class FieldSet {
     std::vector<Method> methods;
     Hook designStep, beforeSave, afterLoad;
     CheckHook afterLoadCheck;
+    bool needsNonZeroScale = false;
   };
   const Flat& Resolved() const;
 
@@ -100,6 +104,7 @@ class FieldSet {
   std::vector<Base> bases_;
   Hook designStep_, beforeSave_, afterLoad_;
   CheckHook afterLoadCheck_;
+  bool needsNonZeroScale_ = false;
   std::function<void*(RefTarget*)> fromTarget_;
   mutable std::unique_ptr<Flat> flat_;
 };

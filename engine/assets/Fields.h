@@ -3,7 +3,7 @@
 //
 //   SKY_FIELDS(PlayerController,
 //              inherit<CarBase>(),                          // fields of a declared base first
-//              field("m_FallSpeed", &PlayerController::m_FallSpeed),
+//              field("m_FallSpeed", &PlayerController::m_FallSpeed, check::Positive),
 //              field("m_OnLanded", &PlayerController::m_OnLanded),  // Event<...>: listeners
 //              method("Jump", &PlayerController::Jump),     // bindable by persistent listeners
 //              designStep(&PlayerController::SetRefs));     // run by `skyramp bake`
@@ -12,12 +12,15 @@
 // concrete asset class is registered under its name as a resource type) and plain records
 // used as field values (nested objects). beforeSave/afterLoad name hooks that run just before
 // the object's fields are written and right after they are read; an after-load hook that
-// returns a string rejects the read with that message.
+// returns a string rejects the read with that message. A field's value check (FieldChecks.h)
+// refuses a value the field cannot take at its path; needsNonZeroScale() refuses a scene
+// object of zero scale on an axis that carries the class (or is above one that does).
 #include <memory>
 #include <string>
 #include <type_traits>
 
 #include "engine/assets/AssetTypes.h"
+#include "engine/assets/FieldChecks.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldSet.h"
 #include "engine/core/Component.h"
@@ -27,14 +30,25 @@ namespace sky {
 
 namespace declare {
 
+// A value check returns an error message for a value the field cannot take (FieldChecks.h),
+// empty when the value is sound.
+template <class M>
+using ValueCheck = std::string (*)(const M&);
+
 template <class Owner, class M>
 struct FieldDecl {
   const char* name;
   M Owner::*member;
+  ValueCheck<M> check = nullptr;
 };
 template <class Owner, class M>
 FieldDecl<Owner, M> field(const char* name, M Owner::*member) {
   return {name, member};
+}
+template <class Owner, class M>
+FieldDecl<Owner, M> field(const char* name, M Owner::*member,
+                          std::type_identity_t<ValueCheck<M>> check) {
+  return {name, member, check};
 }
 
 template <class Fn>
@@ -80,6 +94,14 @@ CheckDecl<Owner> afterLoad(std::string (Owner::*fn)()) {
   return {fn};
 }
 
+// Objects carrying the class, and the objects above them, may not have a zero scale on any
+// axis (a rigid body places its object from the simulation, which needs the transform to be
+// invertible).
+struct NeedsNonZeroScaleDecl {};
+inline NeedsNonZeroScaleDecl needsNonZeroScale() {
+  return {};
+}
+
 template <class Base>
 struct InheritDecl {};
 template <class Base>
@@ -106,9 +128,15 @@ template <class Class, class Owner, class M>
 void Apply(FieldSet& set, FieldDecl<Owner, M> decl) {
   static_assert(std::is_base_of_v<Owner, Class>, "the field's class must be this class or a base");
   M Class::*member = decl.member;
+  const ValueCheck<M> check = decl.check;
   set.AddField({decl.name,
-                [member](void* o, const Json& j, ReadContext& ctx) {
-                  return ReadValue(j, static_cast<Class*>(o)->*member, ctx);
+                [member, check](void* o, const Json& j, ReadContext& ctx) {
+                  M& value = static_cast<Class*>(o)->*member;
+                  if (!ReadValue(j, value, ctx)) return false;
+                  if (check)
+                    if (std::string error = check(value); !error.empty())
+                      return ctx.Fail(std::move(error));
+                  return true;
                 },
                 [member](const void* o, WriteContext& ctx) {
                   return WriteValue(static_cast<const Class*>(o)->*member, ctx);
@@ -145,6 +173,11 @@ template <class Class, class Owner>
 void Apply(FieldSet& set, CheckDecl<Owner> decl) {
   std::string (Class::*fn)() = decl.fn;
   set.SetAfterLoadCheck([fn](void* o) { return (static_cast<Class*>(o)->*fn)(); });
+}
+
+template <class Class>
+void Apply(FieldSet& set, NeedsNonZeroScaleDecl) {
+  set.SetNeedsNonZeroScale();
 }
 
 template <class Class, class Base>

@@ -1,19 +1,32 @@
 #include "engine/assets/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Quoted.h"
+
 namespace sky::json {
 namespace {
+
+// "line 3, column 7" of a byte offset, counted from 1 as the parser's own messages are.
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  const std::string_view before = text.substr(0, offset);
+  const std::size_t line = 1 + std::count(before.begin(), before.end(), '\n');
+  const std::size_t lineStart = before.rfind('\n');
+  const std::size_t column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
 // Builds the document from the parser's events and refuses a key given twice in one object.
 // (The library's callback parser rescans the enclosing array after every object, which makes
 // a file of n objects take n² steps.)
 class DocumentBuilder final : public nlohmann::json_sax<Json> {
  public:
-  explicit DocumentBuilder(Json& root) : root_(root) {}
+  DocumentBuilder(std::string_view text, Json& root) : text_(text), root_(root) {}
 
   bool null() override { return Add(nullptr); }
   bool boolean(bool value) override { return Add(value); }
@@ -35,7 +48,15 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& e) override {
+    if (e.id == kNumberOverflow) {
+      // The library's message has neither the place nor the value's path.
+      const std::size_t start = position >= token.size() ? position - token.size() : 0;
+      syntax_ = ParseFailure{Pointer(), "number " + Quoted(token) + " is out of range (" +
+                                            LineAndColumn(text_, start) + ")"};
+      return false;
+    }
     // Drop the library's "[json.exception.parse_error.101] " prefix.
     std::string message = e.what();
     if (auto end = message.find("] "); message.rfind("[json.", 0) == 0 && end != std::string::npos)
@@ -45,6 +66,7 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
   }
 
   std::optional<ParseFailure> Failure() const { return syntax_ ? syntax_ : failure_; }
+  bool HasSyntaxError() const { return syntax_.has_value(); }
 
  private:
   struct Container {
@@ -87,18 +109,22 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  // The JSON pointer of the current key.
+  static constexpr int kNumberOverflow = 406;
+
+  // The JSON pointer of the current key, or of the value being read: an enclosing array's
+  // container is its last item, an innermost array's value is the item after its last.
   std::string Pointer() const {
     std::string pointer;
     for (std::size_t i = 0; i < open_.size(); ++i) {
-      if (open_[i].isArray)
-        AppendPointer(pointer, open_[i].index - 1);
-      else
+      if (!open_[i].isArray)
         AppendPointer(pointer, open_[i].key);
+      else
+        AppendPointer(pointer, i + 1 < open_.size() ? open_[i].index - 1 : open_[i].index);
     }
     return pointer;
   }
 
+  std::string_view text_;
   Json& root_;
   std::vector<Container> open_;
   std::optional<ParseFailure> failure_;
@@ -109,8 +135,16 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
 
 Result<void, ParseFailure> Parse(std::string_view text, Json& out) {
   out = nullptr;
-  DocumentBuilder builder(out);
+  DocumentBuilder builder(text, out);
   Json::sax_parse(text, &builder);
+  // The parser takes a NUL byte for the end of the text: a document before one would be read
+  // as the whole file, and whatever follows lost. (Inside a document a NUL is a syntax error.)
+  if (const std::size_t nul = text.find('\0');
+      nul != std::string_view::npos && !builder.HasSyntaxError()) {
+    out = nullptr;
+    return ParseFailure{"", "parse error at " + LineAndColumn(text, nul) +
+                                ": text after the document (a NUL byte)"};
+  }
   if (auto failure = builder.Failure()) {
     out = nullptr;
     return *failure;

@@ -20,8 +20,9 @@ struct ParseFailure {
   std::string path;  // JSON pointer of the bad key; empty for a syntax error
   std::string message;
 };
-// Parses JSON text. A key given twice in one object is an error (the library would silently
-// keep the last one).
+// Parses JSON text: the whole text is the document. A key given twice in one object is an
+// error (the library would silently keep the last one), and so is a NUL byte after the
+// document (the library would stop there). A number beyond a double fails at its path.
 Result<void, ParseFailure> Parse(std::string_view text, Json& out);
 // The JSON pointer of the first number that is not finite (the library writes it as null).
 std::optional<std::string> FindNonFinite(const OrderedJson& value);

@@ -156,6 +156,39 @@ bool ReadObjectSpec(const Json& j, std::vector<ObjectSpec>& objectSpecs,
   return true;
 }
 
+bool HasZeroAxis(const Vec3& scale) {
+  return scale.x == 0 || scale.y == 0 || scale.z == 0;
+}
+
+// An object whose class needs a non-zero scale (a rigid body) may not sit at a zero scale, nor
+// under an object that does. Each object is looked at once, so this stays linear in the file.
+bool CheckScales(const std::vector<ObjectSpec>& objectSpecs, ReadContext& ctx) {
+  std::vector<bool> looked(objectSpecs.size(), false);
+  for (std::size_t i = 0; i < objectSpecs.size(); ++i) {
+    const ComponentType* needing = nullptr;
+    for (const ComponentSpec& c : objectSpecs[i].components) {
+      const FieldSet* set = FieldRegistry::Of(*c.type);
+      if (set && set->NeedsNonZeroScale()) needing = c.type;
+    }
+    if (!needing) continue;
+    for (std::ptrdiff_t k = static_cast<std::ptrdiff_t>(i); k >= 0 && !looked[k];
+         k = objectSpecs[k].parent) {
+      looked[k] = true;
+      if (!HasZeroAxis(objectSpecs[k].scale)) continue;
+      std::string carrier = "the " + needing->name;
+      if (k != static_cast<std::ptrdiff_t>(i)) {
+        carrier += " of /objects";
+        json::AppendPointer(carrier, i);
+        carrier += " below";
+      }
+      Key item(ctx, static_cast<std::size_t>(k));
+      Key scale(ctx, "scale");
+      return ctx.Fail("a scale of 0 on an axis, where " + carrier + " needs a non-zero scale");
+    }
+  }
+  return true;
+}
+
 bool ReadStructure(const Json& document, std::vector<ObjectSpec>& objectSpecs, ReadContext& ctx) {
   if (!detail::Expect(document.is_object(), "an object with \"objects\"", document, ctx))
     return false;
@@ -173,7 +206,7 @@ bool ReadStructure(const Json& document, std::vector<ObjectSpec>& objectSpecs, R
     Key item(ctx, i);
     if (!ReadObjectSpec((*objects)[i], objectSpecs, indexOfId, ctx)) return false;
   }
-  return true;
+  return CheckScales(objectSpecs, ctx);
 }
 
 // The objects and components of a checked file, fields not yet assigned.

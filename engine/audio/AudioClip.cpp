@@ -16,6 +16,8 @@ std::unique_ptr<Asset> LoadClipFile(const std::string& file) {
   return AudioClip::FromFile(file);
 }
 
+constexpr const char* kClipExtensions[] = {".wav", ".ogg", ".flac"};
+
 const bool kLoaders = JsonAssetProvider::AddFileLoader(".wav", LoadClipFile) &&
                       JsonAssetProvider::AddFileLoader(".ogg", LoadClipFile) &&
                       JsonAssetProvider::AddFileLoader(".flac", LoadClipFile);
@@ -83,8 +85,15 @@ std::unique_ptr<AudioClip> AudioClip::Silent(std::string file) {
 }
 
 Asset* AudioClip::StandInForMissing(const std::string& path) {
-  Log::Error("Audio clip " + AssetPaths::Display(AssetPaths::ResourcesFolder() + "/" + path) +
-             " (.wav, .ogg or .flac): no such file; it stays silent");
+  const std::string base = AssetPaths::ResourcesFolder() + "/" + path;
+  // The store loads regular files only: something else under the clip's name is not missing.
+  std::string problem = AssetPaths::Display(base) + " (.wav, .ogg or .flac): no such file";
+  for (const char* extension : kClipExtensions)
+    if (auto odd = ClipReader::NotARegularFile(base + extension)) {
+      problem = AssetPaths::Display(base + extension) + ": " + *odd;
+      break;
+    }
+  Log::Error("Audio clip " + problem + "; it stays silent");
   return &ResourceStore::Get().Add(path, Silent(path));
 }
 

@@ -4,6 +4,7 @@
 // opened and used on different threads (each reader on one at a time).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Result.h"
@@ -14,8 +15,12 @@ namespace sky {
 
 class ClipReader {
  public:
-  // An error when the file cannot be opened or decoded.
+  // An error when the file cannot be opened or decoded. Anything but a regular file (a FIFO, a
+  // device, a folder) is refused for what it is, without waiting on it.
   static Result<std::unique_ptr<ClipReader>> Open(const std::string& file);
+  // What stands at `file` when that is something other than a regular file ("a FIFO (named
+  // pipe), not a sound file"); nothing for a regular file or none at all.
+  static std::optional<std::string> NotARegularFile(const std::string& file);
   ~ClipReader();
   ClipReader(const ClipReader&) = delete;
   ClipReader& operator=(const ClipReader&) = delete;
@@ -32,6 +37,7 @@ class ClipReader {
  private:
   ClipReader() = default;
   sf_private_tag* file_ = nullptr;
+  int descriptor_ = -1;  // the open file, which libsndfile reads but leaves to us to close
   int channels_ = 0;
   int sampleRate_ = 0;
   std::int64_t frames_ = 0;

@@ -2,6 +2,10 @@
 // The OpenAL Soft backend: one OpenAL source per voice, one buffer per decoded clip (made on
 // its first play), and a small queue of buffers per voice for streamed clips, refilled on each
 // Update. The scene's left-handed space becomes OpenAL's right-handed one here, by flipping Z.
+// Values that are not finite numbers never reach OpenAL (one warning per voice). When the output
+// device goes away (ALC_EXT_disconnect), Update moves every voice to the default device, or to
+// the silent device for the rest of the run when none opens, and what was sounding carries on.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +20,11 @@ class OpenAlDevice : public AudioDevice {
   static Result<std::unique_ptr<OpenAlDevice>> Open();
   ~OpenAlDevice() override;
 
-  const char* Name() const override { return "OpenAL"; }
+  // "OpenAL", or the silent device's name once sound has fallen back to it.
+  const char* Name() const override;
+  // Whether the output device is still there, asked on every Update; by default OpenAL's
+  // ALC_CONNECTED. A device opened again after a loss must pass it too. Tests stand in for it.
+  void SetConnectedQuery(std::function<bool()> connected);
   VoiceId CreateVoice(const std::string& label) override;
   void DestroyVoice(VoiceId voice) override;
   void Configure(VoiceId voice, const VoiceSettings& settings) override;
@@ -33,6 +41,7 @@ class OpenAlDevice : public AudioDevice {
  private:
   struct Impl;
   OpenAlDevice();
+  void ReplaceLostOutput();
   std::unique_ptr<Impl> impl_;
 };
 

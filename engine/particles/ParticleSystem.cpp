@@ -6,6 +6,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Quoted.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystems.h"
@@ -18,6 +20,13 @@ SKY_REGISTER_COMPONENT(ParticleSystem);
 namespace {
 // Long spans are advanced in steps no longer than this, so drag and gravity stay smooth.
 constexpr float kMaxStep = 1.0f / 30.0f;
+// Past this many steps (over an hour at the step above) a span is covered in longer steps, so
+// that a huge span still ends.
+constexpr int kMaxSteps = 1 << 17;
+
+const char* NonFiniteName(float value) {
+  return std::isnan(value) ? "NaN" : value > 0 ? "infinity" : "-infinity";
+}
 }  // namespace
 
 void ParticleSystem::OnCreate() {
@@ -71,6 +80,11 @@ void ParticleSystem::Simulate(float span, bool withChildren, bool restart) {
 }
 
 void ParticleSystem::SimulateSelf(float span, bool restart) {
+  if (!std::isfinite(span)) {
+    Log::Warning("Particle system on " + Quoted(Object().Path()) + ": a simulation span of " +
+                 NonFiniteName(span) + " seconds is ignored");
+    return;
+  }
   manual_ = true;
   if (restart) {
     Restart();
@@ -78,7 +92,8 @@ void ParticleSystem::SimulateSelf(float span, bool restart) {
   }
   if (span <= 0) return;
   // Equal steps, so that the span is covered exactly.
-  const int steps = static_cast<int>(std::ceil(span / kMaxStep));
+  const float wanted = std::ceil(span / kMaxStep);
+  const int steps = wanted < float(kMaxSteps) ? static_cast<int>(wanted) : kMaxSteps;
   for (int i = 0; i < steps; ++i) Advance(span / static_cast<float>(steps));
 }
 
@@ -89,7 +104,8 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Advance(float dt) {
-  if (dt <= 0) return;
+  // A NaN or infinite step would spread into every particle and the system's clock.
+  if (!std::isfinite(dt) || dt <= 0) return;
   const Vec3 g = Vec3{0, PhysicsWorld::kGravity * gravityModifier, 0};
   const Vec3 gravity =
       simulationSpace == ParticleSpace::Local ? glm::inverse(Object().Rotation()) * g : g;

@@ -45,7 +45,8 @@ class ParticleSystem : public Component {
   // Removes every live particle.
   void Clear();
   // Advances by `span` seconds now (children's systems too when asked); `restart` first clears
-  // and starts from time zero. The frame advance leaves the system alone until Play.
+  // and starts from time zero. The frame advance leaves the system alone until Play. A span that
+  // is not a finite number changes nothing and logs a warning naming the object.
   void Simulate(float span, bool withChildren = true, bool restart = true);
   // Emits `count` particles at once.
   void Emit(int count);
@@ -58,7 +59,8 @@ class ParticleSystem : public Component {
   float Time() const { return time_; }
   const ParticleBuffer& Particles() const { return particles_; }
 
-  // One step of `dt` seconds: emission, then ageing and motion. The frame system calls it.
+  // One step of `dt` seconds: emission, then ageing and motion. The frame system calls it. A step
+  // that is not a positive finite number of seconds does nothing.
   void Advance(float dt);
   // Camera-facing quads of the live particles in world space (see ParticleQuads.h).
   void WriteQuads(const Vec3& cameraRight, const Vec3& cameraUp, std::vector<float>& out) const;

@@ -188,7 +188,13 @@ bool CapsuleCollider::DeclareFields() {
   return sky::DeclareFields<CapsuleCollider>(
       "CapsuleCollider", field("isTrigger", &CapsuleCollider::trigger_),
       field("center", &CapsuleCollider::center_), field("radius", &CapsuleCollider::radius_),
-      field("height", &CapsuleCollider::height_), field("direction", &CapsuleCollider::direction_),
+      field("height", &CapsuleCollider::height_),
+      field("direction", &CapsuleCollider::direction_,
+            [](const int& axis) {
+              return axis >= 0 && axis <= 2
+                         ? std::string()
+                         : "must be 0, 1 or 2 (the x, y or z axis), got " + std::to_string(axis);
+            }),
       afterLoad(&CapsuleCollider::ShapeChanged));
 }
 bool MeshCollider::DeclareFields() {

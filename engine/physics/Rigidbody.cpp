@@ -194,10 +194,12 @@ SKY_REGISTER_COMPONENT(Rigidbody);
 bool Rigidbody::DeclareFields() {
   using namespace declare;
   return sky::DeclareFields<Rigidbody>(
-      "Rigidbody", field("mass", &Rigidbody::mass_), field("drag", &Rigidbody::drag_),
-      field("angularDrag", &Rigidbody::angularDrag_), field("isKinematic", &Rigidbody::kinematic_),
-      field("useGravity", &Rigidbody::useGravity_),
-      field("centerOfMass", &Rigidbody::centerOfMass_), afterLoad(&Rigidbody::FieldsLoaded));
+      "Rigidbody", field("mass", &Rigidbody::mass_, check::Positive),
+      field("drag", &Rigidbody::drag_, check::NotNegative),
+      field("angularDrag", &Rigidbody::angularDrag_, check::NotNegative),
+      field("isKinematic", &Rigidbody::kinematic_), field("useGravity", &Rigidbody::useGravity_),
+      field("centerOfMass", &Rigidbody::centerOfMass_), afterLoad(&Rigidbody::FieldsLoaded),
+      needsNonZeroScale());
 }
 static const bool g_rigidbodyFields = Rigidbody::DeclareFields();
 

@@ -180,6 +180,23 @@ GlRenderer::~GlRenderer() {
 
 Result<void> GlRenderer::Init() {
   if (epoxy_gl_version() < 30) return Error{"the GL context is older than OpenGL ES 3.0"};
+  if (Result<void> linked = LinkPrograms(); !linked) return linked;
+  MakeWhiteTexture();
+  if (Result<void> shadow = MakeShadowTarget(); !shadow) return shadow;
+  MakeVertexArrays();
+  ChooseMultisampling();
+  // The window is cleared at once: the driver's first-use work on it then runs while the
+  // first frame is prepared, not after it.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EnsureTarget();
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    return Error{"the render framebuffer is incomplete"};
+  return {};
+}
+
+Result<void> GlRenderer::LinkPrograms() {
   const std::string cutFragment = shaders::WithDefine(shaders::kSceneFragment, "CUT_HOLES");
   for (auto [program, vertex, fragment] :
        {std::tuple{&sceneProgram_, shaders::kSceneVertex, shaders::kSceneFragment},
@@ -192,14 +209,19 @@ Result<void> GlRenderer::Init() {
     if (!linked) return linked.Error();
     *program = *linked;
   }
+  return {};
+}
 
+void GlRenderer::MakeWhiteTexture() {
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
 
+Result<void> GlRenderer::MakeShadowTarget() {
   // Depth compared in the sampler: linear filtering then blends four comparisons per tap.
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -219,9 +241,13 @@ Result<void> GlRenderer::Init() {
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     return Error{"the shadow framebuffer is incomplete"};
+  return {};
+}
 
+void GlRenderer::MakeVertexArrays() {
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &emptyVao_);
+
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
@@ -249,7 +275,9 @@ Result<void> GlRenderer::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride, (void*)(5 * sizeof(float)));
   glBindVertexArray(0);
+}
 
+void GlRenderer::ChooseMultisampling() {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = maxSamples >= 4 ? 4 : 0;
@@ -258,24 +286,14 @@ Result<void> GlRenderer::Init() {
   GLint textureSamples = 0;
   if (samples_ > 0 && epoxy_gl_version() >= 31)
     glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textureSamples);
-  if (samples_ > 0 && textureSamples >= samples_) {
-    if (const Result<GLuint> linked = Link(shaders::kResolveVertex, shaders::kResolveFragment)) {
-      resolveProgram_ = *linked;
-      glUseProgram(resolveProgram_);
-      glUniform1i(U(resolveProgram_, "uFrame"), 0);
-      glUniform1i(U(resolveProgram_, "uSamples"), samples_);
-      glUseProgram(0);
-    }
+  if (samples_ == 0 || textureSamples < samples_) return;
+  if (const Result<GLuint> linked = Link(shaders::kResolveVertex, shaders::kResolveFragment)) {
+    resolveProgram_ = *linked;
+    glUseProgram(resolveProgram_);
+    glUniform1i(U(resolveProgram_, "uFrame"), 0);
+    glUniform1i(U(resolveProgram_, "uSamples"), samples_);
+    glUseProgram(0);
   }
-  // The window is cleared at once: the driver's first-use work on it then runs while the
-  // first frame is prepared, not after it.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  EnsureTarget();
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    return Error{"the render framebuffer is incomplete"};
-  return {};
 }
 
 int GlRenderer::Width() const {
@@ -573,10 +591,38 @@ void GlRenderer::SweepCaches() {
   });
 }
 
+// What the scene programs take for one frame: the camera, the main light, fog and shadows.
+struct GlRenderer::SceneFrame {
+  Mat4 viewProjection;
+  Mat4 shadowMatrix{0.0f};  // world to shadow-map texture coordinates, once the map is drawn
+  Vec3 eye;
+  const DirectionalLight* light = nullptr;
+  Vec3 lightDirection{0, -1, 0}, lightColor{0, 0, 0};
+  Vec3 skyAmbient{1, 1, 1}, groundAmbient{1, 1, 1};
+  bool shadows = false;
+  const Sky* sky = nullptr;
+};
+
+GlRenderer::SceneFrame GlRenderer::FrameOf(const Engine& engine, const Camera& camera,
+                                           const Mat4& view) const {
+  SceneFrame frame;
+  frame.viewProjection = camera.ProjectionMatrix(float(width_) / float(height_)) * view;
+  frame.eye = camera.Object().Position();
+  frame.sky = Sky::Main(engine);
+  const DirectionalLight* light = DirectionalLight::Main(engine);
+  frame.light = light;
+  if (!light) return frame;
+  frame.lightDirection = glm::normalize(light->Direction());
+  frame.lightColor = Rgb(light->color) * light->intensity;
+  frame.skyAmbient = Rgb(light->ambient);
+  frame.groundAmbient = Rgb(light->groundAmbient);
+  frame.shadows = light->shadows && light->shadowStrength > 0;
+  return frame;
+}
+
 void GlRenderer::DrawScene(const Engine& engine) {
   glViewport(0, 0, width_, height_);
   Camera* camera = Camera::Main(engine);
-  const Sky* sky = Sky::Main(engine);
   const Color clear = camera ? camera->clearColor : Color{0, 0, 0, 1};
   SetDepthWrite(true);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -584,21 +630,9 @@ void GlRenderer::DrawScene(const Engine& engine) {
   if (!camera) return;
 
   const Mat4 view = camera->ViewMatrix();
-  const Mat4 viewProjection = camera->ProjectionMatrix(float(width_) / float(height_)) * view;
-  const Vec3 eye = camera->Object().Position();
-  DirectionalLight* light = DirectionalLight::Main(engine);
-  Vec3 lightDirection{0, -1, 0}, lightColor{0, 0, 0};
-  Vec3 skyAmbient{1, 1, 1}, groundAmbient{1, 1, 1};
-  if (light) {
-    lightDirection = glm::normalize(light->Direction());
-    lightColor = Rgb(light->color) * light->intensity;
-    skyAmbient = Rgb(light->ambient);
-    groundAmbient = Rgb(light->groundAmbient);
-  }
-  const bool shadows = light && light->shadows && light->shadowStrength > 0;
-
+  SceneFrame frame = FrameOf(engine, *camera, view);
   SceneBatches batches;
-  BatchScene(engine, view, shadows, batches);
+  BatchScene(engine, view, frame.shadows, batches);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(float), instances_.data(),
                GL_STREAM_DRAW);
@@ -609,68 +643,89 @@ void GlRenderer::DrawScene(const Engine& engine) {
   glDepthFunc(GL_LEQUAL);
   SetBlend(false);
 
-  const Mat4 shadowMatrix =
-      shadows ? DrawShadowMap(*camera, *light, lightDirection, batches.shadow) : Mat4(0.0f);
-  const float shadowTexel = 1.0f / kShadowSize;
-  if (sky) DrawSky(engine, viewProjection, eye);
-
-  // Both scene programs take the frame's light, fog and shadow map; the cut one only when used.
-  auto frameUniforms = [&](GLuint program) {
-    UseProgram(program);
-    glUniformMatrix4fv(U(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(U(program, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform3fv(U(program, "uLightDirection"), 1, glm::value_ptr(lightDirection));
-    glUniform3fv(U(program, "uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(U(program, "uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
-    glUniform3fv(U(program, "uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
-    glUniform3fv(U(program, "uCamera"), 1, glm::value_ptr(eye));
-    glUniform1f(U(program, "uShadowStrength"), shadows ? light->shadowStrength : 0.0f);
-    glUniform1f(U(program, "uShadowTexel"), shadowTexel);
-    const Vec3 fogColor = sky ? Rgb(sky->horizonColor) : Vec3(0);
-    glUniform3fv(U(program, "uFogColor"), 1, glm::value_ptr(fogColor));
-    glUniform2f(U(program, "uFog"), sky ? sky->fogStart : 0, sky ? sky->fogEnd : 0);
-    glUniform1i(U(program, "uTexture"), 0);
-    glUniform1i(U(program, "uShadowMap"), 1);
-  };
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glActiveTexture(GL_TEXTURE0);
-
-  // Solid draws first: with nothing to discard, the driver tests depth before shading.
-  frameUniforms(sceneProgram_);
-  DrawBatches(batches.solid, false);
-  if (!batches.cut.empty()) {
-    // Decals cut their holes; multisampled, their edges turn into partial coverage.
-    frameUniforms(cutProgram_);
-    glUniform1f(U(cutProgram_, "uAlphaCut"), samples_ > 0 ? 0.02f : 0.5f);
-    if (samples_ > 0) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    DrawBatches(batches.cut, false);
-    if (samples_ > 0) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    UseProgram(sceneProgram_);
-  }
+  if (frame.shadows)
+    frame.shadowMatrix = DrawShadowMap(*camera, *frame.light, frame.lightDirection, batches.shadow);
+  if (frame.sky) DrawSky(engine, frame.viewProjection, frame.eye);
+  DrawOpaque(batches, frame);
   SetBlend(true);
   SetDepthWrite(false);
   DrawBatches(batches.transparent, false);
-  DrawParticles(engine, *camera, viewProjection);
+  DrawParticles(engine, *camera, frame.viewProjection);
   SetDepthWrite(true);
   BindVertexArray(0);
 }
 
+void GlRenderer::UseSceneProgram(unsigned program, const SceneFrame& frame) {
+  UseProgram(program);
+  glUniformMatrix4fv(U(program, "uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(frame.viewProjection));
+  glUniformMatrix4fv(U(program, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(frame.shadowMatrix));
+  glUniform3fv(U(program, "uLightDirection"), 1, glm::value_ptr(frame.lightDirection));
+  glUniform3fv(U(program, "uLightColor"), 1, glm::value_ptr(frame.lightColor));
+  glUniform3fv(U(program, "uSkyAmbient"), 1, glm::value_ptr(frame.skyAmbient));
+  glUniform3fv(U(program, "uGroundAmbient"), 1, glm::value_ptr(frame.groundAmbient));
+  glUniform3fv(U(program, "uCamera"), 1, glm::value_ptr(frame.eye));
+  glUniform1f(U(program, "uShadowStrength"), frame.shadows ? frame.light->shadowStrength : 0.0f);
+  glUniform1f(U(program, "uShadowTexel"), 1.0f / kShadowSize);
+  const Sky* sky = frame.sky;
+  const Vec3 fogColor = sky ? Rgb(sky->horizonColor) : Vec3(0);
+  glUniform3fv(U(program, "uFogColor"), 1, glm::value_ptr(fogColor));
+  glUniform2f(U(program, "uFog"), sky ? sky->fogStart : 0, sky ? sky->fogEnd : 0);
+  glUniform1i(U(program, "uTexture"), 0);
+  glUniform1i(U(program, "uShadowMap"), 1);
+}
+
+void GlRenderer::DrawOpaque(const SceneBatches& batches, const SceneFrame& frame) {
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  // Solid draws first: with nothing to discard, the driver tests depth before shading.
+  UseSceneProgram(sceneProgram_, frame);
+  DrawBatches(batches.solid, false);
+  if (batches.cut.empty()) return;
+  // Decals cut their holes; multisampled, their edges turn into partial coverage. The cut
+  // program takes the frame's uniforms only when used.
+  UseSceneProgram(cutProgram_, frame);
+  glUniform1f(U(cutProgram_, "uAlphaCut"), samples_ > 0 ? 0.02f : 0.5f);
+  if (samples_ > 0) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  DrawBatches(batches.cut, false);
+  if (samples_ > 0) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  UseProgram(sceneProgram_);
+}
+
+// A renderer to draw this frame, with what decides the draw it can share.
+struct GlRenderer::DrawItem {
+  GpuMesh* mesh;
+  const Material* material;
+  Mat4 model;
+  float depth;  // in view space, for transparent ones
+  bool castsShadow;
+  const Texture* texture;
+  float specular;
+  bool cuts;
+};
+
 void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows,
                             SceneBatches& batches) {
-  // Group the renderers: opaque ones by mesh, texture and highlight (the shadow pass by mesh
-  // alone), transparent ones one by one, back to front.
-  struct Item {
-    GpuMesh* mesh;
-    const Material* material;
-    Mat4 model;
-    float depth;
-    bool castsShadow;
-    const Texture* texture;
-    float specular;
-    bool cuts;
-  };
-  std::vector<Item> opaque, transparent;
+  std::vector<DrawItem> opaque, transparent;
+  CollectDrawItems(engine, view, opaque, transparent);
+  instances_.clear();
+  if (shadows)
+    for (std::size_t i = 0; i < opaque.size(); ++i)
+      if (opaque[i].castsShadow) AddToBatches(batches.shadow, opaque, i, false);
+  // A mesh and texture decide whether an item cuts: alike items land in the same list.
+  for (std::size_t i = 0; i < opaque.size(); ++i)
+    AddToBatches(opaque[i].cuts ? batches.cut : batches.solid, opaque, i, true);
+  for (const DrawItem& item : transparent) {
+    batches.transparent.push_back(
+        {item.mesh, item.material, instances_.size() / kInstanceFloats, 1, 0});
+    AddInstance(item);
+  }
+}
+
+void GlRenderer::CollectDrawItems(const Engine& engine, const Mat4& view,
+                                  std::vector<DrawItem>& opaque,
+                                  std::vector<DrawItem>& transparent) {
   static const Material fallback;
   for (MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
     Vec3 scale;
@@ -681,14 +736,14 @@ void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows
     const Material* m = r->GetMaterial() ? r->GetMaterial().get() : &fallback;
     Mat4 model = glm::scale(r->Object().LocalToWorld(), scale);
     const Texture* texture = m->GetTexture().get();
-    Item item{gpu,
-              m,
-              model,
-              0,
-              r->castShadows,
-              texture,
-              m->GetFloat(Material::kSpecular),
-              (texture && !texture->Opaque()) || gpu->translucentVertices};
+    DrawItem item{gpu,
+                  m,
+                  model,
+                  0,
+                  r->castShadows,
+                  texture,
+                  m->GetFloat(Material::kSpecular),
+                  (texture && !texture->Opaque()) || gpu->translucentVertices};
     if (m->GetColor().a < 1) {
       item.depth = (view * Vec4(r->Object().Position(), 1)).z;
       item.castsShadow = false;
@@ -697,47 +752,40 @@ void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows
       opaque.push_back(item);
     }
   }
-  auto looksAlike = [](const Item& a, const Item& b) {
-    return a.texture == b.texture && a.specular == b.specular;
-  };
-  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+  // Alike opaque items side by side, so that each run of them is one draw; transparent ones
+  // back to front.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
     return a.specular < b.specular;
   });
   std::sort(transparent.begin(), transparent.end(),
-            [](const Item& a, const Item& b) { return a.depth > b.depth; });
+            [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
 
-  instances_.clear();
-  auto addInstance = [&](const Item& item) {
-    const float* m = glm::value_ptr(item.model);
-    instances_.insert(instances_.end(), m, m + 16);
-    const Color c = item.material->GetColor();
-    const Vec2 scale = item.material->GetTextureScale(Material::kMainTexture);
-    const Vec2 offset = item.material->GetTextureOffset(Material::kMainTexture);
-    instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a, scale.x, scale.y, offset.x, offset.y});
+void GlRenderer::AddToBatches(std::vector<Batch>& out, const std::vector<DrawItem>& opaque,
+                              std::size_t index, bool byLook) {
+  const DrawItem& item = opaque[index];
+  const Batch* last = out.empty() ? nullptr : &out.back();
+  auto looksAlike = [](const DrawItem& a, const DrawItem& b) {
+    return a.texture == b.texture && a.specular == b.specular;
   };
-  auto batch = [&](std::vector<Batch>& out, const Item& item, bool byLook) {
-    const Batch* last = out.empty() ? nullptr : &out.back();
-    const bool joins = instancing_ && last && last->mesh == item.mesh &&
-                       (!byLook || looksAlike(opaque[last->firstItem], item));
-    if (joins)
-      ++out.back().instanceCount;
-    else
-      out.push_back({item.mesh, item.material, instances_.size() / kInstanceFloats, 1,
-                     std::size_t(&item - opaque.data())});
-    addInstance(item);
-  };
-  if (shadows)
-    for (const Item& item : opaque)
-      if (item.castsShadow) batch(batches.shadow, item, false);
-  // A mesh and texture decide whether an item cuts: alike items land in the same list.
-  for (const Item& item : opaque) batch(item.cuts ? batches.cut : batches.solid, item, true);
-  for (const Item& item : transparent) {
-    batches.transparent.push_back(
-        {item.mesh, item.material, instances_.size() / kInstanceFloats, 1, 0});
-    addInstance(item);
-  }
+  const bool joins = instancing_ && last && last->mesh == item.mesh &&
+                     (!byLook || looksAlike(opaque[last->firstItem], item));
+  if (joins)
+    ++out.back().instanceCount;
+  else
+    out.push_back({item.mesh, item.material, instances_.size() / kInstanceFloats, 1, index});
+  AddInstance(item);
+}
+
+void GlRenderer::AddInstance(const DrawItem& item) {
+  const float* m = glm::value_ptr(item.model);
+  instances_.insert(instances_.end(), m, m + 16);
+  const Color c = item.material->GetColor();
+  const Vec2 scale = item.material->GetTextureScale(Material::kMainTexture);
+  const Vec2 offset = item.material->GetTextureOffset(Material::kMainTexture);
+  instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a, scale.x, scale.y, offset.x, offset.y});
 }
 
 // The light's view of a square around what the camera looks at, snapped to whole texels so the

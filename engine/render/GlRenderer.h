@@ -51,8 +51,16 @@ class GlRenderer : public Renderer {
   struct GpuMesh;
   struct GpuTexture;
   struct Batch;
+  struct DrawItem;
+  struct SceneFrame;
   explicit GlRenderer(std::unique_ptr<GlWindow> window);
   Result<void> Init();
+  Result<void> LinkPrograms();
+  void MakeWhiteTexture();
+  Result<void> MakeShadowTarget();
+  void MakeVertexArrays();
+  // 4x multisampling where the context offers it, resolved by our program where it can be.
+  void ChooseMultisampling();
   void EnsureTarget();
   void Resolve(unsigned targetFbo);
   void ResolveCopy();  // into the single-sampled copy, once per frame
@@ -62,6 +70,16 @@ class GlRenderer : public Renderer {
   // by mesh alone), those that may cut holes apart from the solid ones; transparent ones one by
   // one, back to front. Fills the instance buffer.
   void BatchScene(const Engine& engine, const Mat4& view, bool shadows, SceneBatches& batches);
+  void CollectDrawItems(const Engine& engine, const Mat4& view, std::vector<DrawItem>& opaque,
+                        std::vector<DrawItem>& transparent);
+  // Adds `opaque[index]` to the last draw of `out` when it can share it, else to a new one.
+  void AddToBatches(std::vector<Batch>& out, const std::vector<DrawItem>& opaque, std::size_t index,
+                    bool byLook);
+  void AddInstance(const DrawItem& item);
+  SceneFrame FrameOf(const Engine& engine, const Camera& camera, const Mat4& view) const;
+  void UseSceneProgram(unsigned program, const SceneFrame& frame);
+  // The solid draws, then those that cut holes.
+  void DrawOpaque(const SceneBatches& batches, const SceneFrame& frame);
   Mat4 DrawShadowMap(const Camera& camera, const DirectionalLight& light,
                      const Vec3& lightDirection, const std::vector<Batch>& batches);
   void DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& cameraPosition);

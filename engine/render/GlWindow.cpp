@@ -27,8 +27,11 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options)
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden || offscreen) flags |= SDL_WINDOW_HIDDEN;
-  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int x = options.x.value_or(SDL_WINDOWPOS_CENTERED);
+  const int y = options.y.value_or(SDL_WINDOWPOS_CENTERED);
+  window->window_ =
+      SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (!window->window_) return fail("cannot create a window");
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (!window->context_) return fail("cannot create an OpenGL ES 3.0 context");

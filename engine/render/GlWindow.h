@@ -3,6 +3,7 @@
 // never shown and the context renders through EGL with no display.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Result.h"
@@ -17,7 +18,9 @@ struct WindowOptions {
   int height = 960;
   bool hidden = false;
   bool resizable = true;
-  bool vsync = false;  // frames are paced by the app loop
+  bool vsync = false;       // frames are paced by the app loop
+  std::optional<int> x, y;  // none: centred
+  bool fullscreen = false;  // on the desktop's resolution
 };
 
 class GlWindow {

@@ -123,12 +123,12 @@ void Input::FeedGamepadButton(GamepadButton button, bool down) {
   pending_.push_back(fed);
 }
 
+// In order with the pad's buttons and axes: a button released as the pad is unplugged must not
+// bring it back.
 void Input::SetGamepadConnected(bool connected) {
-  gamepadConnected_ = connected;
-  if (!connected) {
-    axes_.fill(0);
-    buttons_.fill(false);
-  }
+  Fed fed{Fed::Kind::Connection, {}};
+  fed.down = connected;
+  pending_.push_back(fed);
 }
 
 std::optional<Vec2> Input::TouchPosition(int fingerId) const {
@@ -197,11 +197,19 @@ void Input::Apply(const Fed& f) {
       gamepadConnected_ = true;
       buttons_[static_cast<std::size_t>(f.code)] = f.down;
       break;
+    case Fed::Kind::Connection:
+      gamepadConnected_ = f.down;
+      if (!f.down) {
+        axes_.fill(0);
+        buttons_.fill(false);
+      }
+      break;
   }
 }
 
 void Input::Clear() {
-  pending_.clear();
+  // A pad plugged in or out is still so; only what it pressed goes.
+  std::erase_if(pending_, [](const Fed& f) { return f.kind != Fed::Kind::Connection; });
   // Held pointers are let go at the next frame start, so that the event system ends their
   // presses and drags.
   if (mouseDown_) FeedMouseButton(false, mousePosition_);

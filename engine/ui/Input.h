@@ -152,6 +152,7 @@ class Input : public FrameSystem {
   void FeedKey(Key key, bool down);
   void FeedGamepadAxis(GamepadAxis axis, float value);
   void FeedGamepadButton(GamepadButton button, bool down);
+  // Taken at the next frame start, in order with what was fed.
   void SetGamepadConnected(bool connected);
 
   // Pointer state of this frame.
@@ -189,7 +190,7 @@ class Input : public FrameSystem {
 
  private:
   struct Fed {
-    enum class Kind : std::uint8_t { Pointer, Key, Axis, Button } kind;
+    enum class Kind : std::uint8_t { Pointer, Key, Axis, Button, Connection } kind;
     PointerSample pointer;
     int code = 0;
     bool down = false;

@@ -87,6 +87,12 @@ SceneObject& CarController::CenterOfMassObject() {
   return *centerOfMass;
 }
 
+std::string CarController::CheckRevolutions() {
+  if (idleRpm <= maxEngineRpm) return {};
+  return "idleRpm " + check::FloatText(idleRpm) + " is above maxEngineRpm " +
+         check::FloatText(maxEngineRpm);
+}
+
 float CarController::TorqueAt(float rpm) const {
   if (torqueCurve.empty()) return 0;
   if (rpm <= torqueCurve.front().x) return torqueCurve.front().y;
@@ -317,11 +323,11 @@ void CarController::AfterStep(float) {
 SKY_REGISTER_COMPONENT(CarController);
 
 SKY_FIELDS(WheelSetup, field("position", &WheelSetup::position),
-           field("radius", &WheelSetup::radius), field("steered", &WheelSetup::steered),
-           field("driven", &WheelSetup::driven), field("handbrake", &WheelSetup::handbrake),
-           field("visual", &WheelSetup::visual));
-SKY_FIELDS(CarController, field("idleRpm", &CarController::idleRpm),
-           field("maxEngineRpm", &CarController::maxEngineRpm),
+           field("radius", &WheelSetup::radius, check::Positive),
+           field("steered", &WheelSetup::steered), field("driven", &WheelSetup::driven),
+           field("handbrake", &WheelSetup::handbrake), field("visual", &WheelSetup::visual));
+SKY_FIELDS(CarController, field("idleRpm", &CarController::idleRpm, check::NotNegative),
+           field("maxEngineRpm", &CarController::maxEngineRpm, check::Positive),
            field("torqueCurve", &CarController::torqueCurve),
            field("gearRatios", &CarController::gearRatios),
            field("reverseRatio", &CarController::reverseRatio),
@@ -333,8 +339,8 @@ SKY_FIELDS(CarController, field("idleRpm", &CarController::idleRpm),
            field("brakeImpulse", &CarController::brakeImpulse),
            field("handbrakeImpulse", &CarController::handbrakeImpulse),
            field("rollingImpulse", &CarController::rollingImpulse),
-           field("airDrag", &CarController::airDrag),
-           field("suspensionRestLength", &CarController::suspensionRestLength),
+           field("airDrag", &CarController::airDrag, check::NotNegative),
+           field("suspensionRestLength", &CarController::suspensionRestLength, check::NotNegative),
            field("suspensionStiffness", &CarController::suspensionStiffness),
            field("suspensionCompression", &CarController::suspensionCompression),
            field("suspensionRelaxation", &CarController::suspensionRelaxation),
@@ -344,6 +350,7 @@ SKY_FIELDS(CarController, field("idleRpm", &CarController::idleRpm),
            field("centerOfMass", &CarController::centerOfMass),
            field("playerVehicle", &CarController::playerVehicle),
            field("fuelInput", &CarController::fuelInput),
-           field("engineRunning", &CarController::engineRunning));
+           field("engineRunning", &CarController::engineRunning),
+           afterLoad(&CarController::CheckRevolutions));
 
 }  // namespace sky

@@ -5,6 +5,7 @@
 // objects that follow the suspension. Inputs are read and figures written on each step.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -102,6 +103,8 @@ class CarController : public Component {
   float TorqueAt(float rpm) const;
   // Whether the vehicle is built and steps with the world.
   bool IsSimulated() const { return vehicle_ != nullptr; }
+  // For loading: an error message when the engine idles above its maximum revolutions.
+  std::string CheckRevolutions();
 
   void OnCreate() override;
   void OnEnable() override;

@@ -248,6 +248,17 @@ TEST_F(CommandLineRunTest, AScriptKeyWhoseControlIsHiddenWarnsWithItsLine) {
                          "game alone)\n");
 }
 
+// A player's run shows warnings and errors only; the rivals' line is still written at info.
+TEST_F(CommandLineRunTest, APlayersRunLogsAtWarningUnlessAskedForMore) {
+  const std::string run = "--headless --autoplay --seed 3 --data-dir '" + Path("data");
+  const RunResult quiet = Start(run + "1'");
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
+  const RunResult told = Start(run + "2' --log-level info");
+  ASSERT_EQ(told.exitCode, 0) << told.err;
+  EXPECT_NE(told.err.find("[info] Enter in Ai Fly is :: \n"), std::string::npos) << told.err;
+}
+
 TEST_F(CommandLineRunTest, StateDumpReplacesSettingsTextThatIsNotUtf8) {
   {
     auto store = sky::SettingsStore::OpenFolder(Path("data"));

@@ -7,6 +7,7 @@
 #include "app/InputScript.h"
 #include "app/SdlPlatform.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -246,6 +247,109 @@ TEST_F(SdlPlatformTest, MinimisePausesUntilRestoredAndCloseIsReported) {
   Push(quit);
   platform_->Pump();
   EXPECT_TRUE(platform_->CloseRequested());
+}
+
+}  // namespace
+}  // namespace skyramp
+
+namespace skyramp {
+namespace {
+
+TEST_F(SdlPlatformTest, F11AndAltReturnToggleFullscreenAndReturnAloneStaysTheGames) {
+  SDL_Window* window = window_->Handle();
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Skyramp");
+  auto key = [&](SDL_Keycode sym, Uint16 mod) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = sym;
+      e.key.keysym.mod = mod;
+      Push(e);
+    }
+    platform_->Pump();
+    engine_.RunFrame(0.016f);
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  };
+  const sky::WindowPlacement windowed = platform_->Placement();
+  EXPECT_TRUE(key(SDLK_F11, KMOD_NONE));
+  EXPECT_TRUE(platform_->Placement().fullscreen);
+  EXPECT_FALSE(key(SDLK_RETURN, KMOD_LALT));
+  EXPECT_TRUE(key(SDLK_KP_ENTER, KMOD_RALT));
+  EXPECT_FALSE(key(SDLK_F11, KMOD_NONE));
+  EXPECT_EQ(platform_->Placement(), windowed) << "back to the window's own size and place";
+
+  // None of them reached the game; Return alone does.
+  auto* recorder = &engine_.System<InputRecorder>();
+  recorder->Begin(1, {200, 400, 0});
+  key(SDLK_F11, KMOD_NONE);
+  key(SDLK_RETURN, KMOD_LALT);
+  key(SDLK_RETURN, KMOD_NONE);
+  auto recorded = InputScript::Parse(recorder->Text(), "recording");
+  ASSERT_TRUE(recorded) << recorded.Error().message;
+  ASSERT_EQ(recorded->actions.size(), 2u) << recorder->Text();
+  EXPECT_EQ(recorded->actions[0].key, sky::Key::Return);
+}
+
+TEST_F(SdlPlatformTest, APadPluggedInDuringPlayDrivesTheGameAndRumbles) {
+  struct Rumbles {
+    int count = 0;
+    Uint16 low = 0, high = 0;
+  } rumbles;
+  SDL_VirtualJoystickDesc pad{};
+  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  pad.name = "test pad";
+  pad.userdata = &rumbles;
+  pad.Rumble = [](void* userdata, Uint16 low, Uint16 high) {
+    auto* r = static_cast<Rumbles*>(userdata);
+    ++r->count;
+    r->low = low;
+    r->high = high;
+    return 0;
+  };
+  sky::Input& input = engine_.System<sky::Input>();
+  platform_->Pump();
+  engine_.RunFrame(0.016f);
+  EXPECT_FALSE(input.IsGamepadConnected());
+
+  // The test's hidden window never has the focus, and SDL drops pad input of unfocused apps.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int index = SDL_JoystickAttachVirtualEx(&pad);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr);
+  platform_->Pump();
+  engine_.RunFrame(0.016f);
+  EXPECT_TRUE(input.IsGamepadConnected());
+  // Its buttons and sticks reach the game as a pad's present from the start do.
+  auto& recorder = engine_.System<InputRecorder>();
+  recorder.Begin(1, {200, 400, 0});
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  platform_->Pump();
+  engine_.RunFrame(0.016f);
+  EXPECT_FLOAT_EQ(input.GamepadAxisValue(sky::GamepadAxis::LeftX), 1.0f);
+  auto recorded = InputScript::Parse(recorder.Text(), "recording");
+  ASSERT_TRUE(recorded) << recorded.Error().message;
+  ASSERT_EQ(recorded->actions.size(), 2u) << recorder.Text();
+  EXPECT_EQ(recorded->actions[0].kind, ScriptAction::Kind::PadDown);
+  EXPECT_EQ(recorded->actions[0].button, sky::GamepadButton::South);
+
+  // The game's haptics as a window run plays them: a short rumble of the pad.
+  sky::SdlHaptics haptics;
+  haptics.Play({sky::HapticKind::HeavyImpact, false, true, -1});
+  EXPECT_EQ(rumbles.count, 1);
+  EXPECT_GT(rumbles.low, 0);
+
+  SDL_JoystickClose(stick);
+  // Unplugged with its button held: the release comes first and must not bring it back.
+  SDL_JoystickDetachVirtual(index);
+  platform_->Pump();
+  engine_.RunFrame(0.016f);
+  EXPECT_FALSE(input.IsGamepadConnected());
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
 }
 
 }  // namespace

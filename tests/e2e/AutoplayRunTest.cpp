@@ -46,17 +46,12 @@ class AutoplayRunTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// The best score of each ground field variant of Main.
-int BestOf(const std::string& field) {
-  if (field == "Field_Classic") return 100;
-  if (field == "Field_Wide") return 200;
-  if (field == "Field_Bullseye") return 500;
-  ADD_FAILURE() << "unknown field " << field;
-  return -1;
-}
+// Level 1's layout and the best score of its field.
+constexpr const char* kFirstLayout = "Runway";
+constexpr int kFirstBest = 200;
 
 TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
-  int onTiles = 0, onBest = 0, onBullseye = 0;
+  int onTiles = 0, onBest = 0;
   for (int seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::string line;
@@ -76,12 +71,14 @@ TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
     if (!tile.is_null()) ++onTiles;
 
     // The built-in player aims at the field's best tile and says how it went.
-    const int best = BestOf(car["groundVariant"].get<std::string>());
+    EXPECT_EQ(dump["layout"]["name"], kFirstLayout);
+    EXPECT_EQ(dump["layout"]["round"], 0);
+    const int best = kFirstBest;
     const int score = tile.is_null() ? -1 : tile["scoreInt"].get<int>();
     onBest += score == best;
-    onBullseye += score == 500;
     const std::string head = "autoplay: landed on " + std::to_string(score) +
-                             " (best on this field: " + std::to_string(best) + "), level 1, ";
+                             " (best on this field: " + std::to_string(best) +
+                             "), level 1, layout " + kFirstLayout + ", ";
     ASSERT_EQ(line.substr(0, head.size()), head) << line;
     double seconds = 0;
     int end = 0;
@@ -96,7 +93,6 @@ TEST_F(AutoplayRunTest, TenSeedsEndGroundedWithTheTileScoreShown) {
   }
   EXPECT_GE(onTiles, 9);
   EXPECT_GE(onBest, 9);
-  EXPECT_GE(onBullseye, 1);  // seeds 4, 6, 8 and 10 draw the bullseye field
 }
 
 TEST_F(AutoplayRunTest, ARunCutShortSaysSoAndWhereTheCarWas) {
@@ -107,7 +103,7 @@ TEST_F(AutoplayRunTest, ARunCutShortSaysSoAndWhereTheCarWas) {
   int end = 0;
   EXPECT_EQ(std::sscanf(line.c_str(),
                         "autoplay: cut short after %lf s of play, the car on the ramp at (%f, %f, "
-                        "%f) (best on this field: 500), level 1%n",
+                        "%f) (best on this field: 200), level 1, layout Runway%n",
                         &seconds, &x, &y, &z, &end),
             4)
       << line;
@@ -129,10 +125,11 @@ TEST_F(AutoplayRunTest, AFingerHeldInFlightLetsTheRivalsOpen) {
 }
 
 TEST_F(AutoplayRunTest, WithoutATouchNoRivalOpensItsParachute) {
-  // Only the start button is clicked: the rivals drive their paths and fly off their ramps, and
-  // with no finger on the screen none of them opens.
+  // The start button is clicked and the gas touched once at the top: the rivals set off at that
+  // first gas, drive their paths and fly off their ramps, and with no finger on the screen
+  // none of them opens. Each comes to rest on the ground.
   const fs::path script = dir_ / "start.script";
-  std::ofstream(script) << "frame 30 click Tap To Start\n";
+  std::ofstream(script) << "frame 30 click Tap To Start\ntime 1 hold 0.1 Gas\n";
   const json dump =
       Run("untouched", "--seed 3 --seconds 25 --input-script '" + script.string() + "'");
   ASSERT_TRUE(dump.contains("aiCars"));
@@ -141,13 +138,23 @@ TEST_F(AutoplayRunTest, WithoutATouchNoRivalOpensItsParachute) {
     EXPECT_FALSE(rival["parachuteOpen"].get<bool>()) << rival.dump();
     EXPECT_GT(rival["progress"].get<float>(), 0.9f);  // they did leave their ramps
     EXPECT_LT(rival["drag"].get<float>(), 10);
+    EXPECT_EQ(rival["race"], "resting") << rival.dump();
+    ASSERT_TRUE(rival["restingPlace"].is_array()) << rival.dump();
+    EXPECT_GT(rival["restingPlace"][1].get<float>(), 0);  // on the ground, inside the world
   }
-  EXPECT_EQ(dump["car"]["state"], "Ramp");  // nobody held the gas
+  EXPECT_EQ(dump["car"]["state"], "Ramp");  // the gas was only touched
 }
 
-TEST_F(AutoplayRunTest, RivalsWaitForTheStart) {
-  const json dump = Run("waiting", "--seed 3 --seconds 5");
+TEST_F(AutoplayRunTest, RivalsWaitForThePlayersFirstGas) {
+  const fs::path script = dir_ / "start.script";
+  std::ofstream(script) << "frame 30 click Tap To Start\n";
+  const json dump =
+      Run("waiting", "--seed 3 --seconds 10 --input-script '" + script.string() + "'");
   ASSERT_EQ(dump["aiCars"].size(), 2u);
-  for (const json& rival : dump["aiCars"]) EXPECT_LT(rival["progress"].get<float>(), 0.05f);
+  for (const json& rival : dump["aiCars"]) {
+    EXPECT_LT(rival["progress"].get<float>(), 0.05f);
+    EXPECT_EQ(rival["race"], "waiting");
+    EXPECT_TRUE(rival["restingPlace"].is_null());
+  }
 }
 }  // namespace

@@ -43,7 +43,8 @@ void PrintTo(const Flow& flow, std::ostream* out) {
 const Flow kFlows[] = {
     {"complete", "time 0.5 click Tap To Start\ntime 1 hold 1 Gas\ntime 16 quit\n"},
     {"revive",
-     "time 0.5 click Tap To Start\ntime 32.5 click Revive Button\ntime 34 key tap Space\n"
+     "time 0.5 click Tap To Start\ntime 0.6 hold 0.05 Gas\ntime 32.5 click Revive Button\ntime 34 "
+     "key tap Space\n"
      "time 35 key tap P\ntime 37 quit\n"},
     {"settings",
      "time 0.5 click SettingsButton\ntime 1 click Music\ntime 1.5 click SFX\n"

@@ -28,9 +28,10 @@ void PrintTo(const ReplayFlow& flow, std::ostream* out) {
 const ReplayFlow kReplayFlows[] = {
     {"complete", "time 0.5 click Tap To Start\ntime 1 hold 1 Gas\ntime 16 quit\n"},
     {"revive",
-     "time 0.5 click Tap To Start\ntime 32.5 click Revive Button\ntime 34 key down Space\n"
+     "time 0.5 click Tap To Start\ntime 0.6 hold 0.05 Gas\ntime 32.5 click Revive Button\ntime 34 "
+     "key down Space\n"
      "time 35 key up Space\ntime 37 quit\n"},
-    {"fail", "time 0.5 click Tap To Start\ntime 31 quit\n"},
+    {"fail", "time 0.5 click Tap To Start\ntime 0.6 hold 0.05 Gas\ntime 31 quit\n"},
     {"settings",
      "time 0.5 click SettingsButton\ntime 1 click Music\ntime 1.5 click SFX\n"
      "time 2 click Vibration\ntime 2.5 click CloseButton\ntime 3 quit\n"},

@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* kStart = "time 0.5 click Tap To Start\n";
-// The level starts at 0.5 s; left on the ramp the car has not settled 30 s later.
-constexpr double kFailAt = 30.5;
+// The level starts at 0.5 s and a touch of gas starts the clock; left on the top of the ramp the
+// car has not settled 30 s later.
+constexpr const char* kStartAndWait = "time 0.5 click Tap To Start\ntime 0.6 hold 0.05 Gas\n";
+constexpr double kFailAt = 30.6;
 
 class RunCycleFlows : public ::testing::Test {
  protected:
@@ -126,7 +128,7 @@ TEST_F(RunCycleFlows, FailThenTheReviveCountdown) {
   };
   for (const Moment& m : moments) {
     SCOPED_TRACE("at " + std::to_string(m.at));
-    const json dump = Play(std::string(kStart) + QuitAt(m.at), "m" + std::to_string(runs_));
+    const json dump = Play(std::string(kStartAndWait) + QuitAt(m.at), "m" + std::to_string(runs_));
     EXPECT_EQ(dump["run"]["verdict"], "failed");
     EXPECT_NEAR(dump["run"]["verdictTime"].get<double>(), kFailAt, 0.05);
     EXPECT_EQ(dump["gameState"], m.state);
@@ -136,7 +138,8 @@ TEST_F(RunCycleFlows, FailThenTheReviveCountdown) {
 }
 
 TEST_F(RunCycleFlows, ReviveThenASecondTryWhoseFailureIsFinal) {
-  const std::string revive = std::string(kStart) + "time 32.5 click Revive Button\n";
+  const std::string revive =
+      std::string(kStartAndWait) + "time 32.5 click Revive Button\ntime 32.6 hold 0.05 Gas\n";
   const json again = Play(revive + QuitAt(33.5));
   EXPECT_EQ(again["gameState"], "Playing");
   EXPECT_EQ(again["car"]["state"], "Ramp");
@@ -244,8 +247,8 @@ TEST_F(RunCycleFlows, ScreenshotsOfTheCycleOnRequest) {
       {"3_play", landing + QuitAt(8.2)},
       {"4_paused", landing + "frame 500 key tap Escape\nframe 520 quit\n"},
       {"5_complete", landing + QuitAt(16)},
-      {"6_revive", std::string(kStart) + QuitAt(kFailAt + 3.6)},
-      {"7_failed", std::string(kStart) + QuitAt(kFailAt + 13.5)},
+      {"6_revive", std::string(kStartAndWait) + QuitAt(kFailAt + 3.6)},
+      {"7_failed", std::string(kStartAndWait) + QuitAt(kFailAt + 13.5)},
   };
   for (const auto& shot : shots) {
     const fs::path file = fs::path(folder) / (std::string("cycle_") + shot.name + ".png");

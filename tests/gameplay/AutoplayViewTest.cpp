@@ -1,6 +1,6 @@
 // What a player sees over a whole autoplayed run of the Main scene: the drawing camera never
-// stands inside anything and always sees the car; the rivals race down in view and come down
-// on the same ground field.
+// stands inside anything and always sees the car; the rivals wait in view for the player's
+// first gas, race down and come to rest on the ground.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "gameplay/AIController.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/RivalRace.h"
 #include "gameplay/ScoreObj.h"
 
 namespace {
@@ -87,32 +88,55 @@ bool InView(const sky::SceneObject& camera, float fieldOfView, float aspect, sky
   return std::abs(local.x) < local.z * tanX && std::abs(local.y) < local.z * tanY;
 }
 
-TEST_F(AutoplayView, RivalsRaceDownInViewAndLandOnTheSameField) {
+TEST_F(AutoplayView, RivalsWaitInViewRaceFromTheFirstGasAndComeToRestInsideTheWorld) {
   const auto rivals = engine.FindAll<AIController>();
   ASSERT_EQ(rivals.size(), 2u);
   sky::ChaseCamera& camera = sky::ChaseCamera::Instance();
   const auto* lens = camera.Object().GetComponent<sky::Camera>();
   ASSERT_TRUE(lens);
   PlayerController& car = *PlayerController::Instance();
+  const float aspect = 540.0f / 960.0f;
   std::vector<int> framesInView(rivals.size(), 0);
+  std::vector<sky::Vec3> waitingAt;
+  bool gasGiven = false, wholeCarsSeen = false;
   Play([&](int) {
     if (car.State != CarState::Ramp) return;
-    for (std::size_t i = 0; i < rivals.size(); ++i)
-      framesInView[i] += InView(camera.Object(), lens->fieldOfView, 540.0f / 960.0f,
-                                rivals[i]->Object().Position());
+    gasGiven = gasGiven || car.m_GasButtonvalue != 0;
+    if (waitingAt.empty()) {
+      // The first frame of the level: all three cars are in the picture, nose to tail.
+      wholeCarsSeen = true;
+      for (const AIController* rival : rivals) {
+        const sky::SceneObject& o = rival->Object();
+        waitingAt.push_back(o.Position());
+        for (const sky::Vec3 corner : {sky::Vec3(-0.9f, 0, -2), sky::Vec3(0.9f, 0, 2),
+                                       sky::Vec3(-0.9f, 0, 2), sky::Vec3(0.9f, 0, -2)})
+          wholeCarsSeen = wholeCarsSeen && InView(camera.Object(), lens->fieldOfView, aspect,
+                                                  o.TransformPoint(corner));
+      }
+    }
+    for (std::size_t i = 0; i < rivals.size(); ++i) {
+      const sky::Vec3 at = rivals[i]->Object().Position();
+      if (!gasGiven) {
+        EXPECT_LT(glm::distance(at, waitingAt[i]), 0.2f) << "left before the gas";
+      }
+      framesInView[i] += InView(camera.Object(), lens->fieldOfView, aspect, at);
+    }
   });
-  const sky::SceneObject* field = car.targetObj.Get();
-  ASSERT_TRUE(field);
+  EXPECT_TRUE(wholeCarsSeen);
   for (std::size_t i = 0; i < rivals.size(); ++i) {
     const sky::SceneObject& rival = rivals[i]->Object();
     SCOPED_TRACE(rival.Name());
-    EXPECT_GE(framesInView[i], 60);  // a second of the descent at least
+    EXPECT_GE(framesInView[i], 60);  // a second of the race at least
+    const RivalRace* race = rival.GetComponent<RivalRace>();
+    ASSERT_TRUE(race);
+    EXPECT_EQ(race->CurrentStage(), RivalRace::Stage::Resting);
+    ASSERT_TRUE(race->RestingPlace());
+    EXPECT_GT(glm::distance(*race->RestingPlace(), waitingAt[i]), 50);  // it raced
     sky::RaycastHit hit;
     ASSERT_TRUE(sky::PhysicsWorld::Current().Raycast(rival.Position(), {0, -1, 0}, 50, hit));
-    EXPECT_LT(hit.distance, 1.5f);  // down on it, not still floating
-    const ScoreObj* tile = hit.object->GetComponent<ScoreObj>();
-    ASSERT_TRUE(tile) << hit.object->Name();
-    EXPECT_EQ(tile->Object().Parent(), field);
+    EXPECT_LT(hit.distance, 1.5f);  // down on the ground, not floating or falling
+    EXPECT_TRUE(hit.collider->Tag() == "Ground" || hit.collider->Tag() == "ScoreObj")
+        << hit.object->Name();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/SplinePath.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
@@ -28,7 +29,10 @@
 #include "gameplay/AIController.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/ClampRotation.h"
+#include "gameplay/FieldEdge.h"
+#include "gameplay/LevelLayouts.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/RunReferee.h"
 #include "gameplay/ScoreObj.h"
 #include "gameplay/SimpleRotator.h"
 #include "gameplay/SimpleRotatorV2.h"
@@ -55,29 +59,86 @@ struct MainScene : ::testing::Test {
   }
 };
 
-TEST_F(MainScene, GroundFieldVariantsRiseTowardTheirCentre) {
-  PlayerController& car = Car();
-  ASSERT_TRUE(car.groundContainer);
-  sky::SceneObject& container = *car.groundContainer;
-  ASSERT_GE(container.ChildCount(), 3u);
-  for (sky::SceneObject* variant : container.Children()) {
-    SCOPED_TRACE(variant->Name());
-    EXPECT_FALSE(variant->IsActiveSelf());  // the car activates one at start-up
+// Every layout of the progression holds one field for the car to pick, its best tile at the
+// field's origin (where the flight damping measures), tiles that freeze and tiles that do not.
+TEST_F(MainScene, TheLayoutsEachHoldOneFieldWithItsBestTileAtTheOrigin) {
+  LevelLayouts* layouts = One<LevelLayouts>();
+  ASSERT_TRUE(layouts);
+  ASSERT_GE(layouts->m_Layouts.size(), 12u);
+  EXPECT_EQ(layouts->m_Player.Get(), &Car());
+  std::set<std::string> names;
+  for (const auto& layout : layouts->m_Layouts) {
+    ASSERT_TRUE(layout);
+    SCOPED_TRACE(layout->Name());
+    names.insert(LevelLayouts::DisplayName(layout->Name()));
+    sky::SceneObject* container = layout->Find("Fields");
+    ASSERT_TRUE(container);
+    ASSERT_EQ(container->ChildCount(), 1u);
+    sky::SceneObject* variant = container->Child(0);
+    EXPECT_FALSE(variant->IsActiveSelf());  // the car activates it at start-up
     std::vector<ScoreObj*> tiles = variant->GetComponentsInChildren<ScoreObj>(true);
     ASSERT_FALSE(tiles.empty());
     int exempt = 0, best = 0;
-    float bestDistance = 1e9f, nearest = 1e9f;
+    float bestDistance = 1e9f;
+    std::set<int> scores;
     for (ScoreObj* tile : tiles) {
       EXPECT_EQ(tile->Object().Tag(), "ScoreObj");
       EXPECT_TRUE(tile->Object().GetComponent<sky::BoxCollider>());
       exempt += tile->isKinematicObj;
-      const float d = glm::length(tile->Object().LocalPosition());
-      if (tile->scoreInt > best) best = tile->scoreInt, bestDistance = d;
-      nearest = std::min(nearest, d);
+      scores.insert(tile->scoreInt);
+      if (tile->scoreInt > best)
+        best = tile->scoreInt, bestDistance = glm::length(tile->Object().LocalPosition());
     }
     EXPECT_GT(exempt, 0);
-    EXPECT_FLOAT_EQ(bestDistance, nearest);  // the best tile is the middle one
+    EXPECT_GE(scores.size(), 3u);
+    EXPECT_NEAR(bestDistance, 0, 0.2f);
   }
+  EXPECT_EQ(names.size(), layouts->m_Layouts.size());  // each its own name
+}
+
+// Fixed order, then round after round; a later round leaves out the field's lowest tiles.
+TEST(LevelLayoutsOrder, LevelsMeetTheLayoutsInOrderThenCycle) {
+  struct Case {
+    int level, index, round;
+  };
+  for (const Case c : {Case{1, 0, 0}, Case{12, 11, 0}, Case{13, 0, 1}, Case{26, 1, 2},
+                       Case{0, 0, 0}, Case{-4, 0, 0}}) {
+    const LevelLayouts::Pick pick = LevelLayouts::ForLevel(c.level, 12);
+    EXPECT_EQ(pick.index, c.index) << c.level;
+    EXPECT_EQ(pick.round, c.round) << c.level;
+  }
+  EXPECT_EQ(LevelLayouts::DisplayName("Layout_Runway"), "Runway");
+}
+
+TEST(LevelLayoutsScene, TheCurrentLevelsLayoutIsShownAndLaterRoundsAreHarder) {
+  sky::Log::SetConsoleEnabled(false);
+  for (const int level : {2, 14}) {
+    SCOPED_TRACE(level);
+    sky::SettingsStore::ResetCurrent();
+    sky::SettingsStore::Current().SetInt("HighScoreLevel", level);
+    sky::Engine engine;
+    sky::InstallJsonAssets(engine);
+    ASSERT_TRUE(engine.LoadSceneNow("Main"));
+    engine.RunFrame(1.0f / 60);
+    const LevelLayouts& layouts = *LevelLayouts::Instance();
+    const sky::SceneObject* second = layouts.m_Layouts[1].Get();
+    EXPECT_EQ(layouts.Current(), second);
+    EXPECT_EQ(layouts.Round(), level > 12 ? 1 : 0);
+    for (const auto& layout : layouts.m_Layouts)
+      EXPECT_EQ(layout->IsActiveSelf(), layout.Get() == second) << layout->Name();
+    const PlayerController& car = *PlayerController::Instance();
+    ASSERT_TRUE(car.targetObj);
+    EXPECT_TRUE(car.targetObj->IsChildOf(*second));
+    EXPECT_TRUE(car.targetObj->IsActiveInHierarchy());
+    std::set<int> shown, all;
+    for (const ScoreObj* tile : car.targetObj->GetComponentsInChildren<ScoreObj>(true)) {
+      all.insert(tile->scoreInt);
+      if (tile->Object().IsActiveInHierarchy()) shown.insert(tile->scoreInt);
+    }
+    EXPECT_EQ(shown.size(), level > 12 ? all.size() - 1 : all.size());
+    EXPECT_EQ(*shown.rbegin(), *all.rbegin());
+  }
+  sky::SettingsStore::ResetCurrent();
 }
 
 TEST_F(MainScene, PlayerCarIsWiredToItsControls) {
@@ -172,7 +233,24 @@ TEST_F(MainScene, RivalsCamerasAndDecorations) {
   EXPECT_GE(moments.size(), 2u);
   EXPECT_TRUE(engine.FindFirst<SimpleRotatorV2>(true));
   EXPECT_TRUE(engine.FindFirst<ClampRotation>(true));
-  EXPECT_TRUE(engine.FindFirst<cube>(true));
+  // The marker cube stands low and beside the play: outside every layout's marked edge and
+  // clear of the ramps' lanes.
+  const cube* marker = engine.FindFirst<cube>(true);
+  ASSERT_TRUE(marker);
+  const sky::Vec3 at = marker->Object().Position();
+  EXPECT_LT(at.y, 3);
+  EXPECT_GT(std::abs(at.x), 30);
+  for (const auto& layout : One<LevelLayouts>()->m_Layouts) {
+    sky::SceneObject* field = layout->Find("Fields")->Child(0);
+    const bool wasActive = layout->IsActiveSelf();
+    layout->SetActive(true);
+    field->SetActive(true);
+    const auto edge = FieldEdge::Around(*field, RunReferee::Instance()->m_RunOffMargin);
+    ASSERT_TRUE(edge);
+    EXPECT_FALSE(edge->Contains(at)) << layout->Name();
+    field->SetActive(false);
+    layout->SetActive(wasActive);
+  }
   UVPanner* banner = engine.FindFirst<UVPanner>(true);
   ASSERT_TRUE(banner);
   EXPECT_TRUE(banner->MeshHolder);

@@ -1,6 +1,7 @@
 // The run's referee over the authored Main scene: how a run ends (a settled landing on a tile,
-// off the tiles, out of the world, out of time) and how the next one starts (a fresh load,
-// straight into the level or to the welcome screen, the level and its continues kept).
+// off the tiles, out of the world, past the field's edge, out of time) and how the next one starts
+// (a fresh load, straight into the level or to the welcome screen, the level and its continues
+// kept).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "framework/GameManager.h"
 #include "framework/MenuManagerBase.h"
 #include "framework/StorageManager.h"
+#include "gameplay/FieldEdge.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/RunReferee.h"
 #include "gameplay/ScoreObj.h"
@@ -96,35 +98,116 @@ INSTANTIATE_TEST_SUITE_P(Coins, RefereeCoinsScene,
                          [](const auto& info) { return info.index == 0 ? "Few" : "NearLargest"; });
 
 TEST_F(RefereeScene, ALandingThatIsNotOnATileOrNeverSettlesFailsTheLevel) {
+  enum class Place { Stay, InsideTheEdge, PastTheEdge, OutOfTheWorld };
   struct Case {
     const char* name;
-    sky::Vec3 drop;  // where the car is put after the start; none: left where it stands
-    bool place;
-    float failsBefore;  // seconds after the start
+    Place place;
+    bool gas;           // the gas pressed for a moment at the start (the clock starts)
+    float failsBefore;  // seconds after the start; 0: never fails
     float notBefore;
   };
-  const sky::Vec3 field = Car().targetObj->Position();
   const Case cases[] = {
-      {"on the plain ground", field + sky::Vec3(40, 0, 0), true, 4, 1.4f},
-      {"out of the world", {0, -60, 0}, true, 0.2f, 0},
-      {"resting on the ramp", {}, false, 30.2f, 29.9f},
+      {"on the plain ground inside the marked edge", Place::InsideTheEdge, false, 4, 1.4f},
+      {"on the plain ground past the marked edge", Place::PastTheEdge, false, 0.5f, 0},
+      {"out of the world", Place::OutOfTheWorld, false, 0.2f, 0},
+      {"resting on the ramp after the first gas", Place::Stay, true, 30.2f, 29.9f},
+      {"waiting at the top without gas", Place::Stay, false, 0, 45},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine.LoadSceneNow("Main");
     engine.RunFrame(1.0f / 60);
     Flow().StartGame();
-    if (c.place) DropCarAt(c.drop, 0.6f);
+    if (c.gas) {
+      Car().m_GasButtonvalue = 1;
+      engine.RunFrame(1.0f / 60);
+      Car().m_GasButtonvalue = 0;
+    }
+    engine.RunFrame(1.0f / 60);
+    ASSERT_TRUE(Referee().Edge());
+    const FieldEdge edge = *Referee().Edge();
+    const float midZ = (edge.min.y + edge.max.y) / 2;
+    if (c.place == Place::InsideTheEdge) DropCarAt({edge.max.x - 2, 0, midZ}, 0.6f);
+    if (c.place == Place::PastTheEdge) DropCarAt({edge.max.x + 3, 0, midZ}, 0.6f);
+    if (c.place == Place::OutOfTheWorld) DropCarAt({0, -60, 0}, 0.6f);
     if (c.notBefore > 0) {
       Run(c.notBefore);
       EXPECT_EQ(Referee().RunVerdict(), RunReferee::Verdict::None);
     }
+    if (c.failsBefore == 0) continue;
     Run(c.failsBefore - c.notBefore);
     EXPECT_EQ(Referee().RunVerdict(), RunReferee::Verdict::Failed);
     // The scene allows one continue, so the first failure offers the revive.
     EXPECT_EQ(Flow().GameState, eGameState::GamePreOver);
     EXPECT_EQ(Storage().GetCoinsAmount(), 0);
   }
+}
+
+// The time limit comes while the car is still coming to rest on a tile: the tile counts.
+TEST_F(RefereeScene, ACarSettlingOnATileWhenTimeRunsOutKeepsItsTile) {
+  Flow().StartGame();
+  Car().m_GasButtonvalue = 1;
+  engine.RunFrame(1.0f / 60);
+  Car().m_GasButtonvalue = 0;
+  Run(29.3f);
+  const ScoreObj& tile = BestTile();
+  DropCarAt(tile.Object().Position(), 0.8f);
+  Run(0.5f);
+  ASSERT_EQ(Car().State, CarState::Ground);
+  EXPECT_EQ(Referee().RunVerdict(), RunReferee::Verdict::None);
+  Run(0.5f);
+  EXPECT_EQ(Referee().RunVerdict(), RunReferee::Verdict::Completed);
+  EXPECT_EQ(Storage().GetCurrentScore(), tile.scoreInt);
+}
+
+// Rest, a bounce, rest again: the settle time counts from the second rest.
+TEST_F(RefereeScene, TheSettleTimeRestartsWhenARestingCarMovesAgain) {
+  Flow().StartGame();
+  engine.RunFrame(1.0f / 60);
+  const FieldEdge edge = *Referee().Edge();
+  DropCarAt({edge.max.x - 2, 0, (edge.min.y + edge.max.y) / 2}, 0.6f);
+  const float settle = Referee().m_SettleTime;
+  // At rest for a quarter second (not just at the top of the hop).
+  constexpr int kRestFrames = 15;
+  const auto runUntilAtRest = [&] {
+    for (int i = 0, still = 0; i < 600; ++i) {
+      engine.RunFrame(1.0f / 60);
+      const bool resting = Car().State == CarState::Ground &&
+                           glm::length(Car().m_Rigidbody->Velocity()) < Referee().m_SettleSpeed;
+      still = resting ? still + 1 : 0;
+      if (still == kRestFrames) return true;
+    }
+    return false;
+  };
+  const float rested = kRestFrames / 60.0f;
+  ASSERT_TRUE(runUntilAtRest());
+  Run(settle - rested - 0.5f);
+  Car().m_Rigidbody->SetVelocity({0, 3, 0});  // a bounce
+  engine.RunFrame(1.0f / 60);
+  ASSERT_TRUE(runUntilAtRest());
+  Run(settle - rested - 0.2f);
+  EXPECT_EQ(Referee().RunVerdict(), RunReferee::Verdict::None);
+  Run(0.5f);
+  EXPECT_EQ(Referee().RunVerdict(), RunReferee::Verdict::Failed);
+}
+
+// A load the referee did not ask for (the reload button) starts from the stored progress, not
+// from the level an earlier load carried.
+TEST_F(RefereeScene, TheCarriedLevelIsTakenOnce) {
+  Storage().SetCurrentLevel(4);
+  Storage().SetCurrentLevel(3);  // the debug tools' previous level
+  Flow().StartGame();
+  Flow().ResetGame();
+  engine.RunFrame(1.0f / 60);
+  engine.RunFrame(1.0f / 60);
+  ASSERT_EQ(Storage().GetCurrentLevel(), 3);
+  EXPECT_FALSE(RunReferee::Carried().level);
+  const int reached = Storage().GetHighScoreLevel();
+  ASSERT_NE(reached, 3);
+  Car().OnButtonClick("Realod");
+  engine.RunFrame(1.0f / 60);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(Storage().GetCurrentLevel(), reached);
 }
 
 TEST_F(RefereeScene, NothingIsJudgedBeforeTheLevelStarts) {

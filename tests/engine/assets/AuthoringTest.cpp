@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Authoring.h"
+#include "engine/assets/SceneFile.h"
+#include "engine/core/Engine.h"
 #include "tests/engine/assets/AssetTestTypes.h"
 
 namespace {
@@ -37,9 +42,10 @@ TEST_F(AssetFilesTest, BakeOfABadSceneLeavesTheFileAsItWas) {
   WriteFile(file, text);
   const auto result = sky::Authoring::Bake(file.string());
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.Error().message, file.string() +
-                              ": /objects/1/components/0/fields/m_Speed: expected a number, got a "
-                              "string");
+  EXPECT_EQ(result.Error().message,
+            file.string() +
+                ": /objects/1/components/0/fields/m_Speed: expected a number, got a "
+                "string");
   EXPECT_EQ(ReadFile(file), text);
 }
 
@@ -50,9 +56,64 @@ TEST_F(AssetFilesTest, BakeNeverWritesANumberThatIsNotFinite) {
   WriteFile(file, text);
   const auto result = sky::Authoring::Bake(file.string());
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.Error().message, file.string() +
-                              ": /objects/0/components/0/fields/m_Gain: a design-time step left a "
-                              "number that is not finite");
+  EXPECT_EQ(result.Error().message,
+            file.string() +
+                ": /objects/0/components/0/fields/m_Gain: a design-time step left a "
+                "number that is not finite");
+  EXPECT_EQ(ReadFile(file), text);
+}
+
+template <class T>
+bool SameBits(T a, T b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whatever number a scene holds, bake writes a text that loads back to that very number: the
+// float and double extremes, the smallest normal and denormal numbers, and -0.
+TEST_F(AssetFilesTest, EveryNumberBakeWritesLoadsBackTheSame) {
+  using F = std::numeric_limits<float>;
+  using D = std::numeric_limits<double>;
+  const float floats[] = {F::max(),         -F::max(), F::min(), -F::min(),    F::denorm_min(),
+                          -F::denorm_min(), 1e-40f,    -0.0f,    F::epsilon(), 0.1f,
+                          16777217.0f};
+  const double doubles[] = {D::max(),          -D::max(), D::min(), -D::min(),    D::denorm_min(),
+                            -D::denorm_min(),  1e-310,    -0.0,     D::epsilon(), 0.1,
+                            9007199254740993.0};
+  static_assert(std::size(floats) == std::size(doubles));
+  const auto file = TempDir() / "Extremes.json";
+  {
+    sky::Engine engine;
+    for (std::size_t i = 0; i < std::size(floats); ++i) {
+      auto& object = engine.CreateObject("N" + std::to_string(i));
+      object.SetLocalPosition({floats[i], -floats[i], 0});
+      auto* e = object.AddComponent<AssetTestEverything>();
+      e->m_Speed = floats[i];
+      e->m_Precise = doubles[i];
+      e->m_Tint = {floats[i], 0, 0, floats[i]};
+    }
+    ASSERT_TRUE(sky::SceneFile::WriteText(
+        file.string(), sky::SceneFile::ToText(sky::SceneFile::WriteScene(engine))));
+  }
+  const auto baked = sky::Authoring::Bake(file.string());
+  ASSERT_TRUE(baked) << baked.Error().message;
+  const std::string text = ReadFile(file);
+  EXPECT_TRUE(sky::Authoring::Validate(file.string()).empty());
+
+  sky::Engine engine;
+  auto loaded = sky::SceneFile::Load(engine, file.string());
+  ASSERT_TRUE(loaded) << loaded.Error().ToString();
+  for (std::size_t i = 0; i < std::size(floats); ++i) {
+    SCOPED_TRACE(i);
+    const sky::SceneObject* object = engine.FindByPath("N" + std::to_string(i));
+    ASSERT_TRUE(object);
+    const auto* e = object->GetComponent<AssetTestEverything>();
+    EXPECT_TRUE(SameBits(e->m_Speed, floats[i])) << e->m_Speed;
+    EXPECT_TRUE(SameBits(e->m_Precise, doubles[i])) << e->m_Precise;
+    EXPECT_TRUE(SameBits(e->m_Tint.a, floats[i])) << e->m_Tint.a;
+    EXPECT_TRUE(SameBits(object->LocalPosition().x, floats[i]));
+    EXPECT_TRUE(SameBits(object->LocalPosition().y, -floats[i]));
+  }
+  ASSERT_TRUE(sky::Authoring::Bake(file.string()));
   EXPECT_EQ(ReadFile(file), text);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetPaths.h"
+#include "engine/assets/Authoring.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Engine.h"
 #include "tests/engine/assets/AssetTestTypes.h"
@@ -94,6 +95,51 @@ TEST_P(MalformedFiles, OneErrorNamesFileAndPathAndNothingOfTheFileRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedFiles, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.file); });
+
+// Errors the reader finds in the text itself: each says what and where (line and column, and
+// the JSON path of a value), and a document is the whole text.
+TEST_F(AssetFilesTest, TextErrorsSayWhatAndWhere) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"{\"objects\": []}\0garbage"s, "",
+       "parse error at line 1, column 16: text after the document (a NUL byte)"},
+      {"{\"objects\": []}\n  \0"s, "",
+       "parse error at line 2, column 3: text after the document (a NUL byte)"},
+      {"{\"objects\": [\n  {\"id\": 1, \"name\": \"A\",\n   \"position\": [0, 1e+9999, 0]}]}",
+       "/objects/0/position/1", "number '1e+9999' is out of range (line 3, column 20)"},
+      {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "AssetTestEverything",
+        "fields": {"m_Precise": -1E400}}]}])",
+       "/objects/0/components/0/fields/m_Precise",
+       "number '-1E400' is out of range (line 2, column 33)"},
+      {"1e999", "", "number '1e999' is out of range (line 1, column 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    sky::Json document;
+    auto parsed = sky::SceneFile::ParseJson(c.text, "text.json", document);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.Error().path, c.path);
+    EXPECT_EQ(parsed.Error().message, c.message);
+
+    // Neither command takes the file: bake leaves it as it was.
+    const auto file = TempDir() / "Text.json";
+    WriteFile(file, c.text);
+    EXPECT_EQ(sky::Authoring::Validate(file.string()).size(), 1u);
+    EXPECT_FALSE(sky::Authoring::Bake(file.string()));
+    EXPECT_EQ(ReadFile(file), c.text);
+  }
+  // A number as long as a file is not repeated whole.
+  sky::Json document;
+  auto parsed =
+      sky::SceneFile::ParseJson("[" + std::string(100000, '9') + "]", "long.json", document);
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.Error().path, "/0");
+  EXPECT_LT(parsed.Error().message.size(), 300u) << parsed.Error().message.substr(0, 300);
+}
 
 TEST_F(AssetFilesTest, ErrorLinesNameSceneFilesUnderTheDefaultRootAsAssetsPaths) {
   sky::AssetPaths::ResetRoot();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonAssetProvider.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/SceneFile.h"
@@ -15,9 +17,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/engine/audio/ClipFiles.h"
 
 namespace {
 
@@ -26,87 +28,40 @@ using sky::AudioClip;
 using sky::AudioSource;
 using sky::Engine;
 using sky::NullAudioDevice;
+using sky::test::TempFolder;
+using sky::test::Tone;
+using sky::test::WriteClip;
 
-std::vector<std::int16_t> Tone(double seconds, int channels, int rate = 22050) {
-  std::vector<std::int16_t> out;
-  const auto frames = static_cast<std::size_t>(seconds * rate);
-  for (std::size_t i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c)
-      out.push_back(static_cast<std::int16_t>(8000 * std::sin(i * 0.05)));
-  return out;
-}
-
-void WriteClip(const std::string& file, int format, double seconds, int channels = 1) {
-  SF_INFO info{};
-  info.samplerate = 22050;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-  auto samples = Tone(seconds, channels);
-  sf_writef_short(f, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
-  sf_close(f);
-}
-
-class TempFolder {
- public:
-  TempFolder()
-      : path_(fs::temp_directory_path() / ("skyramp-audio-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::string Folder() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
-
-TEST(AudioClip, DecodesEachFormatAndStreamsLongClips) {
-  TempFolder dir;
-  struct Case {
-    std::string name;
-    int format;
-    double seconds;
-    int channels;
-    bool streamed;
-  };
-  const std::vector<Case> cases = {
-      {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 1, false},
-      {"b.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1.0, 2, false},
-      {"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.25, 1, false},
-      {"d.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 12.0, 2, true},
-  };
-  sky::LogCapture log;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteClip(dir.File(c.name), c.format, c.seconds, c.channels);
-    auto clip = AudioClip::FromFile(dir.File(c.name));
-    EXPECT_FALSE(clip->IsSilent());
-    EXPECT_EQ(clip->Channels(), c.channels);
-    EXPECT_NEAR(clip->Length(), c.seconds, 0.01);
-    EXPECT_EQ(clip->IsStreamed(), c.streamed);
-    // A streamed clip keeps no samples; a decoded one holds all of them.
-    EXPECT_EQ(clip->Samples().size(), c.streamed ? 0u : std::size_t(clip->Frames() * c.channels));
-  }
-  EXPECT_TRUE(log.Texts(sky::LogLevel::Error).empty());
-}
-
-TEST(AudioClip, BadFilesGiveOneErrorNamingTheFileAndStaySilent) {
+// Nothing waits on a FIFO or a device: each is refused for what it is.
+TEST(AudioClip, BadFilesGiveOneErrorNamingTheFileAndWhatIsWrongAndStaySilent) {
   TempFolder dir;
   WriteClip(dir.File("whole.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0);
   // Truncated: the header promises a second of samples, the data stops after a tenth.
   fs::copy_file(dir.File("whole.wav"), dir.File("cut.wav"));
   fs::resize_file(dir.File("cut.wav"), 44 + 2 * 2205);
   std::ofstream(dir.File("noise.ogg")) << "not a sound file at all";
-  for (const std::string name : {"cut.wav", "noise.ogg", "absent.flac"}) {
-    SCOPED_TRACE(name);
+  ASSERT_EQ(::mkfifo(dir.File("pipe.ogg").c_str(), 0600), 0);
+  fs::create_directories(dir.File("folder.wav"));
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {dir.File("cut.wav"), "cut.wav: the file is cut off"},
+      {dir.File("noise.ogg"), "noise.ogg: "},
+      {dir.File("absent.flac"), "absent.flac: No such file or directory"},
+      {dir.File("pipe.ogg"), "pipe.ogg: a FIFO (named pipe), not a sound file"},
+      {dir.File("folder.wav"), "folder.wav: a folder, not a sound file"},
+      {"/dev/zero", "/dev/zero: a character device, not a sound file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
     sky::LogCapture log;
-    auto clip = AudioClip::FromFile(dir.File(name));
+    auto clip = AudioClip::FromFile(c.file);
     EXPECT_TRUE(clip->IsSilent());
     auto errors = log.Texts(sky::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(name), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("stays silent"), std::string::npos) << errors[0];
   }
 }
@@ -126,21 +81,31 @@ TEST(AudioClip, ResourceStoreLoadsClipFilesOnceByPath) {
   store.SetProvider(nullptr);
 }
 
-// A bad file is read on a thread of its own: its error still comes with the scene's load.
+// A bad file is read on a thread of its own: its error still comes with the scene's load. A
+// FIFO under a clip's name is not taken for a missing file.
 TEST(AudioClip, AMissingOrBadClipInASceneLogsWithTheLoadAndIsSilent) {
-  for (const char* clip : {"Audio/Gone", "Audio/Noise"}) {
-    SCOPED_TRACE(clip);
+  struct Case {
+    const char* clip;
+    const char* error;
+  };
+  for (const Case& c :
+       {Case{"Audio/Gone", "Resources/Audio/Gone (.wav, .ogg or .flac): no such file"},
+        Case{"Audio/Noise", "Resources/Audio/Noise.ogg: "},
+        Case{"Audio/Pipe", "Resources/Audio/Pipe.ogg: a FIFO (named pipe), not a sound file"}}) {
+    SCOPED_TRACE(c.clip);
     TempFolder dir;
-    fs::create_directories(dir.File("Audio"));
-    std::ofstream(dir.File("Audio/Noise.ogg")) << "not a sound file at all";
+    fs::create_directories(dir.File("Resources/Audio"));
+    std::ofstream(dir.File("Resources/Audio/Noise.ogg")) << "not a sound file at all";
+    ASSERT_EQ(::mkfifo(dir.File("Resources/Audio/Pipe.ogg").c_str(), 0600), 0);
+    sky::AssetPaths::SetRoot(dir.Folder());
     sky::ResourceStore& store = sky::ResourceStore::Get();
     store.Clear();
-    store.SetProvider(std::make_unique<sky::JsonAssetProvider>(dir.Folder()));
+    store.SetProvider(std::make_unique<sky::JsonAssetProvider>(sky::AssetPaths::ResourcesFolder()));
     const std::string text = std::string(R"({"objects": [
       {"id": 1, "name": "A", "components": [{"type": "AudioSource", "fields": {"clip": ")") +
-                             clip + R"("}}]},
+                             c.clip + R"("}}]},
       {"id": 2, "name": "B", "components": [{"type": "AudioSource", "fields": {"clip": ")" +
-                             clip + R"("}}]}
+                             c.clip + R"("}}]}
     ]})";
     sky::Json document;
     ASSERT_TRUE(sky::SceneFile::ParseJson(text, "scene.json", document));
@@ -149,7 +114,8 @@ TEST(AudioClip, AMissingOrBadClipInASceneLogsWithTheLoadAndIsSilent) {
     ASSERT_TRUE(sky::SceneFile::Build(engine, document, "scene.json"));
     auto errors = log.Texts(sky::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);  // once per clip, not per reference
-    EXPECT_NE(errors[0].find(clip), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("stays silent"), std::string::npos) << errors[0];
     auto* source = engine.FindObject("B")->GetComponent<AudioSource>();
     ASSERT_TRUE(source->clip);
     EXPECT_TRUE(source->clip->IsSilent());
@@ -157,6 +123,7 @@ TEST(AudioClip, AMissingOrBadClipInASceneLogsWithTheLoadAndIsSilent) {
     EXPECT_FALSE(source->IsPlaying());
     store.Clear();
     store.SetProvider(nullptr);
+    sky::AssetPaths::ResetRoot();
   }
 }
 
@@ -325,33 +292,6 @@ TEST(AudioSource, AOneShotSoundsToItsEndAfterItsSourceIsGone) {
   EXPECT_EQ(s.device->VoiceCount(), 1u);
   s.engine.RunFrames(2, 0.1f);  // the one-second clip has ended
   EXPECT_EQ(s.device->VoiceCount(), 0u);
-}
-
-TEST(OpenAlDevice, StreamsAndPlaysWhenADeviceOpens) {
-  auto opened = sky::OpenAlDevice::Open();
-  if (!opened) GTEST_SKIP() << opened.Error().message;
-  auto device = std::move(*opened);
-  TempFolder dir;
-  WriteClip(dir.File("long.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11.0, 2);
-  auto music = AudioClip::FromFile(dir.File("long.ogg"));
-  ASSERT_TRUE(music->IsStreamed());
-  auto click = AudioClip::FromSamples(Tone(0.2, 1), 1, 22050);
-  const sky::VoiceId a = device->CreateVoice("music");
-  const sky::VoiceId b = device->CreateVoice("click");
-  device->Configure(a, {0.5f, 1, false, true, false, 1, 500});
-  device->Start(a, *music);
-  device->Start(b, *click);
-  device->Update(0.016f);
-  EXPECT_TRUE(device->IsPlaying(a));
-  EXPECT_GE(device->PlaybackTime(a), 0.0);
-  device->Pause(a);
-  EXPECT_FALSE(device->IsPlaying(a));
-  device->Resume(a);
-  EXPECT_TRUE(device->IsPlaying(a));
-  device->Stop(a);
-  EXPECT_FALSE(device->IsPlaying(a));
-  device->DestroyVoice(a);
-  device->DestroyVoice(b);
 }
 
 }  // namespace

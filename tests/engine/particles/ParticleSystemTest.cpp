@@ -6,6 +6,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldSet.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystems.h"
@@ -223,6 +224,49 @@ TEST_F(ParticleSystemTest, SimulateWithRestartRepeatsExactlyAndTakesTheSystemOff
   ps.Play();
   engine.RunFrame(0.1f);
   EXPECT_GT(ps.ParticleCount(), 75u);
+}
+
+TEST_F(ParticleSystemTest, ANonFiniteStepOrSpanChangesNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  ParticleSystem& ps = Make();
+  ps.rateOverTime = 10;
+  ps.Play();
+  ps.Advance(0.5f);
+  for (float dt : {nan, inf, -inf}) ps.Advance(dt);
+  EXPECT_EQ(ps.Time(), 0.5f);
+  EXPECT_EQ(ps.ParticleCount(), 5u);
+
+  struct Case {
+    float span;
+    const char* line;
+  };
+  for (const Case& c : {Case{nan, "a simulation span of NaN seconds is ignored"},
+                        Case{inf, "a simulation span of infinity seconds is ignored"},
+                        Case{-inf, "a simulation span of -infinity seconds is ignored"}}) {
+    sky::LogCapture log;
+    ps.Simulate(c.span, false, true);  // not even the restart
+    EXPECT_EQ(ps.Time(), 0.5f);
+    EXPECT_EQ(ps.ParticleCount(), 5u);
+    EXPECT_TRUE(ps.IsAdvancedByFrame());
+    EXPECT_EQ(log.Texts(sky::LogLevel::Warning),
+              std::vector<std::string>{std::string("Particle system on 'Effect': ") + c.line});
+  }
+  ps.Advance(0.5f);
+  EXPECT_EQ(ps.ParticleCount(), 10u);
+}
+
+// More steps than an int holds: the span is covered in longer steps and ends.
+TEST_F(ParticleSystemTest, AHugeSpanIsSimulatedToItsEnd) {
+  for (float span : {1e7f, 1e30f, std::numeric_limits<float>::max()}) {
+    ParticleSystem& ps = Make();
+    ps.looping = false;
+    ps.duration = 1;
+    ps.rateOverTime = 10;
+    ps.Simulate(span, false, true);
+    EXPECT_FALSE(ps.IsEmitting()) << span;
+    EXPECT_EQ(ps.ParticleCount(), 0u) << span;
+  }
 }
 
 TEST_F(ParticleSystemTest, TheSharedSeedDecidesEveryStream) {

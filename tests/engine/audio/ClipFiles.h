@@ -1,0 +1,52 @@
+#pragma once
+// Sound made for the audio tests: a tone as samples or as a file of any format libsndfile
+// writes, in a temporary folder of the test's own.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sky::test {
+
+inline std::vector<std::int16_t> Tone(double seconds, int channels, int rate = 22050) {
+  std::vector<std::int16_t> out;
+  const auto frames = static_cast<std::size_t>(seconds * rate);
+  for (std::size_t i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      out.push_back(static_cast<std::int16_t>(8000 * std::sin(i * 0.05)));
+  return out;
+}
+
+inline void WriteClip(const std::string& file, int format, double seconds, int channels = 1) {
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  auto samples = Tone(seconds, channels);
+  sf_writef_short(f, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
+  sf_close(f);
+}
+
+class TempFolder {
+ public:
+  TempFolder()
+      : path_(std::filesystem::temp_directory_path() /
+              ("skyramp-audio-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::string Folder() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace sky::test
