@@ -122,12 +122,19 @@ SplineSample Spline::Project(const Vec3& point, double from, double to) const {
   if (toDistance < bestDistance) best = to, bestDistance = toDistance;
   std::size_t bestIndex = 0;
   bool inTable = false;
-  for (std::size_t k = 0; k < lengths_.size(); ++k) {
-    const double percent = lengths_[k] / length;
-    if (percent < from || percent > to) continue;
+  // The samples in range are one run of the table (its lengths only grow, and so do their
+  // quotients): found by search, the loop then divides only where it finds a closer sample.
+  const auto percentOf = [&](double sampleLength) { return sampleLength / length; };
+  const auto first = std::partition_point(lengths_.begin(), lengths_.end(),
+                                          [&](double l) { return percentOf(l) < from; });
+  const auto last =
+      std::partition_point(first, lengths_.end(), [&](double l) { return percentOf(l) <= to; });
+  for (auto k = std::size_t(first - lengths_.begin()), end = std::size_t(last - lengths_.begin());
+       k < end; ++k) {
     const glm::dvec3 d = positions_[k] - target;
     const double d2 = glm::dot(d, d);
-    if (d2 < bestDistance) best = percent, bestDistance = d2, bestIndex = k, inTable = true;
+    if (d2 < bestDistance)
+      best = percentOf(lengths_[k]), bestDistance = d2, bestIndex = k, inTable = true;
   }
   double lo = best, hi = best;
   if (inTable) {
