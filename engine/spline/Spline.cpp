@@ -25,8 +25,15 @@ void Spline::SetPoints(std::vector<Vec3> points, bool closed) {
   params_.clear();
   lengths_.clear();
   positions_.clear();
+  segments_.clear();
   const int segments = Segments();
   if (segments == 0) return;
+  segments_.reserve(segments);
+  for (int i = 0; i < segments; ++i) {
+    const glm::dvec3 p0 = Control(i - 1), p1 = Control(i), p2 = Control(i + 1), p3 = Control(i + 2);
+    const double t1 = Knot(0, p0, p1), t2 = Knot(t1, p1, p2), t3 = Knot(t2, p2, p3);
+    segments_.push_back({p0, p1, p2, p3, t1, t2, t3});
+  }
   params_.reserve(segments * kSamplesPerSegment + 1);
   double length = 0;
   glm::dvec3 previous = At(0);
@@ -59,11 +66,12 @@ glm::dvec3 Spline::Control(int index) const {
 }
 
 glm::dvec3 Spline::At(double param) const {
-  const int segments = Segments();
+  const int segments = static_cast<int>(segments_.size());
   int i = std::clamp(static_cast<int>(std::floor(param)), 0, segments - 1);
   const double u = std::clamp(param - i, 0.0, 1.0);
-  const glm::dvec3 p0 = Control(i - 1), p1 = Control(i), p2 = Control(i + 1), p3 = Control(i + 2);
-  const double t0 = 0, t1 = Knot(t0, p0, p1), t2 = Knot(t1, p1, p2), t3 = Knot(t2, p2, p3);
+  const Segment& s = segments_[i];
+  const glm::dvec3 &p0 = s.p0, &p1 = s.p1, &p2 = s.p2, &p3 = s.p3;
+  const double t0 = 0, t1 = s.t1, t2 = s.t2, t3 = s.t3;
   const double t = t1 + (t2 - t1) * u;
   const glm::dvec3 a1 = (t1 - t) / (t1 - t0) * p0 + (t - t0) / (t1 - t0) * p1;
   const glm::dvec3 a2 = (t2 - t) / (t2 - t1) * p1 + (t - t1) / (t2 - t1) * p2;
