@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -113,6 +116,15 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
 
 using Clock = std::chrono::steady_clock;
 
+// Gives the heap's free pages back to the system. The scene is built on another thread, and
+// the driver's first frames allocate a lot and free much of it: memory freed in one thread's
+// arena would otherwise stay resident beside what the next allocations take elsewhere.
+void ReturnFreeMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 // Once the first frame is on screen: how long the start took, from `started`.
 void ReportFirstFrame(sky::Engine& engine, Clock::time_point started) {
   // Drawing may still be under way after the swap; the line tells when the picture is there.
@@ -146,7 +158,10 @@ void RunWindow(sky::Engine& engine, sky::EventPump& platform, const Limits& limi
     last = now;
     if (recorder) recorder->Frame(delta);
     engine.RunFrame(delta);
-    if (engine.Time().frameCount == 1) ReportFirstFrame(engine, started);
+    if (engine.Time().frameCount == 1) {
+      ReportFirstFrame(engine, started);
+      ReturnFreeMemory();
+    }
     if (!BrokenRun(engine).empty()) break;
     if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
       WriteSnapshot(engine, options, asked == SnapshotRequest::StateAndPicture);
@@ -385,7 +400,11 @@ bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string
   InstallSoundAndHaptics(engine, options, sound);
   engine.System<sky::Input>().SetScreen(options.width, options.height, headlessDpi);
   if (options.debugTools) SwitchOnDebugTools();
-  return engine.LoadSceneNow(options.scene, [&] { return windowOpened.get(); });
+  return engine.LoadSceneNow(options.scene, [&] {
+    // While the window still opens: the file's parse tree is freed by now.
+    ReturnFreeMemory();
+    return windowOpened.get();
+  });
 }
 
 }  // namespace
