@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "app/CatchSignals.h"
+
 namespace skyramp {
 namespace {
 
@@ -19,12 +21,7 @@ void OnEndSignal(int) {
 
 void ListenForEndSignals() {
   endAsked.store(false);
-  struct sigaction action {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  CatchSignals({SIGTERM, SIGINT}, OnEndSignal);
 }
 
 bool EndRequested() {

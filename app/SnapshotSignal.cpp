@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "app/CatchSignals.h"
+
 namespace skyramp {
 namespace {
 
@@ -19,12 +21,7 @@ void OnSignal(int signal) {
 }  // namespace
 
 void ListenForSnapshotSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGUSR1, &action, nullptr);
-  sigaction(SIGUSR2, &action, nullptr);
+  CatchSignals({SIGUSR1, SIGUSR2}, OnSignal);
 }
 
 SnapshotRequest TakeSnapshotRequest() {

@@ -6,12 +6,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "framework/GameManager.h"
 
 SKY_REGISTER_COMPONENT(EngineSound);
 SKY_FIELDS(EngineSound, field("source", &EngineSound::source), field("car", &EngineSound::car),
            field("minPitch", &EngineSound::minPitch), field("maxPitch", &EngineSound::maxPitch),
            field("idleVolume", &EngineSound::idleVolume),
            field("fullVolume", &EngineSound::fullVolume),
+           field("menuShare", &EngineSound::menuShare),
            field("volumeSpeed", &EngineSound::volumeSpeed));
 
 float EngineSound::PitchFor(const sky::CarController& car, float minPitch, float maxPitch) {
@@ -23,7 +25,13 @@ float EngineSound::PitchFor(const sky::CarController& car, float minPitch, float
 float EngineSound::TargetVolume() const {
   if (!car || !car->engineRunning) return 0;
   const float throttle = std::clamp(std::abs(car->input.throttle), 0.0f, 1.0f);
-  return idleVolume + (fullVolume - idleVolume) * throttle;
+  const float volume = idleVolume + (fullVolume - idleVolume) * throttle;
+  return LevelInPlay() ? volume : volume * menuShare;
+}
+
+bool EngineSound::LevelInPlay() {
+  return GameManagerBase::IsInstanceNull() ||
+         GameManagerBase::Instance()->GameState == eGameState::Playing;
 }
 
 void EngineSound::OnCreate() {

@@ -1,5 +1,5 @@
-// Every include of a project header points down the layers (docs/architecture.md, "Layers"):
-// a folder includes only itself and the folders below it.
+// Every include of a project header points down the layers: a folder includes only itself and
+// the folders below it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -256,9 +256,8 @@ def button_with_text(scene, name, parent, placement, color, text, kind="Button",
 def build_canvas(scene, player):
     canvas = scene.add("Canvas", components=[comp("Canvas"), stretch()])
 
-    # In-play layout: nothing overlaps from 9:16 to 9:19.5 (the canvas is 1080 units wide at
-    # 9:16 and about 980 at 9:19.5): score at the top, reload and camera top right, the joystick
-    # bottom left under the dashboard, gas bottom right under the parachute buttons.
+    # The in-play controls; scene_screens.fit_hud places them for every screen shape once the
+    # whole scene exists.
     buttons = scene.add("ButtonCanvas", parent=canvas, components=[stretch()])
     pc = "PlayerController"
     gas = button_with_text(scene, "Gas", buttons, rect((1, 0), (1, 0), (1, 0), (-50, 80), (260, 260)),
@@ -480,6 +479,8 @@ def build(existing):
     scene_runcycle.build_runcycle(my, ui)
     scene_look.build(my, player, parachute)
     scene_toolkit.build(my, player, parachute, [player] + rivals)
+    scene_screens.fit_hud(my, ui)
+    scene_sound.click_on_buttons(my)
 
     controller = comp(
         "PlayerController",

@@ -73,19 +73,23 @@ def _rival(scene, rival, index):
 HELD = {"Gas", "Input"}
 
 
-def _click_on_buttons(scene, manager):
+def click_on_buttons(scene):
+    """Every button clicks, paused or not: run once every button exists. The click comes first,
+    so nothing the press does (pausing, leaving the screen) can cut it off."""
+    manager = next(o["id"] for o in scene.objects if o["name"] == "SoundManager")
+    click = {"target": manager, "component": "SoundManager", "method": "PlayUIClickSound"}
     for o in scene.objects:
         if o["name"] in HELD:
             continue
         for c in o["components"]:
             if c["type"] in ("Button", "ExtendedButton"):
-                c["fields"].setdefault("OnClick", []).append(
-                    {"target": manager, "component": "SoundManager", "method": "PlayUIClickSound"})
+                listeners = c["fields"].setdefault("OnClick", [])
+                if click not in listeners:
+                    listeners.insert(0, dict(click))  # each its own: ids are moved in place
 
 
 def build(scene, player, rivals, camera, score):
     manager = _manager(scene)
-    _click_on_buttons(scene, manager)
     scene.objects[camera - 1]["components"].append(_comp("AudioListener"))
     _player(scene, player)
     for index, rival in enumerate(rivals):

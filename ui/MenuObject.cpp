@@ -36,6 +36,7 @@ void MenuObject::startAnimation(bool i_IsShow) {
   }
   m_Tween.Kill(false);
   m_Tween = sky::Tween();
+  m_Showing = i_IsShow;
   const AnimationData& data = i_IsShow ? m_ShowAnimation : m_HideAnimation;
   if (i_IsShow) m_DefaultData->SetDefaultData();
   switch (data.Type) {
@@ -55,6 +56,18 @@ void MenuObject::startAnimation(bool i_IsShow) {
       return;
   }
   if (m_Tween.IsActive()) m_Tween.SetEase(data.Ease).SetDelay(data.Delay).SetRealTime();
+}
+
+void MenuObject::MoveRestingPlace(sky::Vec2 i_Position, sky::Vec3 i_Scale) {
+  // Not shown yet: the first show captures the place as it is then.
+  if (!m_DefaultData) return;
+  m_DefaultData->Position = i_Position;
+  m_DefaultData->Scale = i_Scale;
+  if (!m_Showing) return;
+  if (m_Tween.IsActive())
+    startAnimation(true);
+  else
+    m_DefaultData->SetDefaultData();
 }
 
 void MenuObject::Fade(bool i_IsShow, const AnimationData& i_Data) {

@@ -21,6 +21,9 @@ class MenuObject : public sky::Component {
   void StartShowAnimation() { startAnimation(true); }
   void StartHideAnimation() { startAnimation(false); }
   void startAnimation(bool i_IsShow);
+  // The element's authored place changed (another screen shape): later shows end there, and a
+  // show under way starts again towards it.
+  void MoveRestingPlace(sky::Vec2 i_Position, sky::Vec3 i_Scale);
 
   float FullTimeShow() const { return m_ShowAnimation.Time + m_ShowAnimation.Delay; }
   float FullTimeHide() const { return m_HideAnimation.Time + m_HideAnimation.Delay; }
@@ -32,5 +35,6 @@ class MenuObject : public sky::Component {
   void Scale(bool i_IsShow, const AnimationData& i_Data);
 
   sky::Tween m_Tween;
+  bool m_Showing = false;
   std::unique_ptr<DefaultData> m_DefaultData;
 };

@@ -8,9 +8,8 @@
 #include <iterator>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 #include "util/XmlName.h"
 #include "util/XmlSource.h"
 #include "util/XmlTextEditor.h"
@@ -123,30 +122,9 @@ class LoadedManifest {
   }
 
   ManifestStatus Write(const std::string& text) const {
-    std::error_code ec;
-    fs::path target(path_);
-    // Through a link, the file it names is replaced and the link stays.
-    if (fs::is_symlink(target, ec))
-      if (fs::path real = fs::canonical(target, ec); !ec) target = real;
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
-                                                       std::to_string(::getpid()));
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out << text;
-      out.close();
-      if (!out) {
-        if (fs::is_regular_file(temporary, ec)) fs::remove(temporary, ec);
-        sky::Log::Error("AndroidManifest: couldn't write " + temporary.string() + "; " + path_ +
-                        " is unchanged");
-        return ManifestStatus::WriteFailed;
-      }
-    }
-    fs::permissions(temporary, fs::status(target, ec).permissions(), ec);  // keep the file's mode
-    fs::rename(temporary, target, ec);
-    if (ec) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      sky::Log::Error("AndroidManifest: couldn't replace " + path_ + ": " + ec.message());
+    // A write that fails (a full disk) leaves the file as it was and nothing half written.
+    if (auto written = sky::WriteWholeFile(path_, text, "the manifest"); !written) {
+      sky::Log::Error("AndroidManifest: " + written.Error().message + "; it is unchanged");
       return ManifestStatus::WriteFailed;
     }
     return ManifestStatus::Done;

@@ -14,6 +14,7 @@
 #include "engine/assets/ScenePrefetch.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/WholeFile.h"
 
 namespace sky::SceneFile {
 namespace {
@@ -377,22 +378,11 @@ std::string ToText(const OrderedJson& document) {
 }
 
 Result<void> WriteText(const std::string& path, const std::string& text) {
-  // Write beside the file, then rename: a failed write never leaves half a file.
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return Error{AssetPaths::Display(path) + ": cannot write file"};
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::remove(temporary.c_str());
-    return Error{AssetPaths::Display(path) + ": cannot write file (" + ec.message() + ")"};
+  // A write that fails (a full disk) leaves the old file as it was and nothing half written.
+  Result<void> written = WriteWholeFile(path, text, "the scene");
+  if (!written) {
+    const std::string& message = written.Error().message;
+    return Error{AssetPaths::Display(path) + message.substr(message.find(": cannot write"))};
   }
   return {};
 }

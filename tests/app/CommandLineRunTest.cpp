@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/TestFolder.h"
 #include "tests/e2e/ProgramRun.h"
 
 namespace {
@@ -24,15 +24,6 @@ using RunResult = skyramp_test::ProgramRun;
 
 class CommandLineRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("skyramp_cli_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   // `env`: extra variables for the run, after (and so over) the defaults.
   RunResult Start(const std::string& args, const std::string& env = "") const {
@@ -48,7 +39,8 @@ class CommandLineRunTest : public ::testing::Test {
     std::ofstream(Path(name)) << text;
     return Path(name);
   }
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_cli"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(CommandLineRunTest, HeadlessRunDumpsStateWithTheStoredSettings) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -29,14 +30,9 @@ std::string Slurp(const fs::path& file) {
 class ManifestCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("skyramp-manifest-cmd-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "assets/Plugins/Android");
     fs::copy_file(Shipped(), Copy());
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   static fs::path Shipped() {
     return fs::path(SKYRAMP_SOURCE_DIR) / "assets/Plugins/Android/AndroidManifest.xml";
@@ -66,7 +62,8 @@ class ManifestCommand : public ::testing::Test {
     return run;
   }
 
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp-manifest-cmd"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(ManifestCommand, ReadsTheShippedManifest) {

@@ -31,9 +31,10 @@ TEST(ManualPage, NamesEveryOptionCommandAndEnvironmentVariableOfTheReadme) {
   page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
 
   // The tools' own options (the sound generator's --wav, GoogleTest's --gtest_filter, CMake's
-  // --install and --prefix) are not the game's.
+  // --install and --prefix, the novice curve's --tries and --levels) are not the game's.
   std::set<std::string> wanted = Matches(readme, std::regex(R"(--[a-z][a-z-]*(?![a-z_-]))"));
-  for (const char* tools : {"--wav", "--install", "--prefix"}) wanted.erase(tools);
+  for (const char* tools : {"--wav", "--install", "--prefix", "--tries", "--levels"})
+    wanted.erase(tools);
   for (const std::string& command :
        Matches(readme, std::regex(R"(skyramp (validate|bake|manifest)\b)"), 1))
     wanted.insert(command);

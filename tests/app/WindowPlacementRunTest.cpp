@@ -2,7 +2,6 @@
 // and the next launch opens the window there, on a display that exists.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/SettingsStore.h"
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 class WindowPlacementRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("skyramp_placement_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   // A short window run on the offscreen driver; its exit code.
   int Play() const {
     const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
@@ -40,7 +34,8 @@ class WindowPlacementRun : public ::testing::Test {
     std::ifstream in(dir_ / "dump.json");
     return nlohmann::json::parse(in)["screen"];
   }
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_placement"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(WindowPlacementRun, TheNextLaunchOpensTheWindowWhereItWasLeft) {

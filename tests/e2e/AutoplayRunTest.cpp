@@ -1,7 +1,6 @@
 // Whole runs of the game binary, headless: the built-in player drives each run from the start
 // button to the car at rest, and the state dump tells how it ended.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/TestFolder.h"
 #include "tests/e2e/ProgramRun.h"
 
 namespace {
@@ -19,15 +19,6 @@ using nlohmann::json;
 
 class AutoplayRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("skyramp_autoplay_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the binary with `args` and returns its state dump; `printed` gets what it printed.
   json Run(const std::string& name, const std::string& args, std::string* printed = nullptr) {
     const fs::path dump = dir_ / (name + ".json");
@@ -43,7 +34,8 @@ class AutoplayRunTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_autoplay"};
+  const fs::path dir_ = folder_.Path();
 };
 
 // Level 1's layout and the best score of its field.

@@ -3,7 +3,6 @@
 // that; the later layouts ask more, but a novice still completes every one of them now and
 // then. (tools/novice_curve.py prints the whole curve with more tries.)
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "engine/store/SettingsStore.h"
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -30,14 +30,6 @@ struct Outcome {
 
 class NoviceCurve : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("skyramp_novice_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // One novice try of `level`, its draws from the try's own seed.
   Outcome Try(int level, int attempt) const {
     std::mt19937 draw(static_cast<unsigned>(level * 100003 + attempt));
@@ -85,7 +77,8 @@ class NoviceCurve : public ::testing::Test {
     return {completed, outcomes.front().layout};
   }
 
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_novice"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(NoviceCurve, TheFirstLevelForgivesANovice) {

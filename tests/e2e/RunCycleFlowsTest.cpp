@@ -3,7 +3,6 @@
 // left on the ramp to fail (the referee's 30 s limit) and given one second of gas to land on a
 // tile.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/TestFolder.h"
+#include "tests/e2e/CommittedPicture.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/engine/render/OffscreenRenderer.h"
 
 namespace {
 
@@ -27,15 +29,6 @@ constexpr double kFailAt = 30.6;
 
 class RunCycleFlows : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("skyramp_flows_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Plays `script` against the data folder `data` and returns the dump at its end.
   json Play(const std::string& script, const std::string& data = "data",
             const std::string& extra = "") {
@@ -66,7 +59,8 @@ class RunCycleFlows : public ::testing::Test {
   }
   using Names = std::vector<std::string>;
 
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_flows"};
+  const fs::path dir_ = folder_.Path();
   int runs_ = 0;
 };
 
@@ -231,11 +225,14 @@ TEST_F(RunCycleFlows, PauseHoldsTheRunAndResumeContinuesIt) {
 
 namespace {
 
-// SKYRAMP_CYCLE_SHOTS=folder writes one 540 x 960 picture of each step of the cycle there
-// (tools/cycle_screenshots.sh writes the README's into docs/screenshots).
-TEST_F(RunCycleFlows, ScreenshotsOfTheCycleOnRequest) {
-  const char* folder = std::getenv("SKYRAMP_CYCLE_SHOTS");
-  if (!folder) GTEST_SKIP() << "set SKYRAMP_CYCLE_SHOTS to a folder to write the screenshots";
+// One 540 x 960 picture of each step of the cycle, each matching the README's
+// (docs/screenshots/cycle_*.png). SKYRAMP_CYCLE_SHOTS=folder writes them there instead
+// (tools/redraw_pictures.sh: docs/screenshots).
+TEST_F(RunCycleFlows, PicturesOfTheCycleMatchTheCommittedOnes) {
+  { SKY_OFFSCREEN_RENDERER_OR_SKIP(gl, 64, 64); }
+  const skyramp_test::PictureFolder pictures =
+      skyramp_test::PictureFolderFor("SKYRAMP_CYCLE_SHOTS", "cycle_pictures");
+  const fs::path& folder = pictures.path;
   fs::create_directories(folder);
   const std::string landing = std::string(kStart) + "time 1 hold 1 Gas\n";
   const struct {
@@ -251,9 +248,13 @@ TEST_F(RunCycleFlows, ScreenshotsOfTheCycleOnRequest) {
       {"7_failed", std::string(kStartAndWait) + QuitAt(kFailAt + 13.5)},
   };
   for (const auto& shot : shots) {
-    const fs::path file = fs::path(folder) / (std::string("cycle_") + shot.name + ".png");
+    const std::string name = std::string("cycle_") + shot.name + ".png";
+    const fs::path file = folder / name;
     Play(shot.script, std::string("shot_") + shot.name, "--screenshot '" + file.string() + "'");
-    EXPECT_GT(fs::exists(file) ? fs::file_size(file) : 0, 1000u) << file;
+    ASSERT_GT(fs::exists(file) ? fs::file_size(file) : 0, 1000u) << file;
+    if (!pictures.redrawing) {
+      EXPECT_TRUE(skyramp_test::MatchesCommittedPicture(file, name));
+    }
   }
 }
 

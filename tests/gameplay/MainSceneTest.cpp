@@ -13,6 +13,7 @@
 #include "engine/spline/SplinePath.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -263,8 +264,8 @@ TEST_F(MainScene, RivalsCamerasAndDecorations) {
 
 namespace {
 
-// The in-play controls, at the phone sizes the game is laid out for: no two overlap (the open
-// and close buttons share a place, one shown at a time), and the joystick's knob stays on its
+// The in-play controls, at the phone sizes the game is laid out for: no two overlap (gas and the
+// open and close buttons share a place, one shown at a time), and the joystick's knob stays on its
 // base at full deflection in any direction.
 TEST_F(MainScene, InPlayControlsNeverOverlap) {
   const sky::SceneObject* buttons = nullptr;
@@ -278,13 +279,15 @@ TEST_F(MainScene, InPlayControlsNeverOverlap) {
     if (o.Name() == "Score") controls.push_back(&o);
   });
   ASSERT_GE(controls.size(), 8u);
-  const std::set<std::string> sharedPlace = {"Open_parasuit", "Close_parasuit"};
+  // The car shows one of these at a time, under the right thumb.
+  const std::set<std::string> sharedPlace = {"Gas", "Open_parasuit", "Close_parasuit"};
   const std::pair<int, int> screens[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {1440, 2560}};
   for (auto [w, h] : screens) {
     SCOPED_TRACE(::testing::Message() << w << "x" << h);
     engine.System<sky::Input>().SetScreen(w, h, 400);
     engine.RunFrame(1 / 60.0f);
-    const sky::Vec2 canvas = Car().buttonCanvasObj->GetComponent<sky::RectTransform>()->Size();
+    const sky::Vec2 canvas =
+        Car().buttonCanvasObj->GetComponent<sky::RectTransform>()->OwningCanvas()->Size();
     std::vector<std::pair<std::string, sky::Rect>> rects;
     for (const sky::SceneObject* control : controls) {
       const auto* rect = control->GetComponent<sky::RectTransform>();

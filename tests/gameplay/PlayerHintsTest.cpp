@@ -4,56 +4,24 @@
 
 #include <algorithm>
 
-#include "engine/assets/JsonAssets.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/Label.h"
+#include "framework/ExtendedButton.h"
 #include "framework/GameManager.h"
-#include "framework/GameManagerBase.h"
 #include "framework/StorageManager.h"
 #include "gameplay/EngineOffMark.h"
 #include "gameplay/FlightHint.h"
 #include "gameplay/GasIdleHint.h"
 #include "gameplay/PlayerController.h"
-#include "gameplay/RunReferee.h"
 #include "gameplay/UI_Displayer.h"
-#include "framework/ExtendedButton.h"
+#include "tests/gameplay/MainSceneRun.h"
 
 namespace {
 
-struct HintsScene : ::testing::Test {
-  sky::Engine engine;
-  void SetUp() override {
-    sky::Log::SetConsoleEnabled(false);
-    sky::SettingsStore::ResetCurrent();
-    GameManagerBase::ResetEvents();
-    RunReferee::ForgetCarryOver();
-    sky::InstallJsonAssets(engine);
-    ASSERT_TRUE(engine.LoadSceneNow("Main"));
-    engine.RunFrame(1.0f / 60);
-  }
-  void TearDown() override {
-    RunReferee::ForgetCarryOver();
-    GameManagerBase::ResetEvents();
-    sky::SettingsStore::ResetCurrent();
-  }
-  PlayerController& Car() { return *PlayerController::Instance(); }
+struct HintsScene : MainSceneRun {
   // As "Tap To Start" does: the level starts and the in-play controls show.
   void Start() {
     GameManager::Instance()->StartGame();
     Car().StartButtonClick();
-  }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.RunFrame(1.0f / 60);
-  }
-  void Drop(sky::Vec3 at, sky::Vec3 velocity) {
-    sky::Rigidbody& body = *Car().m_Rigidbody;
-    body.SetPosition(at);
-    body.SetRotation(sky::Quat(1, 0, 0, 0));
-    body.SetVelocity(velocity);
-    body.SetAngularVelocity({0, 0, 0});
   }
   // The largest scale the button shows over `seconds`.
   float LargestGasScale(float seconds) {
@@ -89,7 +57,7 @@ TEST_F(HintsScene, TheFirstLevelsTellHowToOpenEarlyAndToBrake) {
   engine.RunFrame(1.0f / 60);
   EXPECT_EQ(hint->HintNow(), "");  // waiting at the top
   const sky::Vec3 field = Car().targetObj->Position();
-  Drop(field + sky::Vec3(0, 40, -30), {0, 0, 20});
+  PlaceCar(field + sky::Vec3(0, 40, -30), {0, 0, 20});
   Run(0.2f);
   ASSERT_EQ(Car().State, CarState::Fly);
   EXPECT_EQ(hint->HintNow(), FlightHint::kOpenEarly);
@@ -97,7 +65,7 @@ TEST_F(HintsScene, TheFirstLevelsTellHowToOpenEarlyAndToBrake) {
   engine.RunFrame(1.0f / 60);
   EXPECT_EQ(hint->HintNow(), "");
   // Rolling over plain ground inside the edge, away from the tiles' freeze.
-  Drop(field + sky::Vec3(-16, 0.8f, 0), {0, 0, 12});
+  PlaceCar(field + sky::Vec3(-16, 0.8f, 0), {0, 0, 12});
   Run(0.3f);
   ASSERT_EQ(Car().State, CarState::Ground);
   EXPECT_EQ(hint->HintNow(), FlightHint::kBrake);
@@ -120,7 +88,7 @@ TEST_F(HintsScene, AfterTheLandingTheRevGaugeSaysTheEngineIsOffAndTheSpeedStaysL
   const float shown = mark->m_Dimmed[0]->color.a;
   EXPECT_FALSE(mark->m_Mark->IsActiveSelf());
   const sky::Vec3 field = Car().targetObj->Position();
-  Drop(field + sky::Vec3(-16, 0.8f, 0), {0, 0, 12});
+  PlaceCar(field + sky::Vec3(-16, 0.8f, 0), {0, 0, 12});
   Run(0.3f);
   ASSERT_EQ(Car().State, CarState::Ground);
   EXPECT_TRUE(mark->m_Mark->IsActiveInHierarchy());

@@ -8,12 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/assets/JsonAssets.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/store/SettingsStore.h"
 #include "framework/GameManager.h"
 #include "framework/MenuManagerBase.h"
 #include "framework/StorageManager.h"
@@ -21,42 +16,18 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/RunReferee.h"
 #include "gameplay/ScoreObj.h"
+#include "tests/gameplay/MainSceneRun.h"
 
 namespace {
 
-struct RefereeScene : ::testing::Test {
-  sky::Engine engine;
-  void SetUp() override {
-    sky::Log::SetConsoleEnabled(false);
-    sky::SettingsStore::ResetCurrent();
-    GameManagerBase::ResetEvents();
-    RunReferee::ForgetCarryOver();
-    sky::InstallJsonAssets(engine);
-    ASSERT_TRUE(engine.LoadSceneNow("Main"));
-    engine.RunFrame(1.0f / 60);
-  }
-  void TearDown() override {
-    RunReferee::ForgetCarryOver();
-    GameManagerBase::ResetEvents();
-    sky::SettingsStore::ResetCurrent();
-  }
-
-  PlayerController& Car() { return *PlayerController::Instance(); }
+struct RefereeScene : MainSceneRun {
   RunReferee& Referee() { return *RunReferee::Instance(); }
   GameManager& Flow() { return *GameManager::Instance(); }
   StorageManager& Storage() { return *StorageManager::Instance(); }
 
-  void Run(float seconds) {
-    const int frames = static_cast<int>(seconds * 60);
-    for (int i = 0; i < frames; ++i) engine.RunFrame(1.0f / 60);
-  }
   // Puts the car at rest `height` above a point (a drop onto it).
   void DropCarAt(sky::Vec3 point, float height = 1.5f) {
-    sky::Rigidbody& body = *Car().m_Rigidbody;
-    body.SetPosition(point + sky::Vec3(0, height, 0));
-    body.SetRotation(sky::Quat(1, 0, 0, 0));
-    body.SetVelocity({0, 0, 0});
-    body.SetAngularVelocity({0, 0, 0});
+    PlaceCar(point + sky::Vec3(0, height, 0));
   }
   const ScoreObj& BestTile() {
     const ScoreObj* best = nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "tests/engine/core/FileSizeLimit.h"
 #include "util/Utils.h"
 #include "util/UtilsManifest.h"
 
@@ -240,13 +241,19 @@ TEST_F(ManifestTest, AMalformedManifestIsOneErrorAndStaysAsItWas) {
 }
 
 TEST_F(ManifestTest, AFailedWriteLeavesTheManifestAsItWas) {
-  // Something in the way of the temporary file.
-  fs::create_directory(root_ / "Plugins/Android" /
-                       (".AndroidManifest.xml.tmp-" + std::to_string(::getpid())));
   const AndroidManifestFile file(Path());
-  EXPECT_EQ(file.UpdatePackageName("com.game.two").status, ManifestStatus::WriteFailed);
+  ManifestStatus status;
+  {
+    const sky_test::FileSizeLimit fullDisk(64);
+    status = file.UpdatePackageName("com.game.two").status;
+  }
+  EXPECT_EQ(status, ManifestStatus::WriteFailed);
   EXPECT_EQ(Read(), kManifest);
-  EXPECT_EQ(log_.Lines().size(), 1u);
+  EXPECT_EQ(FilesBesideManifest(), 0u);
+  ASSERT_EQ(log_.Lines().size(), 1u);
+  EXPECT_NE(log_.Lines()[0].text.find(Path() + ": cannot write the manifest (File too large)"),
+            std::string::npos)
+      << log_.Lines()[0].text;
 }
 
 TEST_F(ManifestTest, AValueXmlCannotHoldIsRefusedAndTheManifestStaysAsItWas) {

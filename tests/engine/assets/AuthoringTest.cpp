@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
 
 #include <cstring>
 #include <limits>
@@ -8,6 +12,7 @@
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Engine.h"
 #include "tests/engine/assets/AssetTestTypes.h"
+#include "tests/engine/core/FileSizeLimit.h"
 
 namespace {
 
@@ -47,6 +52,32 @@ TEST_F(AssetFilesTest, BakeOfABadSceneLeavesTheFileAsItWas) {
                 ": /objects/1/components/0/fields/m_Speed: expected a number, got a "
                 "string");
   EXPECT_EQ(ReadFile(file), text);
+}
+
+TEST_F(AssetFilesTest, ABakeThatCannotBeWrittenLeavesTheSceneAndItsNeighboursAsTheyWere) {
+  const auto file = TempDir() / "Menu.json";
+  WriteFile(file, kUnbaked);
+  ::chmod(file.c_str(), 0640);
+  // A file of the user's that a fixed temporary name would take.
+  const auto neighbour = TempDir() / "Menu.json.tmp";
+  WriteFile(neighbour, "mine");
+  std::optional<sky::Result<int>> result;
+  {
+    const sky_test::FileSizeLimit fullDisk(64);
+    result = sky::Authoring::Bake(file.string());
+  }
+  ASSERT_FALSE(*result);
+  EXPECT_EQ(result->Error().message, file.string() + ": cannot write the scene (File too large)");
+  EXPECT_EQ(ReadFile(file), kUnbaked);
+  EXPECT_EQ(ReadFile(neighbour), "mine");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TempDir()), {}), 2);
+
+  ASSERT_TRUE(sky::Authoring::Bake(file.string()));
+  EXPECT_NE(ReadFile(file), kUnbaked);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0640))
+      << "the scene keeps its mode";
+  EXPECT_EQ(ReadFile(neighbour), "mine");
 }
 
 TEST_F(AssetFilesTest, BakeNeverWritesANumberThatIsNotFinite) {

@@ -3,13 +3,14 @@
 // writes, in a temporary folder of the test's own.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/TestFolder.h"
 
 namespace sky::test {
 
@@ -34,19 +35,14 @@ inline void WriteClip(const std::string& file, int format, double seconds, int c
   sf_close(f);
 }
 
+// The audio tests' own folder, removed with them.
 class TempFolder {
  public:
-  TempFolder()
-      : path_(std::filesystem::temp_directory_path() /
-              ("skyramp-audio-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::string Folder() const { return path_.string(); }
+  std::string File(const std::string& name) const { return (folder_.Path() / name).string(); }
+  std::string Folder() const { return folder_.Path().string(); }
 
  private:
-  std::filesystem::path path_;
+  skyramp_test::TestFolder folder_{"skyramp-audio"};
 };
 
 }  // namespace sky::test

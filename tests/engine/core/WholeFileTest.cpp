@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ std::string Read(const fs::path& path) {
 
 class WholeFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("skyramp_wholefile_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   // Every name in the folder but `keep`: what a write left behind.
   std::vector<std::string> Others(const std::string& keep) const {
     std::vector<std::string> names;
@@ -40,7 +32,8 @@ class WholeFileTest : public ::testing::Test {
       if (entry.path().filename() != keep) names.push_back(entry.path().filename().string());
     return names;
   }
-  fs::path dir_;
+  skyramp_test::TestFolder folder_{"skyramp_wholefile"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(WholeFileTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporary) {
