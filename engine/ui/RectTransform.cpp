@@ -111,7 +111,10 @@ std::array<Vec2, 4> RectTransform::CanvasCorners() const {
 }
 
 Rect RectTransform::CanvasRect() const {
-  const auto corners = CanvasCorners();
+  return BoundsOf(CanvasCorners());
+}
+
+Rect RectTransform::BoundsOf(const std::array<Vec2, 4>& corners) {
   Vec2 lo = corners[0], hi = corners[0];
   for (const Vec2& p : corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
   return {lo, hi - lo};

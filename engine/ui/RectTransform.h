@@ -46,6 +46,7 @@ class RectTransform : public Component {
   std::array<Vec2, 4> CanvasCorners() const;
   // The axis-aligned bounds of the corners, in canvas units.
   Rect CanvasRect() const;
+  static Rect BoundsOf(const std::array<Vec2, 4>& corners);
   bool ContainsCanvasPoint(Vec2 canvasPoint) const;
   // CanvasRect in screen pixels (bottom-left origin); empty outside a canvas. Scripted input
   // presses an element at the centre of this.
