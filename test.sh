@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 ./scripts/bootstrap.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+# The software GL driver starts a worker per core in every test process that draws; with as many
+# processes at once as cores that is cores² threads, which the leak checker must stop at each exit.
+export LP_NUM_THREADS=2
 
 # Builds and tests the configured folder.
 run_suite() {

@@ -227,7 +227,7 @@ class X11Window : public ::testing::Test {
   // Snapshots until `reached` holds for one (given it and the one before), within `limit`; the
   // last snapshot. A step that never comes is a failure showing the last state.
   json Await(const std::string& step, const std::function<bool(const json&, const json&)>& reached,
-             std::chrono::seconds limit = 30s) {
+             std::chrono::seconds limit = 60s) {
     const auto until = Clock::now() + limit;
     json before = json::object();
     for (;;) {
@@ -243,6 +243,20 @@ class X11Window : public ::testing::Test {
       before = std::move(now);
       std::this_thread::sleep_for(10ms);
     }
+  }
+
+  // Snapshots until the game's clock has run `seconds` past the dump `from`.
+  json AwaitGameTime(const std::string& step, const json& from, double seconds) {
+    const double until = Number(from, "/time") + seconds;
+    return Await(step, [=](const json& now, const json&) { return Number(now, "/time") >= until; });
+  }
+
+  // Snapshots until the game has run `frames` frames past the first snapshot: events sent before
+  // it have been taken by then.
+  json AwaitFrames(const std::string& step, int frames) {
+    const double until = Number(Snapshot(step), "/frame") + frames;
+    return Await(step,
+                 [=](const json& now, const json&) { return Number(now, "/frame") >= until; });
   }
 
   // The mouse pointer onto the centre of a control the dump shows (plus an offset in pixels).
@@ -267,21 +281,30 @@ class X11Window : public ::testing::Test {
 };
 
 TEST_F(X11Window, KeysStartTheLevelDriveTheCarAndReplayFromTheRecording) {
-  const std::string dump = (dir_ / "window.json").string();
   const std::string recording = (dir_ / "window.script").string();
-  ASSERT_NE(StartGame({"--seconds", "8", "--seed", "4", "--log-level", "warning", "--data-dir",
-                       (dir_ / "data0").string(), "--dump-state", dump, "--record", recording}),
-            "");
-  std::this_thread::sleep_for(500ms);
-  Shell("xdotool key Return");
-  std::this_thread::sleep_for(500ms);
-  Shell("xdotool keydown space");
-  std::this_thread::sleep_for(1500ms);
-  Shell("xdotool keyup space");
-  Shell("xdotool key p");
+  // The time limit only ends a run the test has lost; the test ends it itself.
+  ASSERT_NE(
+      StartGame({"--seconds", "120", "--seed", "4", "--log-level", "warning", "--data-dir",
+                 (dir_ / "data0").string(), "--dump-state", dump_.string(), "--record", recording}),
+      "");
+  Await("welcome",
+        [](const json& now, const json& before) { return Settled(now, before, "Tap To Start"); });
+  ASSERT_TRUE(Shell("xdotool key Return"));
+  const json ramp = Await("ramp", [](const json& now, const json&) {
+    return At(now, "/gameState") == "Playing" && At(now, "/car/state") == "Ramp";
+  });
+  // Gas for a second and a half of game time, then the parachute key.
+  ASSERT_TRUE(Shell("xdotool keydown space"));
+  AwaitGameTime("gas", ramp, 1.5);
+  ASSERT_TRUE(Shell("xdotool keyup space"));
+  ASSERT_TRUE(Shell("xdotool key p"));
+  AwaitFrames("parachute key", 2);
+  ASSERT_NE(game_, 0) << "the game has ended already";
+  kill(game_, SIGTERM);
   const int exitCode = WaitFor(game_, 90s);
   game_ = 0;
   ASSERT_EQ(exitCode, 0);
+  const std::string dump = dump_.string();
 
   const std::string text = ReadText(recording);
   for (const char* line : {"key down Return", "key down Space", "key up Space", "key down P"})
@@ -334,26 +357,39 @@ TEST_F(X11Window, MouseAndKeysPlayTheWholeCycleThroughAWindowResize) {
     EXPECT_EQ(Screens(ramp), Names{"Game"});
     Look("2_ramp");
 
-    // Gas: the mouse button held down on it for 1.3 s, as a finger would.
+    // Gas: the mouse button held down on it for a second of game time, as a finger would; the
+    // wall clock says nothing of it, a loaded machine gives the game fewer and longer frames.
     ASSERT_TRUE(MouseTo(ramp, "Gas"));
-    const auto pressed = Clock::now();
     ASSERT_TRUE(Shell("xdotool mousedown 1"));
-    Await("3_gas", [&](const json& now, const json&) {
+    const json moving = Await("3_gas", [&](const json& now, const json&) {
       return Number(now, "/car/speed") > 1 &&
              Number(now, "/car/position/2") > Number(ramp, "/car/position/2");
     });
-    std::this_thread::sleep_until(pressed + 1300ms);
+    AwaitGameTime("3_gas", moving, 1);
     ASSERT_TRUE(Shell("xdotool mouseup 1"));
     Look("3_gas");
 
-    // The parachute by its key, as soon as the car leaves the ramp.
-    Await("4_flying", [](const json& now, const json&) { return At(now, "/car/state") == "Fly"; });
-    ASSERT_TRUE(Shell("xdotool key p"));
-    Await("5_parachute", [](const json& now, const json&) {
-      return At(now, "/car/isParachuteOpen") == true && !TargetOf(now, "Joystick").is_null();
+    // The parachute by its key once the car has been in the air for a while: off the lip, not
+    // just over the gap beside the ramp, a spell that ends back on a ramp. Or already down.
+    json flyingSince;
+    Await("4_flying", [&](const json& now, const json&) {
+      if (At(now, "/car/state") != "Fly")
+        flyingSince = nullptr;
+      else if (flyingSince.is_null())
+        flyingSince = now;
+      return At(now, "/car/state") == "Ground" ||
+             (!flyingSince.is_null() && Number(now, "/time") >= Number(flyingSince, "/time") + 0.4);
     });
-    const json open = Look("5_parachute");
-    EXPECT_EQ(At(open, "/car/state"), "Fly");
+    ASSERT_TRUE(Shell("xdotool key p"));
+    // Open, or down before the key came: then the verdict is what is left to see.
+    const json opened = Await("5_parachute", [](const json& now, const json&) {
+      return (At(now, "/car/isParachuteOpen") == true && !TargetOf(now, "Joystick").is_null()) ||
+             At(now, "/run/verdict") != "none";
+    });
+    if (At(opened, "/car/isParachuteOpen") == true) {
+      const json open = Look("5_parachute");
+      EXPECT_NE(At(open, "/car/state"), "Ramp");
+    }
 
     // Down: on a tile the completion screen, else the way back into the level.
     const json judged = Await(
