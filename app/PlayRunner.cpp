@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -114,6 +117,15 @@ void RunHeadless(sky::Engine& engine, const Limits& limits, const std::vector<fl
 }
 
 using Clock = std::chrono::steady_clock;
+
+// Gives the heap's free pages back to the system. The scene is built on another thread, and
+// the driver's first frames allocate a lot and free much of it: memory freed in one thread's
+// arena would otherwise stay resident beside what the next allocations take elsewhere.
+void ReturnFreeMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 // Once the first frame is on screen: how long the start took, from `started`.
 void ReportFirstFrame(sky::Engine& engine, Clock::time_point started) {
@@ -355,7 +367,11 @@ bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string
   InstallSoundAndHaptics(engine, options, sound);
   engine.System<sky::Input>().SetScreen(options.width, options.height, headlessDpi);
   if (options.debugTools) SwitchOnDebugTools();
-  return engine.LoadSceneNow(options.scene, [&] { return windowOpened.get(); });
+  return engine.LoadSceneNow(options.scene, [&] {
+    // While the window still opens: the file's parse tree is freed by now.
+    ReturnFreeMemory();
+    return windowOpened.get();
+  });
 }
 
 // What a run keeps while its frames go on: in a page they run after RunPlay has returned, so the
@@ -409,12 +425,19 @@ sky::FrameCallbacks WindowFrames(const std::shared_ptr<Run>& run) {
     sky::Engine& engine = run->engine;
     if (run->recorder) run->recorder->Frame(delta);
     engine.RunFrame(delta);
-    if (engine.Time().frameCount == 1) ReportFirstFrame(engine, run->started);
+    if (engine.Time().frameCount == 1) {
+      ReportFirstFrame(engine, run->started);
+      ReturnFreeMemory();
+    }
     if (!BrokenRun(engine).empty()) return;  // the next start ends the run
     if (const SnapshotRequest asked = TakeSnapshotRequest(); asked != SnapshotRequest::None)
       WriteSnapshot(engine, run->options, asked == SnapshotRequest::StateAndPicture);
   };
-  frames.finish = [run] { run->exitCode = FinishPlay(*run); };
+  frames.finish = [run] {
+    // With the first-frame line, this brackets the run: what follows is the exit alone.
+    sky::Log::Info("Quit requested");
+    run->exitCode = FinishPlay(*run);
+  };
   frames.targetRate = [run] { return run->engine.Time().targetFrameRate; };
   return frames;
 }

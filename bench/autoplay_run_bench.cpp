@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
   const int code = bench::RunWithRatios(argc, argv,
                                         {{"autoplay_run", "BM_AutoplayRun/iterations:10",
-                                          "BM_RawBulletSameWorld/iterations:10", 1.5}});
+                                          "BM_RawBulletSameWorld/iterations:10", 1.3}});
   if (g_wallSeconds > 0)
     std::printf("INFO sim_seconds_per_wall_second %.1f\n", g_simSeconds / g_wallSeconds);
   return code;

@@ -130,5 +130,5 @@ int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
   ReportOffscreenFrame();
   return bench::RunWithRatios(
-      argc, argv, {{"frame_headless", "BM_HeadlessFrame", "BM_ComponentsTickedDirectly", 1.3}});
+      argc, argv, {{"frame_headless", "BM_HeadlessFrame", "BM_ComponentsTickedDirectly", 1.2}});
 }

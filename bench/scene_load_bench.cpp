@@ -84,5 +84,5 @@ BENCHMARK(BM_JsonParseOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
   return bench::RunWithRatios(argc, argv,
-                              {{"scene_load", "BM_SceneLoad", "BM_JsonParseOnly", 3.0}});
+                              {{"scene_load", "BM_SceneLoad", "BM_JsonParseOnly", 2.0}});
 }

@@ -1,8 +1,10 @@
-// From process start to the first presented frame of the Main scene (`skyramp --frames 1` in a
-// window on the offscreen video driver), against a bare SDL program that opens the same kind of
-// GL ES window, clears it once and presents. Both say when their frame is drawn and shown (after
-// the swap, once the driver has finished), and the time to that line is measured. Also reports the
-// peak memory of a windowed and of a headless run.
+// What a player waits for, in `skyramp --frames 60` in a window on the offscreen video driver,
+// against a bare SDL program that opens the same GL ES window (size, surface settings) and the
+// same framebuffer (multisampled colour and depth, resolve target, shadow map), clears it and
+// presents once: process start to the first frame on screen, and the quit request to process
+// end. Both programs write a line (to standard error) once their first frame is shown and once
+// they are asked to quit; the time to each line and to the process end is measured. The peak
+// resident memory of the same runs is compared as well, and that of a headless run reported.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fcntl.h>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,71 +59,153 @@ bool Succeeded(pid_t pid, long* peakKb = nullptr) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The line both programs write (to standard error) once their first frame is on screen.
+// The lines both programs write (to standard error): once their first frame is on screen, and
+// once they are asked to quit.
 constexpr std::string_view kFirstFrameLine = "First frame on screen";
+constexpr std::string_view kQuitLine = "Quit requested";
 
-// Seconds from starting the program to its first-frame line; the program then runs to its end
-// uncounted (its teardown is no part of the start). Negative when it failed or wrote no line.
-double SecondsToFirstFrame(const std::vector<std::string>& command) {
+struct Timeline {
+  double firstFrame = -1;  // seconds from the start to the first-frame line
+  double exit = -1;        // seconds from the quit line to the process end
+  long peakKb = 0;
+};
+
+// Runs the program to its end, noting when its lines appear. False when it failed or wrote
+// either line not.
+bool Follow(const std::vector<std::string>& command, Timeline& timeline) {
   int lines[2];
-  if (pipe(lines) != 0) return -1;
-  const auto start = std::chrono::steady_clock::now();
+  if (pipe(lines) != 0) return false;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   const pid_t pid = Start(command, lines[1], lines[0]);
   close(lines[1]);
-  double seconds = -1;
+  std::optional<Clock::time_point> shown, quit;
   std::string seen;
   char buffer[4096];
   for (ssize_t n; pid >= 0 && (n = read(lines[0], buffer, sizeof buffer)) > 0;) {
-    if (seconds >= 0) continue;
+    if (quit) continue;
     seen.append(buffer, std::size_t(n));
-    if (seen.find(kFirstFrameLine) != std::string::npos)
-      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!shown && seen.find(kFirstFrameLine) != std::string::npos) shown = Clock::now();
+    if (seen.find(kQuitLine) != std::string::npos) quit = Clock::now();
   }
   close(lines[0]);
-  return Succeeded(pid) ? seconds : -1;
+  const bool succeeded = Succeeded(pid, &timeline.peakKb);
+  const auto ended = Clock::now();
+  if (!succeeded || !shown || !quit) return false;
+  timeline.firstFrame = std::chrono::duration<double>(*shown - start).count();
+  timeline.exit = std::chrono::duration<double>(ended - *quit).count();
+  return true;
 }
 
-void TimeRuns(benchmark::State& state, const std::vector<std::string>& command) {
+// The latest run of each program, for the figures of the round.
+std::map<std::string, Timeline> g_latest;
+
+void TimeRuns(benchmark::State& state, const char* name, const std::vector<std::string>& command) {
   for (auto _ : state) {
-    const double seconds = SecondsToFirstFrame(command);
-    if (seconds < 0) {
-      state.SkipWithError((command[0] + " failed or showed no first frame").c_str());
+    Timeline timeline;
+    if (!Follow(command, timeline)) {
+      state.SkipWithError((command[0] + " failed or wrote no first-frame or quit line").c_str());
       return;
     }
-    state.SetIterationTime(seconds);
+    state.SetIterationTime(timeline.firstFrame);
+    g_latest[name] = timeline;
   }
 }
 
+constexpr const char* kOurs = "BM_SkyrampFirstFrame/manual_time";
+constexpr const char* kBare = "BM_BareWindowClear/manual_time";
+
 void BM_SkyrampFirstFrame(benchmark::State& state) {
-  TimeRuns(state, {g_skyramp, "--frames", "1", "--data-dir", g_data, "--log-level", "info"});
+  TimeRuns(state, kOurs,
+           {g_skyramp, "--frames", "60", "--data-dir", g_data, "--log-level", "info"});
 }
 BENCHMARK(BM_SkyrampFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_BareWindowClear(benchmark::State& state) {
-  TimeRuns(state, {g_self, "--bare-window"});
+  TimeRuns(state, kBare, {g_self, "--bare-window"});
 }
 BENCHMARK(BM_BareWindowClear)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The baseline program: a GL ES 3 window, one clear, one swap.
+// The game's surface: GlWindow's attributes and flags, GlRenderer's framebuffer and shadow map.
+constexpr int kSamples = 4;
+constexpr int kShadowSize = 1024;
+
+GLuint Renderbuffer(int samples, GLenum format, int width, int height) {
+  GLuint rb = 0;
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+  return rb;
+}
+
+// The baseline program: the game's kind of window and framebuffer, one clear of each, one swap.
 int BareWindow() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
-                                        960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_Window* window = SDL_CreateWindow(
+      "bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) return 1;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) return 1;
+  SDL_GL_SetSwapInterval(0);
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+
+  GLuint shadow = 0, shadowFbo = 0, fbo = 0, resolveFbo = 0;
+  glGenTextures(1, &shadow);
+  glBindTexture(GL_TEXTURE_2D, shadow);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glGenFramebuffers(1, &shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow, 0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  const GLuint color = Renderbuffer(kSamples, GL_RGBA8, width, height);
+  const GLuint depth = Renderbuffer(kSamples, GL_DEPTH_COMPONENT24, width, height);
+  const GLuint resolve = Renderbuffer(0, GL_RGBA8, width, height);
+  glGenFramebuffers(1, &resolveFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolve);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   glClearColor(0.2f, 0.5f, 0.9f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
   glFinish();
   std::fprintf(stderr, "%s\n", kFirstFrameLine.data());
+
+  std::fprintf(stderr, "%s\n", kQuitLine.data());
+  for (GLuint f : {fbo, resolveFbo, shadowFbo}) glDeleteFramebuffers(1, &f);
+  for (GLuint rb : {color, depth, resolve}) glDeleteRenderbuffers(1, &rb);
+  glDeleteTextures(1, &shadow);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
   return 0;
+}
+
+std::vector<double> g_exitRatios, g_memoryRatios;
+
+// After each pair of runs: the exit and the memory of the round.
+void NoteRound(const std::string& ran) {
+  if (ran != kBare || !g_latest.count(kOurs) || !g_latest.count(kBare)) return;
+  const Timeline& ours = g_latest[kOurs];
+  const Timeline& bare = g_latest[kBare];
+  if (bare.exit > 0) g_exitRatios.push_back(ours.exit / bare.exit);
+  if (bare.peakKb > 0) g_memoryRatios.push_back(double(ours.peakKb) / double(bare.peakKb));
+  std::printf("INFO round exit_ms %.1f vs %.1f, peak_memory_mb %.1f vs %.1f\n", ours.exit * 1e3,
+              bare.exit * 1e3, ours.peakKb / 1024.0, bare.peakKb / 1024.0);
+  g_latest.clear();
 }
 
 }  // namespace
@@ -133,20 +219,17 @@ int main(int argc, char** argv) {
   g_data = (std::filesystem::temp_directory_path() /
             ("skyramp_startup_bench_" + std::to_string(getpid())))
                .string();
-  for (const char* mode : {"windowed", "headless"}) {
-    std::vector<std::string> command = {g_skyramp, "--frames",    "60",   "--data-dir",
-                                        g_data,    "--log-level", "error"};
-    if (std::strcmp(mode, "headless") == 0) command.push_back("--headless");
-    long peak = 0;
-    if (Succeeded(Start(command), &peak))
-      std::printf("INFO peak_memory_%s_mb %.1f\n", mode, peak / 1024.0);
-    else
-      std::printf("INFO peak_memory_%s_mb unavailable\n", mode);
-  }
+  long headlessKb = 0;
+  if (Succeeded(Start({g_skyramp, "--frames", "60", "--headless", "--data-dir", g_data,
+                       "--log-level", "error"}),
+                &headlessKb))
+    std::printf("INFO peak_memory_headless_mb %.1f\n", headlessKb / 1024.0);
+  else
+    std::printf("INFO peak_memory_headless_mb unavailable\n");
   const int status =
-      bench::RunWithRatios(argc, argv,
-                           {{"startup_first_frame", "BM_SkyrampFirstFrame/manual_time",
-                             "BM_BareWindowClear/manual_time", 3.0}});
+      bench::RunWithRatios(argc, argv, {{"startup_first_frame", kOurs, kBare, 1.5}}, NoteRound);
+  bench::PrintMedian("exit_after_quit", g_exitRatios, 2.0);
+  bench::PrintMedian("peak_memory_windowed", g_memoryRatios, 1.5);
   std::error_code ec;
   std::filesystem::remove_all(g_data, ec);
   return status;

@@ -48,5 +48,5 @@ BENCHMARK(BM_PlainVirtualLoop);
 int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
   return bench::RunWithRatios(argc, argv,
-                              {{"tick_dispatch", "BM_EngineTick", "BM_PlainVirtualLoop", 1.5}});
+                              {{"tick_dispatch", "BM_EngineTick", "BM_PlainVirtualLoop", 1.2}});
 }

@@ -62,5 +62,5 @@ BENCHMARK(BM_PlainLoop);
 int main(int argc, char** argv) {
   sky::Log::SetConsoleEnabled(false);
   return bench::RunWithRatios(argc, argv,
-                              {{"tween_update", "BM_TweenSystem", "BM_PlainLoop", 2.0}});
+                              {{"tween_update", "BM_TweenSystem", "BM_PlainLoop", 1.5}});
 }

@@ -127,12 +127,24 @@ CarRules::RayReading PlayerController::CastDown(sky::RaycastHit* out) const {
   CarRules::RayReading reading;
   sky::RaycastHit hit;
   const sky::Vec3 origin = m_CarController->CenterOfMassObject().Position();
-  if (sky::PhysicsWorld::Current().Raycast(origin, {0, -1, 0}, rayDistance, hit)) {
+  sky::PhysicsWorld& world = sky::PhysicsWorld::Current();
+  if (world.Raycast(origin, {0, -1, 0}, rayDistance, hit)) {
     reading.hit = true;
     reading.tag = hit.collider ? hit.collider->Tag() : std::string();
     reading.distance = hit.distance;
-    if (out) *out = hit;
   }
+  // A hard landing sinks the centre of mass into the tile for a moment, and a ray starting
+  // inside a collider passes through it to the ground below: the tile sunk into is the one
+  // under the car.
+  sky::RaycastHit sunkInto;
+  if (reading.tag == "Ground" &&
+      world.Raycast(origin + sky::Vec3(0, kSinkDepth, 0), {0, -1, 0}, kSinkDepth, sunkInto) &&
+      sunkInto.collider && sunkInto.collider->Tag() == "ScoreObj") {
+    hit = sunkInto;
+    reading.tag = "ScoreObj";
+    reading.distance = 0;
+  }
+  if (out && reading.hit) *out = hit;
   return reading;
 }
 

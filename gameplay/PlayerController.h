@@ -99,6 +99,8 @@ class PlayerController : public sky::Component {
   void RampBehaviour();
   void FlyBehaviour();
   void GroundBehaviour();
+  // How deep below a tile's top the centre of mass can sink and still read that tile.
+  static constexpr float kSinkDepth = 0.3f;
   CarRules::RayReading CastDown(sky::RaycastHit* out = nullptr) const;
   float H() const;
   float V() const;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <unordered_set>
@@ -69,8 +70,19 @@ Engine::Engine() : previous_(g_current) {
 Engine::~Engine() {
   // Everything left is destroyed as in a scene unload.
   DestroyImmediate(roots_);
+  // One at a time, each unlisted first: a system's destructor may still look up the others.
+  for (auto& [_, system] : systems_) {
+    std::replace(systemSlots_.begin(), systemSlots_.end(), system.get(),
+                 static_cast<FrameSystem*>(nullptr));
+    system.reset();
+  }
   systems_.clear();
   g_current = previous_;
+}
+
+std::size_t Engine::NextSystemSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 Engine& Engine::Current() {

@@ -159,6 +159,15 @@ class Engine {
   double physicsAccumulator_ = 0;
 
   std::unordered_map<std::type_index, std::unique_ptr<FrameSystem>> systems_;
+  // The same systems by a number per type: components look theirs up every frame, and hashing
+  // the type's name each time showed in the profile.
+  std::vector<FrameSystem*> systemSlots_;
+  static std::size_t NextSystemSlot();
+  template <class S>
+  static std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+  }
   std::vector<FrameSystem*> systemOrder_;
 
   bool quitRequested_ = false;
@@ -189,8 +198,8 @@ S& Engine::System() {
 
 template <class S>
 S* Engine::FindSystem() const {
-  auto it = systems_.find(typeid(S));
-  return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  const std::size_t slot = SystemSlot<S>();
+  return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
 }
 
 template <class S>
@@ -198,6 +207,9 @@ S& Engine::AddSystem(std::unique_ptr<S> system) {
   S& ref = *system;
   static_cast<FrameSystem&>(ref).owner_ = this;
   systems_[typeid(S)] = std::move(system);
+  const std::size_t slot = SystemSlot<S>();
+  if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+  systemSlots_[slot] = &ref;
   SortedSystems();
   return ref;
 }

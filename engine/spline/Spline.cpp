@@ -25,8 +25,15 @@ void Spline::SetPoints(std::vector<Vec3> points, bool closed) {
   params_.clear();
   lengths_.clear();
   positions_.clear();
+  segments_.clear();
   const int segments = Segments();
   if (segments == 0) return;
+  segments_.reserve(segments);
+  for (int i = 0; i < segments; ++i) {
+    const glm::dvec3 p0 = Control(i - 1), p1 = Control(i), p2 = Control(i + 1), p3 = Control(i + 2);
+    const double t1 = Knot(0, p0, p1), t2 = Knot(t1, p1, p2), t3 = Knot(t2, p2, p3);
+    segments_.push_back({p0, p1, p2, p3, t1, t2, t3});
+  }
   params_.reserve(segments * kSamplesPerSegment + 1);
   double length = 0;
   glm::dvec3 previous = At(0);
@@ -59,11 +66,12 @@ glm::dvec3 Spline::Control(int index) const {
 }
 
 glm::dvec3 Spline::At(double param) const {
-  const int segments = Segments();
+  const int segments = static_cast<int>(segments_.size());
   int i = std::clamp(static_cast<int>(std::floor(param)), 0, segments - 1);
   const double u = std::clamp(param - i, 0.0, 1.0);
-  const glm::dvec3 p0 = Control(i - 1), p1 = Control(i), p2 = Control(i + 1), p3 = Control(i + 2);
-  const double t0 = 0, t1 = Knot(t0, p0, p1), t2 = Knot(t1, p1, p2), t3 = Knot(t2, p2, p3);
+  const Segment& s = segments_[i];
+  const glm::dvec3 &p0 = s.p0, &p1 = s.p1, &p2 = s.p2, &p3 = s.p3;
+  const double t0 = 0, t1 = s.t1, t2 = s.t2, t3 = s.t3;
   const double t = t1 + (t2 - t1) * u;
   const glm::dvec3 a1 = (t1 - t) / (t1 - t0) * p0 + (t - t0) / (t1 - t0) * p1;
   const glm::dvec3 a2 = (t2 - t) / (t2 - t1) * p1 + (t - t1) / (t2 - t1) * p2;
@@ -122,12 +130,19 @@ SplineSample Spline::Project(const Vec3& point, double from, double to) const {
   if (toDistance < bestDistance) best = to, bestDistance = toDistance;
   std::size_t bestIndex = 0;
   bool inTable = false;
-  for (std::size_t k = 0; k < lengths_.size(); ++k) {
-    const double percent = lengths_[k] / length;
-    if (percent < from || percent > to) continue;
+  // The samples in range are one run of the table (its lengths only grow, and so do their
+  // quotients): found by search, the loop then divides only where it finds a closer sample.
+  const auto percentOf = [&](double sampleLength) { return sampleLength / length; };
+  const auto first = std::partition_point(lengths_.begin(), lengths_.end(),
+                                          [&](double l) { return percentOf(l) < from; });
+  const auto last =
+      std::partition_point(first, lengths_.end(), [&](double l) { return percentOf(l) <= to; });
+  for (auto k = std::size_t(first - lengths_.begin()), end = std::size_t(last - lengths_.begin());
+       k < end; ++k) {
     const glm::dvec3 d = positions_[k] - target;
     const double d2 = glm::dot(d, d);
-    if (d2 < bestDistance) best = percent, bestDistance = d2, bestIndex = k, inTable = true;
+    if (d2 < bestDistance)
+      best = percentOf(lengths_[k]), bestDistance = d2, bestIndex = k, inTable = true;
   }
   double lo = best, hi = best;
   if (inTable) {

@@ -41,6 +41,13 @@ class Spline {
   std::vector<double> params_;
   std::vector<double> lengths_;
   std::vector<glm::dvec3> positions_;  // the point at each of params_, for the coarse search
+  // Each segment's four control points and knots, made once: a projection evaluates the curve
+  // dozens of times.
+  struct Segment {
+    glm::dvec3 p0, p1, p2, p3;
+    double t1, t2, t3;
+  };
+  std::vector<Segment> segments_;
 };
 
 }  // namespace sky

@@ -11,8 +11,9 @@
 namespace sky {
 namespace {
 
-// The drawn graphics of one object.
-void CollectOwn(const SceneObject& object, const Canvas& root, std::vector<CanvasDrawItem>& out) {
+// The drawn graphics of one object; `scale`: the root canvas's scale factor.
+void CollectOwn(const SceneObject& object, const Canvas& root, float scale,
+                std::vector<CanvasDrawItem>& out) {
   for (Graphic* g : object.GetComponents<Graphic>()) {
     if (!g->IsEnabled()) continue;
     const RectTransform* rect = g->Rect();
@@ -20,8 +21,8 @@ void CollectOwn(const SceneObject& object, const Canvas& root, std::vector<Canva
     CanvasDrawItem item;
     item.graphic = g;
     item.corners = rect->CanvasCorners();
-    item.bounds = rect->CanvasRect();
-    item.canvasScale = root.ScaleFactor();
+    item.bounds = RectTransform::BoundsOf(item.corners);
+    item.canvasScale = scale;
     item.canvasSortOrder = root.sortOrder;
     item.color = g->DrawColor();
     if (const auto* image = dynamic_cast<const Image*>(g)) {
@@ -53,12 +54,14 @@ void CollectOwn(const SceneObject& object, const Canvas& root, std::vector<Canva
 }
 
 void Collect(const SceneObject& top, const Canvas& root, std::vector<CanvasDrawItem>& out) {
+  // Once per canvas, not per graphic: nothing a walk reads changes it.
+  const float scale = root.ScaleFactor();
   WalkSubtree(top, [&](const SceneObject& object) {
     if (!object.IsActiveSelf()) return WalkStep::SkipChildren;
     // A disabled nested canvas hides its subtree.
     for (const Canvas* c : object.GetComponents<Canvas>())
       if (!c->IsEnabled()) return WalkStep::SkipChildren;
-    CollectOwn(object, root, out);
+    CollectOwn(object, root, scale, out);
     return WalkStep::Descend;
   });
 }

@@ -65,11 +65,16 @@ Rect RectTransform::LocalRect() const {
   return {-size * pivot, size};
 }
 
-glm::mat3 RectTransform::CanvasMatrix() const {
-  if (const Canvas* canvas = DrivingCanvas(Object())) return Translation(canvas->Size() * pivot);
-  const Rect parent = ParentLocalRect();
-  const Vec2 anchorLow = parent.min + anchorMin * parent.size;
-  const Vec2 anchorHigh = parent.min + anchorMax * parent.size;
+RectTransform::Placement RectTransform::Place() const {
+  if (const Canvas* canvas = DrivingCanvas(Object())) {
+    const Vec2 size = canvas->Size();
+    return {Translation(size * pivot), {-size * pivot, size}};
+  }
+  const RectTransform* parentRect = ParentRect();
+  const Placement parent = parentRect ? parentRect->Place() : Placement{glm::mat3(1.0f), Rect{}};
+  const Rect& outer = parent.localRect;
+  const Vec2 anchorLow = outer.min + anchorMin * outer.size;
+  const Vec2 anchorHigh = outer.min + anchorMax * outer.size;
   // The object's local position moves the element too, so placement tweens and sliding knobs
   // work on UI objects as on any other.
   const Vec3 local = Object().LocalPosition();
@@ -88,21 +93,28 @@ glm::mat3 RectTransform::CanvasMatrix() const {
   scale[0][0] = scale3.x;
   scale[1][1] = scale3.y;
 
-  const RectTransform* parentRect = ParentRect();
-  const glm::mat3 parentMatrix = parentRect ? parentRect->CanvasMatrix() : glm::mat3(1.0f);
-  return parentMatrix * Translation(pivotAt) * rotation * scale;
+  const Vec2 size = (anchorMax - anchorMin) * outer.size + sizeDelta;
+  return {parent.canvasMatrix * Translation(pivotAt) * rotation * scale, {-size * pivot, size}};
+}
+
+glm::mat3 RectTransform::CanvasMatrix() const {
+  return Place().canvasMatrix;
 }
 
 std::array<Vec2, 4> RectTransform::CanvasCorners() const {
-  const glm::mat3 m = CanvasMatrix();
-  const Rect r = LocalRect();
+  const Placement placed = Place();
+  const glm::mat3& m = placed.canvasMatrix;
+  const Rect& r = placed.localRect;
   const Vec2 lo = r.min, hi = r.Max();
   auto map = [&](Vec2 p) { return Vec2(m * glm::vec3(p, 1)); };
   return {map(lo), map({lo.x, hi.y}), map(hi), map({hi.x, lo.y})};
 }
 
 Rect RectTransform::CanvasRect() const {
-  const auto corners = CanvasCorners();
+  return BoundsOf(CanvasCorners());
+}
+
+Rect RectTransform::BoundsOf(const std::array<Vec2, 4>& corners) {
   Vec2 lo = corners[0], hi = corners[0];
   for (const Vec2& p : corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
   return {lo, hi - lo};

@@ -46,6 +46,7 @@ class RectTransform : public Component {
   std::array<Vec2, 4> CanvasCorners() const;
   // The axis-aligned bounds of the corners, in canvas units.
   Rect CanvasRect() const;
+  static Rect BoundsOf(const std::array<Vec2, 4>& corners);
   bool ContainsCanvasPoint(Vec2 canvasPoint) const;
   // CanvasRect in screen pixels (bottom-left origin); empty outside a canvas. Scripted input
   // presses an element at the centre of this.
@@ -56,6 +57,13 @@ class RectTransform : public Component {
  private:
   // The parent's rectangle in the parent's own units; the whole canvas at the top.
   Rect ParentLocalRect() const;
+  struct Placement {
+    glm::mat3 canvasMatrix;
+    Rect localRect;
+  };
+  // CanvasMatrix and LocalRect in one walk up the parents: each level's matrix needs its
+  // parent's rectangle as well, and asking for it apart made the walk quadratic in the depth.
+  Placement Place() const;
 };
 
 }  // namespace sky

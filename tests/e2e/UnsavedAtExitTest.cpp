@@ -1,5 +1,6 @@
 // A run whose last changes cannot reach the store file (held by another program past the run's
-// end, or a full disk) still ends normally, and says how many changes were not saved.
+// end, or a full disk) still ends normally, and says how many changes were not saved; a window
+// run whose store is freed once it is asked to quit saves on its way out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -125,5 +127,59 @@ INSTANTIATE_TEST_SUITE_P(Causes, UnsavedAtExitTest,
                          testing::Values(ExitCase{"HeldPastTheRun", HoldAgainstReaders},
                                          ExitCase{"FullDisk", FillTheDisk}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The store is held until the window run says it is asked to quit: only its exit (the
+// destroy hooks and the store's last flush) can then reach the file.
+TEST(SavedAtExitTest, AWindowRunFlushesTheStoreAfterTheQuitRequest) {
+  const fs::path dir = fs::temp_directory_path() / ("skyramp_saved_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const fs::path data = dir / "data";
+  const fs::path file = data / sky::SettingsStore::kFileName;
+  sky::SettingsStore::OpenFolder(data.string())->SetInt("GameLaunchCount", 1000);
+  auto other = std::make_unique<OtherProgram>(file);
+  HoldAgainstReaders(file, *other);
+
+  int lines[2];
+  ASSERT_EQ(pipe(lines), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(lines[1], STDERR_FILENO);
+    close(lines[0]);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    execl(SKYRAMP_BINARY, SKYRAMP_BINARY, "--frames", "3", "--log-level", "info", "--data-dir",
+          data.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(lines[1]);
+  std::string output;
+  std::size_t quitAt = std::string::npos;
+  char buffer[4096];
+  for (ssize_t n; (n = read(lines[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, std::size_t(n));
+    if (quitAt == std::string::npos &&
+        (quitAt = output.find("[info] Quit requested\n")) != std::string::npos)
+      other.reset();  // the exit waits for a held store far longer than this takes
+  }
+  close(lines[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  other.reset();
+  if (output.find("cannot open a window") != std::string::npos)
+    GTEST_SKIP() << "no GL ES 3 context can be created here: " << output;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  ASSERT_NE(quitAt, std::string::npos) << output;
+  // The launch counter's step is saved; what was set before the file could be read is not.
+  const std::size_t savedAt =
+      output.find("Settings store '" + file.string() +
+                  "' is available again; 1 changes kept in memory are saved");
+  EXPECT_NE(savedAt, std::string::npos) << output;
+  EXPECT_GT(savedAt, quitAt) << output;
+  EXPECT_EQ(output.find("couldn't be saved"), std::string::npos) << output;
+  auto store = sky::SettingsStore::OpenFolder(data.string());
+  EXPECT_EQ(store->GetInt("GameLaunchCount"), 1001);
+  store.reset();
+  fs::remove_all(dir);
+}
 
 }  // namespace

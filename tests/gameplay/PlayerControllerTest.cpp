@@ -164,6 +164,27 @@ TEST(PlayerControllerTest, RollingOffTheTilesWithinTheSecondCancelsTheFreeze) {
   EXPECT_FALSE(w.body->IsKinematic());
 }
 
+TEST(PlayerControllerTest, AHardLandingSunkIntoATileStillReadsTheTile) {
+  // The wheels give way on a hard landing until the centre of mass is below the tile's top; the
+  // tile under the car is still the one read, so its freeze goes on.
+  CarWorld w;
+  w.Tile(0, -50, 100);
+  w.PlaceOn(0, 0.2f, -50);
+  w.Run(0.1f);
+  w.Start();
+  w.Run(0.3f);
+  ASSERT_EQ(w.score->text, "100");
+  w.Launch({0, 0.3f, -50}, {0, -4, 0});  // centre of mass 0.1 below the tile's top
+  bool readOff = false;
+  for (int tick = 0; tick < 10; ++tick) {
+    w.Run(CarWorld::kTick);
+    readOff = readOff || w.score->text != "100";
+  }
+  EXPECT_FALSE(readOff);
+  w.Run(1.0f);
+  EXPECT_EQ(w.player->freezeCount, 1);
+}
+
 TEST(PlayerControllerTest, PassingTheTargetDampsEveryLaterTick) {
   CarWorld w;
   w.variant.SetPosition({0, 0, 0});
