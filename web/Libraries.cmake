@@ -47,9 +47,11 @@ add_library(CLI11::CLI11 ALIAS web::host_headers)
 set(SKYRAMP_ENGINE_LIBRARIES web::compat web::host_headers web::stb web::sdl2 web::sdl2_ttf
   web::bullet web::vorbis web::sqlite web::pugixml web::browser)
 
-# libc++ 13's coroutines live in std::experimental (web/compat/coroutine).
-add_compile_options(-Wno-deprecated-experimental-coroutine -fexceptions)
-add_link_options(-fexceptions)
+# libc++ 13's coroutines live in std::experimental (web/compat/coroutine). Hooks may throw:
+# WebAssembly's own exceptions, as emscripten's JavaScript ones route every call that may throw
+# through a JavaScript wrapper (a slower start, a larger module).
+add_compile_options(-Wno-deprecated-experimental-coroutine -fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # The page: the game's assets and font packed into skyramp.data, the module started by our own
 # page (emscripten's generated page breaks at -O2) with the options of its URL.
