@@ -23,7 +23,10 @@ run_suite build
 echo "== sanitizer build"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRAMP_SANITIZE=ON \
   -DSKYRAMP_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-sanitize
+# The leak checker's scan of dynamic TLS reads a stale slot once the GL driver's modules have come
+# and gone, and its tracer crashes at exit after a passing run; the rest of the scan stays on.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_suite build-sanitize
 echo "== package"
 # Built once in its own folder (Release, the game alone), then only what changed.
 ./packaging/test_package.sh build-package-test
