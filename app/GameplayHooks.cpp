@@ -3,7 +3,6 @@
 // player car (state, score label, the tile under it, freezes), the computer cars (state and
 // drag, so a dump shows whether a parachute opened; how far their race has come and where they
 // came to rest), and the layout in play.
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "app/RunCycleDump.h"
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -108,23 +108,18 @@ json Layout(const sky::Engine&) {
           {"count", layouts->m_Layouts.size()}};
 }
 
-bool IsFinite(const sky::Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // A player car whose state is no longer a number never comes back: nothing of the run after
 // that means anything, and an autoplayed run would only wait for its time limit.
 std::string LostCar(const sky::Engine& engine) {
   const PlayerController* car = PlayerController::Instance();
   if (!car) return {};
   const sky::SceneObject& object = car->Object();
-  const sky::Quat turn = object.Rotation();
   const char* lost = nullptr;
-  if (!IsFinite(object.Position()))
+  if (!sky::Math::IsFinite(object.Position()))
     lost = "position";
-  else if (!IsFinite({turn.x, turn.y, turn.z}) || !std::isfinite(turn.w))
+  else if (!sky::Math::IsFinite(object.Rotation()))
     lost = "rotation";
-  else if (car->m_Rigidbody && !IsFinite(car->m_Rigidbody->Velocity()))
+  else if (car->m_Rigidbody && !sky::Math::IsFinite(car->m_Rigidbody->Velocity()))
     lost = "velocity";
   if (!lost) return {};
   return "the player car's " + std::string(lost) + " is not a finite number at frame " +

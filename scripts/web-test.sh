@@ -20,5 +20,5 @@ built=$SECONDS
 
 modules=$(./scripts/web-puppeteer.sh)
 SKYRAMP_PUPPETEER=$modules SKYRAMP_NATIVE=build/skyramp \
-  node --test --test-reporter=spec web/test/browser-suite.mjs
+  node --test --test-reporter=tap web/test/browser-suite.mjs
 echo "web: page built in $((built - started)) s, browser suite in $((SECONDS - built)) s"

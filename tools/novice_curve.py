@@ -24,7 +24,7 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
 import scene_layouts  # noqa: E402
 
-LAYOUT_SCORES = {spec[0]: spec[7] for spec in scene_layouts.LAYOUTS}
+LAYOUT_SCORES = {plan[0]: plan[7] for plan in scene_layouts.LAYOUTS}
 START = 0.5   # the start button, as a person reads the start screen
 GAS_AT = 1.0  # the first gas, once the level has started
 SECONDS = 45  # past the referee's limit, so every try has its verdict

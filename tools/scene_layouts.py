@@ -66,8 +66,8 @@ BEST_Z = 54.0
 BEST_Z_OF = {"Checkers": 57.0}
 
 
-def best_z(spec):
-    return BEST_Z_OF.get(spec[0], BEST_Z)
+def best_z(plan):
+    return BEST_Z_OF.get(plan[0], BEST_Z)
 
 
 # name, scenery, columns, rows, tile side, x of the middle column, best tile (column, row),
@@ -93,10 +93,10 @@ LAYOUTS = [
 ]
 
 
-def layout_tiles(spec):
+def layout_tiles(plan):
     """(column, row, x, z, score) of every tile of a layout, in world units."""
-    _, _, cols, rows, side, mid_x, (bi, bj), scores, mask, obstacles = spec
-    first_z = best_z(spec) - bj * side
+    _, _, cols, rows, side, mid_x, (bi, bj), scores, mask, obstacles = plan
+    first_z = best_z(plan) - bj * side
     out = []
     for i in range(cols):
         for j in range(rows):
@@ -108,12 +108,12 @@ def layout_tiles(spec):
     return out
 
 
-def build_field(scene, parent, spec):
-    name, _, cols, _, side, mid_x, best, _, _, _ = spec
-    tiles = layout_tiles(spec)
+def build_field(scene, parent, plan):
+    name, _, cols, _, side, mid_x, best, _, _, _ = plan
+    tiles = layout_tiles(plan)
     # The field's origin is its best tile: the car's flight damping measures against it.
     bx = mid_x + (best[0] - cols // 2) * side
-    bz = best_z(spec)
+    bz = best_z(plan)
     field = scene.add("Field_" + name, parent=parent, position=(bx, 0, bz), active=False)
     lowest = min(t[4] for t in tiles)
     parity = 0 if any(t[4] == lowest and (t[0] + t[1]) % 2 == 0 for t in tiles) else 1
@@ -131,9 +131,9 @@ def build_field(scene, parent, spec):
     return field, tiles
 
 
-def build_obstacles(scene, parent, spec):
-    _, _, cols, _, side, mid_x, (_, bj), _, _, obstacles = spec
-    first_z = best_z(spec) - bj * side
+def build_obstacles(scene, parent, plan):
+    _, _, cols, _, side, mid_x, (_, bj), _, _, obstacles = plan
+    first_z = best_z(plan) - bj * side
     root = scene.add("Obstacles", parent=parent)
     for n, (i, j) in enumerate(obstacles):
         size = (side * 0.8, 1.4, side * 0.8)
@@ -206,13 +206,13 @@ def build(scene, player_holder):
     """Adds the layouts; returns (root, the first layout's field container)."""
     root = scene.add("Layouts")
     layouts, first_fields = [], None
-    for index, spec in enumerate(LAYOUTS):
-        name, kind = spec[0], spec[1]
+    for index, plan in enumerate(LAYOUTS):
+        name, kind = plan[0], plan[1]
         layout = scene.add("Layout_" + name, parent=root, active=index == 0)
         fields = scene.add("Fields", parent=layout)
-        _, tiles = build_field(scene, fields, spec)
-        build_obstacles(scene, layout, spec)
-        build_edge(scene, layout, tiles, spec[4])
+        _, tiles = build_field(scene, fields, plan)
+        build_obstacles(scene, layout, plan)
+        build_edge(scene, layout, tiles, plan[4])
         build_scenery(scene, layout, kind, index)
         layouts.append(layout)
         first_fields = first_fields or fields

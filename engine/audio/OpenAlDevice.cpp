@@ -16,6 +16,7 @@
 #include "engine/audio/ClipReader.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Quoted.h"
 #include "engine/core/Ref.h"
 
@@ -52,9 +53,7 @@ std::string ErrorName(ALenum error) {
   }
 }
 
-bool IsFinite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using Math::IsFinite;
 
 bool IsFinite(const VoiceSettings& s) {
   return std::isfinite(s.volume) && std::isfinite(s.pitch) && std::isfinite(s.minDistance) &&

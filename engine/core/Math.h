@@ -57,6 +57,9 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
                 float deltaTime, float maxSpeed = 1e30f);
 bool Approximately(float a, float b);
+// Every component a number: a value the simulation or a caller broke is refused before use.
+bool IsFinite(const Vec3& v);
+bool IsFinite(const Quat& q);
 }  // namespace Math
 
 }  // namespace sky

@@ -60,12 +60,16 @@ function at(state, name) {
   const scale = state.screen.width / phone.width;
   return { x: t.x / scale, y: t.y / scale };
 }
-// The target shows, at the same place in two dumps in a row (its screen's animation is over).
+// The target shows wholly on the screen, its centre where it was a dump before (its screen has
+// stopped sliding in; a pulse may still scale it, so its size is not compared).
 function settled(name) {
   return (now, previous) => {
     const a = target(now, name);
     const b = target(previous, name);
-    return a && b && a.x === b.x && a.y === b.y && a.width === b.width;
+    if (!a || !b || Math.abs(a.x - b.x) >= 0.5 || Math.abs(a.y - b.y) >= 0.5) return false;
+    const { width, height } = now.screen;
+    return a.x - a.width / 2 >= 0 && a.x + a.width / 2 <= width &&
+      a.y - a.height / 2 >= 0 && a.y + a.height / 2 <= height;
   };
 }
 
@@ -86,17 +90,17 @@ async function playLevel(page) {
       settled('Gas')(s, p), 'the car waits on the ramp');
     const gas = at(ramp, 'Gas');
     await page.touchscreen.touchStart(gas.x, gas.y);
-    const pressed = Date.now();
+    // Gas is held for 1.3 s of the game's time, however slowly the page draws.
+    const pressed = (await dump(page)).time;
     await until(page, (s) => s.car.speed > 1 && s.car.position[2] > ramp.car.position[2],
       'the car drives off under gas');
-    await new Promise((done) => setTimeout(done, Math.max(0, 1300 - (Date.now() - pressed))));
+    await until(page, (s) => s.time >= pressed + 1.3, 'gas held for 1.3 s');
     await page.touchscreen.touchEnd();
     const flying = await until(page, (s) => s.car.state === 'Fly' && parachuteButton(s),
       'the car flies, the parachute button shows');
     await tap(page, flying, parachuteButton(flying));
     await until(page, (s) => s.car.isParachuteOpen === true, 'the parachute opens');
-    const judged = await until(page, (s) => s.run.verdict !== 'none', 'the car lands',
-      60000);
+    const judged = await until(page, (s) => s.run.verdict !== 'none', 'the car lands');
     if (judged.run.verdict === 'completed') {
       return until(page, (s, p) => s.gameState === 'Finished' && settled('NextLevelButton')(s, p),
         'the level complete screen');

@@ -62,8 +62,10 @@ export function watchConsole(page) {
   };
 }
 
-// Polls the game's state dump until `reached(now, previous)` holds; the dump that held.
-export async function until(page, reached, what, timeoutMs = 90000) {
+// Polls the game's state dump until `reached(now, previous)` holds; the dump that held. The
+// steps are paced by the game's state and time; the deadline only ends a hung page, and is long
+// because software WebGL on two busy cores may draw a frame a second.
+export async function until(page, reached, what, timeoutMs = 300000) {
   const deadline = Date.now() + timeoutMs;
   let previous = null;
   let now = null;
