@@ -65,6 +65,9 @@ function(skyramp_web_page target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    # The heap made by the script, not by the module: the page reads its store back into the
+    # file system while the module still compiles, and the file system's writes look at the heap.
+    -sIMPORTED_MEMORY=1
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,ccall,addRunDependency,removeRunDependency
     -sEXPORTED_FUNCTIONS=_main,_skyramp_dump_state -sFORCE_FILESYSTEM=1 -lidbfs.js)
   add_custom_command(TARGET ${target} POST_BUILD

@@ -243,6 +243,38 @@ describe('the headless page', () => {
   }
 });
 
+describe('the page whose module arrives late', () => {
+  // The store is read back from IndexedDB while the module downloads: here it is all read before
+  // the module has even arrived, and must still be there for the game.
+  it('keeps the sound effects setting over a reload', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('.wasm')) setTimeout(() => request.continue(), 1000);
+      else request.continue();
+    });
+    const console = watchConsole(page);
+    try {
+      await page.goto(address);
+      const welcome = await until(page, settled('SettingsButton'), 'the welcome screen');
+      await tap(page, welcome, 'SettingsButton');
+      const settings = await until(page, settled('SFX'), 'the settings screen');
+      await tap(page, settings, 'SFX');
+      const toggled = await until(page, (s) => (s.settings.IsSFXMuted ?? 0) === 1,
+        'the sound effects off');
+      await page.evaluate(() => window.skyramp.storeWritten());
+      await page.reload();
+      const reloaded = await until(page, settled('Tap To Start'), 'the welcome screen again');
+      assert.equal(reloaded.settings.IsSFXMuted, toggled.settings.IsSFXMuted);
+      console.assertClean();
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('the page that cannot keep its store', () => {
   it('runs in memory with one console error', async () => {
     const context = await browser.createBrowserContext();
