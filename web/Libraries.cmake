@@ -68,6 +68,9 @@ function(skyramp_web_page target)
     # The heap made by the script, not by the module: the page reads its store back into the
     # file system while the module still compiles, and the file system's writes look at the heap.
     -sIMPORTED_MEMORY=1
+    # The renderer asks for no WebGL extension: enabling every one the browser has costs the
+    # context's start some ten milliseconds.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,ccall,addRunDependency,removeRunDependency
     -sEXPORTED_FUNCTIONS=_main,_skyramp_dump_state -sFORCE_FILESYSTEM=1 -lidbfs.js)
   add_custom_command(TARGET ${target} POST_BUILD

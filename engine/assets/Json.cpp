@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/FloatText.h"
@@ -43,8 +42,10 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
   bool key(string_t& key) override {
     Container& object = open_.back();
     object.key = key;
-    if (!object.keys.insert(key).second && !failure_)
-      failure_ = ParseFailure{Pointer(), "duplicate key \"" + key + "\""};
+    // The member's slot is made now: a key already in the object is one given twice.
+    auto [slot, added] = object.value->get_ref<Json::object_t&>().try_emplace(key);
+    object.slot = &slot->second;
+    if (!added && !failure_) failure_ = ParseFailure{Pointer(), "duplicate key \"" + key + "\""};
     return true;
   }
 
@@ -72,9 +73,9 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
   struct Container {
     Json* value = nullptr;
     bool isArray = false;
-    std::size_t index = 0;                 // items added so far (arrays)
-    std::string key;                       // of the member being read (objects)
-    std::unordered_set<std::string> keys;  // seen in this object so far
+    std::size_t index = 0;  // items added so far (arrays)
+    std::string key;        // of the member being read (objects)
+    Json* slot = nullptr;   // where that member's value goes
   };
 
   Json* Place(Json value) {
@@ -88,9 +89,8 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
       top.value->push_back(std::move(value));
       return &top.value->back();
     }
-    Json& slot = (*top.value)[top.key];
-    slot = std::move(value);
-    return &slot;
+    *top.slot = std::move(value);
+    return top.slot;
   }
 
   bool Add(Json value) {
@@ -100,7 +100,7 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
 
   bool Open(Json container, bool isArray) {
     Json* placed = Place(std::move(container));
-    open_.push_back(Container{placed, isArray, 0, {}, {}});
+    open_.push_back(Container{placed, isArray, 0, {}, nullptr});
     return true;
   }
 

@@ -60,13 +60,15 @@ function at(state, name) {
   const scale = state.screen.width / phone.width;
   return { x: t.x / scale, y: t.y / scale };
 }
-// The target shows wholly on the screen, its centre where it was a dump before (its screen has
-// stopped sliding in; a pulse may still scale it, so its size is not compared).
+// The target shows wholly on the screen, its centre where it was a frame before (its screen has
+// stopped sliding in; a pulse may still scale it, so its size is not compared). Two dumps of one
+// frame say nothing: the first frames of a page may take longer than a poll.
 function settled(name) {
   return (now, previous) => {
     const a = target(now, name);
     const b = target(previous, name);
-    if (!a || !b || Math.abs(a.x - b.x) >= 0.5 || Math.abs(a.y - b.y) >= 0.5) return false;
+    if (!a || !b || now.frame <= previous.frame) return false;
+    if (Math.abs(a.x - b.x) >= 0.5 || Math.abs(a.y - b.y) >= 0.5) return false;
     const { width, height } = now.screen;
     return a.x - a.width / 2 >= 0 && a.x + a.width / 2 <= width &&
       a.y - a.height / 2 >= 0 && a.y + a.height / 2 <= height;
