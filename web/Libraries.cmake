@@ -61,8 +61,20 @@ function(skyramp_web_page target)
   # asset root (--assets /assets).
   target_compile_definitions(skyramp_app PUBLIC SKYRAMP_VERSION="${PROJECT_VERSION}"
                              SKYRAMP_DATA_FROM_BIN="../share/skyramp")
+  # The assets with their JSON files' whitespace left out (web/pack-assets.mjs), packed again
+  # when one changes.
+  find_program(SKYRAMP_NODE node REQUIRED)
+  set(packed ${CMAKE_BINARY_DIR}/assets)
+  set(stamp ${CMAKE_BINARY_DIR}/assets.stamp)
+  add_custom_target(${target}_assets
+    COMMAND ${SKYRAMP_NODE} ${CMAKE_SOURCE_DIR}/web/pack-assets.mjs ${CMAKE_SOURCE_DIR}/assets
+            ${packed} ${stamp}
+    BYPRODUCTS ${stamp} COMMENT "Packing the page's assets")
+  add_dependencies(${target} ${target}_assets)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp}
+               ${CMAKE_SOURCE_DIR}/web/skyramp.html)
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${packed}@/assets"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     # The heap made by the script, not by the module: the page reads its store back into the
