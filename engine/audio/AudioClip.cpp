@@ -108,7 +108,9 @@ std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
 AudioClip::~AudioClip() = default;
 
 void AudioClip::FinishLoad() {
-  Read();
+  // On threads the decode has run beside the load, and its error joins the scene's. Without them
+  // (a page) it would hold up the first frame: a clip is decoded at its first use instead.
+  if (BackgroundLaunch() == std::launch::async) Read();
 }
 
 const AudioClip::Sound& AudioClip::Read() const {
