@@ -83,6 +83,8 @@ function(skyramp_web_page target)
     # The renderer asks for no WebGL extension: enabling every one the browser has costs the
     # context's start some ten milliseconds.
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    # A page only: no code for node, workers or shells to download and parse.
+    -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,ccall,addRunDependency,removeRunDependency
     -sEXPORTED_FUNCTIONS=_main,_skyramp_dump_state -sFORCE_FILESYSTEM=1 -lidbfs.js)
   add_custom_command(TARGET ${target} POST_BUILD
