@@ -671,8 +671,9 @@ void GlRenderer::DrawScene(const Engine& engine) {
                GL_STREAM_DRAW);
 
   // Domes and planes are seen from both sides; only opaque draws skip the hidden faces of
-  // closed meshes.
+  // closed meshes. The world is left-handed: a face turned to the eye winds clockwise.
   SetCulledFaces(GL_NONE);
+  glFrontFace(GL_CW);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   SetBlend(false);

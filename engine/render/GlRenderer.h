@@ -36,6 +36,8 @@ class GlRenderer : public Renderer {
   void Finish() override;
   bool ReadPixels(Bitmap& out) override;
   const RenderStats& Stats() const override { return stats_; }
+  // Textures held in the driver now (images, text images), for memory checks.
+  std::size_t TexturesHeld() const { return textures_.size(); }
 
   GlWindow& Window() { return *window_; }
   std::string Description() const;          // GL version and renderer strings
