@@ -198,6 +198,9 @@ Result<void> GlRenderer::Init() {
   if (Result<void> shadow = MakeShadowTarget(); !shadow) return shadow;
   MakeVertexArrays();
   ChooseMultisampling();
+  // Every program is linked: the driver may free its compiler (its built-in functions alone
+  // take megabytes).
+  glReleaseShaderCompiler();
   // The window is cleared at once: the driver's first-use work on it then runs while the
   // first frame is prepared, not after it.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
