@@ -862,7 +862,9 @@ Mat4 GlRenderer::DrawShadowMap(const Camera& camera, const DirectionalLight& lig
   UseProgram(shadowProgram_);
   glUniformMatrix4fv(U(shadowProgram_, "uLightViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(lightViewProjection));
-  DrawBatches(batches, true, true);
+  // Every face, hidden ones too: a caster reaching past the light's near plane has only its far
+  // side left to cast with.
+  DrawBatches(batches, true, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   ++stats_.stateChanges;
