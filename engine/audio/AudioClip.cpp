@@ -103,7 +103,9 @@ Asset* AudioClip::StandInForMissing(const std::string& path) {
 std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
   std::unique_ptr<AudioClip> clip(new AudioClip());
   clip->file_ = file;
-  clip->reading_ = StartInBackground(ReadFile, file, false);
+  // Without threads (a page) the read waits for the clip's first use, mostly its first play: the
+  // samples decoded then are kept, not decoded a second time.
+  clip->reading_ = StartInBackground(ReadFile, file, BackgroundLaunch() != std::launch::async);
   return clip;
 }
 
