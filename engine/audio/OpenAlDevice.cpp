@@ -132,9 +132,14 @@ struct OpenAlDevice::Impl {
   Result<void> OpenOutput() {
     device = alcOpenDevice(nullptr);
     if (!device) return Error{"no audio output device could be opened"};
-    // No effect sends: nothing here uses them, and each voice of the context carries them.
+    // No effect sends: nothing here uses them, and each voice of the context carries them. An
+    // OpenAL that knows no such attribute (the browser's) refuses it: it gets its defaults.
     const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
     context = alcCreateContext(device, attributes);
+    if (!context) {
+      alcGetError(device);
+      context = alcCreateContext(device, nullptr);
+    }
     if (!context || !alcMakeContextCurrent(context)) {
       CloseOutput();
       return Error{"the audio device refused a context"};

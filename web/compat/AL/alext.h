@@ -5,3 +5,5 @@
 
 // ALC_EXT_disconnect
 #define ALC_CONNECTED 0x313
+// ALC_EXT_EFX: a context attribute emscripten's OpenAL refuses (the device opens without it)
+#define ALC_MAX_AUXILIARY_SENDS 0x20003
