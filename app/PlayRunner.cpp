@@ -380,6 +380,9 @@ struct Run {
   Run(const PlayOptions& options, Clock::time_point started) : options(options), started(started) {}
   const PlayOptions options;
   const Clock::time_point started;
+  // The part of the exit that runs beside the rest (see EndBeside); waited for once the engine
+  // is gone.
+  std::future<void> closing;
   sky::Engine engine;
   ControlKeys keys;
   std::unique_ptr<sky::GlRenderer> lastFrame;
@@ -389,8 +392,21 @@ struct Run {
   int exitCode = 0;
 };
 
-// After the last frame: the headless screenshot's frame, then what the run leaves behind. The
-// exit code.
+// Once the objects are gone, what of the exit only waits goes on another thread, beside the GL
+// teardown: the sound device's close waits for its mixing thread to wake up, and the heap the
+// scene freed is given back to the system there rather than unmapped at the process end.
+void EndBeside(Run& run) {
+  auto device =
+      run.engine.System<sky::AudioSystem>().SetDevice(std::make_unique<sky::NullAudioDevice>());
+  run.closing = sky::StartInBackground([device = std::move(device)]() mutable {
+    device.reset();
+    ReturnFreeMemory();
+  });
+}
+
+// After the last frame: the headless screenshot's frame, then what the run leaves behind, then
+// the end of every object (each destroy hook runs, while every system is still there). The exit
+// code.
 int FinishPlay(Run& run) {
   if (run.lastFrame) {
     auto& render = run.engine.System<sky::RenderSystem>();
@@ -402,6 +418,9 @@ int FinishPlay(Run& run) {
   if (run.platform)
     sky::SaveWindowPlacement(sky::SettingsStore::Current(), run.platform->Placement());
   run.engine.Quit();
+  const std::size_t hooks = run.engine.DestroyEveryObject();
+  sky::Log::Debug("Exit: " + std::to_string(hooks) + " destroy hooks run");
+  EndBeside(run);
   return exitCode;
 }
 
