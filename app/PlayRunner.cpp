@@ -380,9 +380,9 @@ struct Run {
   Run(const PlayOptions& options, Clock::time_point started) : options(options), started(started) {}
   const PlayOptions options;
   const Clock::time_point started;
-  // The part of the exit that runs beside the rest (see EndBeside); waited for once the engine
+  // The parts of the exit that run beside the rest (see EndBeside), waited for once the engine
   // is gone.
-  std::future<void> closing;
+  std::future<void> storeClosing, soundClosing, heapReturned;
   sky::Engine engine;
   ControlKeys keys;
   std::unique_ptr<sky::GlRenderer> lastFrame;
@@ -392,16 +392,18 @@ struct Run {
   int exitCode = 0;
 };
 
-// Once the objects are gone, what of the exit only waits goes on another thread, beside the GL
-// teardown: the sound device's close waits for its mixing thread to wake up, and the heap the
-// scene freed is given back to the system there rather than unmapped at the process end.
+// Once the objects are gone (no game code is left to write a setting), what of the exit mostly
+// waits goes on other threads, beside the GL teardown: the store's last write and close (file
+// syncs), the sound device's close (it waits for its mixing thread to wake up), and giving the
+// heap the scene freed back to the system, which the process end would otherwise unmap.
 void EndBeside(Run& run) {
-  auto device =
+  run.storeClosing = sky::StartInBackground(
+      [store = sky::SettingsStore::TakeCurrent()]() mutable { store.reset(); });
+  auto sound =
       run.engine.System<sky::AudioSystem>().SetDevice(std::make_unique<sky::NullAudioDevice>());
-  run.closing = sky::StartInBackground([device = std::move(device)]() mutable {
-    device.reset();
-    ReturnFreeMemory();
-  });
+  run.soundClosing =
+      sky::StartInBackground([sound = std::move(sound)]() mutable { sound.reset(); });
+  run.heapReturned = sky::StartInBackground(ReturnFreeMemory);
 }
 
 // After the last frame: the headless screenshot's frame, then what the run leaves behind, then
