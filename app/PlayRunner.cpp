@@ -380,9 +380,9 @@ struct Run {
   Run(const PlayOptions& options, Clock::time_point started) : options(options), started(started) {}
   const PlayOptions options;
   const Clock::time_point started;
-  // The parts of the exit that run beside the rest (see EndBeside), waited for once the engine
+  // The parts of the exit that run beside the rest (see FinishPlay), waited for once the engine
   // is gone.
-  std::future<void> storeClosing, soundClosing, heapReturned;
+  std::future<void> storeClosing, soundClosing;
   sky::Engine engine;
   ControlKeys keys;
   std::unique_ptr<sky::GlRenderer> lastFrame;
@@ -392,18 +392,21 @@ struct Run {
   int exitCode = 0;
 };
 
-// Once the objects are gone (no game code is left to write a setting), what of the exit mostly
-// waits goes on other threads, beside the GL teardown: the store's last write and close (file
-// syncs), the sound device's close (it waits for its mixing thread to wake up), and giving the
-// heap the scene freed back to the system, which the process end would otherwise unmap.
-void EndBeside(Run& run) {
-  run.storeClosing = sky::StartInBackground(
-      [store = sky::SettingsStore::TakeCurrent()]() mutable { store.reset(); });
+// The sound device's close waits for its mixing thread to wake up, so it goes on a thread of its
+// own as soon as the run has written its files; sources still playing stop, and the quit and
+// destroy hooks play into silence.
+void CloseSoundBeside(Run& run) {
   auto sound =
       run.engine.System<sky::AudioSystem>().SetDevice(std::make_unique<sky::NullAudioDevice>());
   run.soundClosing =
       sky::StartInBackground([sound = std::move(sound)]() mutable { sound.reset(); });
-  run.heapReturned = sky::StartInBackground(ReturnFreeMemory);
+}
+
+// Once the objects are gone no game code is left to write a setting: the store's last write and
+// close (file syncs) go on a thread of their own, beside the GL teardown.
+void CloseStoreBeside(Run& run) {
+  run.storeClosing = sky::StartInBackground(
+      [store = sky::SettingsStore::TakeCurrent()]() mutable { store.reset(); });
 }
 
 // After the last frame: the headless screenshot's frame, then what the run leaves behind, then
@@ -416,13 +419,14 @@ int FinishPlay(Run& run) {
     render.OnRender();
   }
   const int exitCode = FinishRun(run.engine, run.options);
+  CloseSoundBeside(run);
   // After the state dump: the dump shows what the game itself stored.
   if (run.platform)
     sky::SaveWindowPlacement(sky::SettingsStore::Current(), run.platform->Placement());
   run.engine.Quit();
   const std::size_t hooks = run.engine.DestroyEveryObject();
   sky::Log::Debug("Exit: " + std::to_string(hooks) + " destroy hooks run");
-  EndBeside(run);
+  CloseStoreBeside(run);
   return exitCode;
 }
 
