@@ -403,8 +403,10 @@ void CloseSoundBeside(Run& run) {
 }
 
 // Once the objects are gone no game code is left to write a setting: the store's last write and
-// close (file syncs) go on a thread of their own, beside the GL teardown.
+// close (file syncs) go on a thread of their own, beside the GL teardown. A build without threads
+// keeps it current, for main to close.
 void CloseStoreBeside(Run& run) {
+  if (sky::BackgroundLaunch() != std::launch::async) return;
   run.storeClosing = sky::StartInBackground(
       [store = sky::SettingsStore::TakeCurrent()]() mutable { store.reset(); });
 }
