@@ -364,10 +364,12 @@ bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string
     placed->set_value(sky::LoadWindowPlacement(sky::SettingsStore::Current(), defaults));
   }
   sky::InstallJsonAssets(engine);
-  InstallSoundAndHaptics(engine, options, sound);
   engine.System<sky::Input>().SetScreen(options.width, options.height, headlessDpi);
   if (options.debugTools) SwitchOnDebugTools();
   return engine.LoadSceneNow(options.scene, [&] {
+    // The scene is built while the sound device opens: no sound plays before its creation
+    // moments, which follow.
+    InstallSoundAndHaptics(engine, options, sound);
     // While the window still opens: the file's parse tree is freed by now.
     ReturnFreeMemory();
     return windowOpened.get();

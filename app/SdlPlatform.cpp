@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/ControlKeys.h"
 #include "app/DeviceInputQueue.h"
 #include "app/GameIcon.h"
+#include "engine/core/Background.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlWindow.h"
@@ -104,12 +106,12 @@ bool ButtonOf(Uint8 button, sky::GamepadButton& out) {
 
 using Kind = ScriptAction::Kind;
 
+constexpr int kIconSize = 64;
+
 // The game's icon on the window (the desktop entry names the same one).
-void SetIcon(SDL_Window* window) {
-  constexpr int kSize = 64;
-  std::vector<std::uint8_t> pixels = DrawGameIcon(kSize);
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
+void SetIcon(SDL_Window* window, std::vector<std::uint8_t> pixels) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
@@ -144,7 +146,8 @@ SdlPlatform::SdlPlatform(sky::Engine& engine, sky::GlWindow& window, ControlKeys
   queue_.SetKeys(&keys_);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     sky::Log::Warning(std::string("No gamepad support: ") + SDL_GetError());
-  SetIcon(window_.Handle());
+  // Drawing the icon takes longer than a frame: the first frame is not kept waiting for it.
+  icon_ = sky::StartInBackground(DrawGameIcon, kIconSize);
   TrackPlacement();
   // The screen the run starts with (later changes are the window's input).
   screen_ = Screen();
@@ -210,6 +213,17 @@ void SdlPlatform::Pump(int waitMs) {
     Handle(e, scale);
   }
   FlushPadAxes();
+  SetIconOnceDrawn();
+}
+
+// Where the drawing runs at its first use (no threads), it waits until the first frame is shown.
+void SdlPlatform::SetIconOnceDrawn() {
+  if (!icon_.valid()) return;
+  const std::future_status drawn = icon_.wait_for(std::chrono::seconds(0));
+  if (drawn == std::future_status::timeout ||
+      (drawn == std::future_status::deferred && engine_.Time().frameCount == 0))
+    return;
+  SetIcon(window_.Handle(), icon_.get());
 }
 
 void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {
