@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/FloatText.h"
@@ -43,7 +42,8 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
   bool key(string_t& key) override {
     Container& object = open_.back();
     object.key = key;
-    if (!object.keys.insert(key).second && !failure_)
+    // Every earlier key's value is in the object by now (placed as it starts).
+    if (object.value->contains(key) && !failure_)
       failure_ = ParseFailure{Pointer(), "duplicate key \"" + key + "\""};
     return true;
   }
@@ -72,9 +72,8 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
   struct Container {
     Json* value = nullptr;
     bool isArray = false;
-    std::size_t index = 0;                 // items added so far (arrays)
-    std::string key;                       // of the member being read (objects)
-    std::unordered_set<std::string> keys;  // seen in this object so far
+    std::size_t index = 0;  // items added so far (arrays)
+    std::string key;        // of the member being read (objects)
   };
 
   Json* Place(Json value) {
@@ -100,7 +99,7 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
 
   bool Open(Json container, bool isArray) {
     Json* placed = Place(std::move(container));
-    open_.push_back(Container{placed, isArray, 0, {}, {}});
+    open_.push_back(Container{placed, isArray, 0, {}});
     return true;
   }
 
