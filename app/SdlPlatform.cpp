@@ -110,8 +110,8 @@ constexpr int kIconSize = 64;
 
 // The game's icon on the window (the desktop entry names the same one).
 void SetIcon(SDL_Window* window, std::vector<std::uint8_t> pixels) {
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                         kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);

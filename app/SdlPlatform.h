@@ -86,7 +86,7 @@ class SdlPlatform : public sky::EventPump {
   std::array<std::optional<float>, kAxes> pumpAxes_;  // the latest value this pump
   bool closeRequested_ = false;
   bool minimised_ = false;
-  sky::WindowPlacement windowed_;  // the placement to come back to from fullscreen
+  sky::WindowPlacement windowed_;                // the placement to come back to from fullscreen
   std::future<std::vector<std::uint8_t>> icon_;  // being drawn beside the first frame
 };
 
