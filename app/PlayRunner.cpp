@@ -499,6 +499,8 @@ int RunPlay(const PlayOptions& given) {
   std::unique_ptr<sky::GlRenderer> gl;
   const int windowFailed = OpenWindow(options, placement, gl);
   windowOpened.set_value(windowFailed == 0);
+  // While the scene's creation moments run.
+  if (gl && !options.headless) gl->WarmUp();
   const bool loaded = loading.get();
   if (windowFailed) return windowFailed;
   if (!loaded) return Fail(1, "cannot load the scene " + sky::Quoted(options.scene));
