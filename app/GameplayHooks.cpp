@@ -84,7 +84,7 @@ json AiCars(const sky::Engine& engine) {
     json car;
     car["name"] = ai->Object().Name();
     car["state"] = StateName(static_cast<CarState>(ai->Ai_state));
-    car["parachuteOpen"] = ai->Ai_state == AIController::AiCarState::Fly;
+    car["parachuteOpen"] = ai->m_ParachuteOpened;
     car["progress"] = ai->m_Progress();
     car["position"] = Vector(ai->Object().Position());
     if (ai->Ai_rigidbody) {

@@ -382,6 +382,9 @@ struct Run {
   Run(const PlayOptions& options, Clock::time_point started) : options(options), started(started) {}
   const PlayOptions options;
   const Clock::time_point started;
+  // The parts of the exit that run beside the rest (see FinishPlay), waited for once the engine
+  // is gone.
+  std::future<void> storeClosing, soundClosing;
   sky::Engine engine;
   ControlKeys keys;
   std::unique_ptr<sky::GlRenderer> lastFrame;
@@ -391,8 +394,28 @@ struct Run {
   int exitCode = 0;
 };
 
-// After the last frame: the headless screenshot's frame, then what the run leaves behind. The
-// exit code.
+// The sound device's close waits for its mixing thread to wake up, so it goes on a thread of its
+// own as soon as the run has written its files; sources still playing stop, and the quit and
+// destroy hooks play into silence.
+void CloseSoundBeside(Run& run) {
+  auto sound =
+      run.engine.System<sky::AudioSystem>().SetDevice(std::make_unique<sky::NullAudioDevice>());
+  run.soundClosing =
+      sky::StartInBackground([sound = std::move(sound)]() mutable { sound.reset(); });
+}
+
+// Once the objects are gone no game code is left to write a setting: the store's last write and
+// close (file syncs) go on a thread of their own, beside the GL teardown. A build without threads
+// keeps it current, for main to close.
+void CloseStoreBeside(Run& run) {
+  if (sky::BackgroundLaunch() != std::launch::async) return;
+  run.storeClosing = sky::StartInBackground(
+      [store = sky::SettingsStore::TakeCurrent()]() mutable { store.reset(); });
+}
+
+// After the last frame: the headless screenshot's frame, then what the run leaves behind, then
+// the end of every object (each destroy hook runs, while every system is still there). The exit
+// code.
 int FinishPlay(Run& run) {
   if (run.lastFrame) {
     auto& render = run.engine.System<sky::RenderSystem>();
@@ -400,10 +423,14 @@ int FinishPlay(Run& run) {
     render.OnRender();
   }
   const int exitCode = FinishRun(run.engine, run.options);
+  CloseSoundBeside(run);
   // After the state dump: the dump shows what the game itself stored.
   if (run.platform)
     sky::SaveWindowPlacement(sky::SettingsStore::Current(), run.platform->Placement());
   run.engine.Quit();
+  const std::size_t hooks = run.engine.DestroyEveryObject();
+  sky::Log::Debug("Exit: " + std::to_string(hooks) + " destroy hooks run");
+  CloseStoreBeside(run);
   return exitCode;
 }
 

@@ -309,8 +309,16 @@ void SdlPlatform::TrackPlacement() {
 void SdlPlatform::ToggleFullscreen() {
   SDL_Window* window = window_.Handle();
   const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     sky::Log::Warning(std::string("Fullscreen: ") + SDL_GetError());
+    return;
+  }
+  // Without a window manager nothing puts the window back where it was: it would stay at the
+  // display's size, and that would be kept as its own.
+  const sky::WindowPlacement back = windowed_;
+  if (!fullscreen || back.width <= 0 || back.height <= 0) return;
+  SDL_SetWindowSize(window, back.width, back.height);
+  if (back.positioned) SDL_SetWindowPosition(window, back.x, back.y);
 }
 
 void SdlPlatform::HandleWindow(const SDL_WindowEvent& e) {

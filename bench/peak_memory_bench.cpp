@@ -100,9 +100,11 @@ void PrintPart(const char* part, double bytes, const std::string& what) {
 
 // What the parts of a window run hold at its peak. Textures, meshes, text images and sound
 // buffers are sized from what the scene uses, each counted twice (our copy and the driver's or
-// the sound device's); the physics world is Bullet's own allocations; the driver is what opening
-// the window, its context and our framebuffer and programs took; the rest is the scene's objects,
-// the driver's per-frame work (compiled shader variants, tile buffers) and the heap's slack.
+// the sound device's): meshes as the renderer draws them (renderers of one primitive share its
+// mesh), sounds only once decoded (a clip is decoded on its first play); the physics world is
+// Bullet's own allocations; the driver is what opening the window, its context and our framebuffer
+// and programs took; the rest is the scene's objects, the driver's per-frame work (compiled shader
+// variants, tile buffers) and the heap's slack.
 int WindowedParts() {
   sky::Log::SetConsoleEnabled(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -125,13 +127,16 @@ int WindowedParts() {
 
     std::set<const sky::Texture*> textures;
     std::set<const sky::Mesh*> meshes;
+    std::size_t renderers = 0;
     double textureBytes = 0, meshBytes = 0, textBytes = 0, soundBytes = 0;
     auto addTexture = [&](const sky::Texture* t) {
       if (t && textures.insert(t).second) textureBytes += 2.0 * 4 * t->Width() * t->Height();
     };
     for (const sky::MeshRenderer* r : engine.FindAll<sky::MeshRenderer>(true)) {
       if (r->GetMaterial()) addTexture(r->GetMaterial()->GetTexture().get());
-      const sky::Mesh* m = r->GetMesh().get();
+      ++renderers;
+      sky::Vec3 scale;
+      const sky::Mesh* m = r->DrawnMesh(scale).get();
       if (m && meshes.insert(m).second)
         meshBytes += 2.0 * (m->VertexCount() * (12 + 12 + 8 + 16) + m->Indices().size() * 4);
     }
@@ -143,18 +148,23 @@ int WindowedParts() {
         textBytes += 2.0 * 4 * image->Width() * image->Height();
     }
     std::set<const sky::AudioClip*> clips;
+    int decoded = 0;
     for (const sky::AudioSource* source : engine.FindAll<sky::AudioSource>(true)) {
       const sky::AudioClip* clip = source->clip.Get();
-      if (clip && clips.insert(clip).second && !clip->IsStreamed())
-        soundBytes += 2.0 * double(clip->Samples().size()) * sizeof(std::int16_t);
+      if (!clip || !clips.insert(clip).second || !clip->HoldsSamples()) continue;
+      ++decoded;
+      soundBytes += 2.0 * double(clip->Samples().size()) * sizeof(std::int16_t);
     }
     const long peakKb = StatusKb("VmHWM");
     const double physicsBytes = double(g_physicsBytes.load());
     const double driverBytes = double(windowKb - startKb) * 1024;
     PrintPart("textures", textureBytes, std::to_string(textures.size()) + " in use");
-    PrintPart("meshes", meshBytes, std::to_string(meshes.size()) + " in use");
+    PrintPart(
+        "meshes", meshBytes,
+        std::to_string(meshes.size()) + " in use by " + std::to_string(renderers) + " renderers");
     PrintPart("font_atlases", textBytes, "the text images of the frame");
-    PrintPart("audio_buffers", soundBytes, std::to_string(clips.size()) + " clips");
+    PrintPart("audio_buffers", soundBytes,
+              std::to_string(clips.size()) + " clips, " + std::to_string(decoded) + " decoded");
     PrintPart("physics_world", physicsBytes, "Bullet's allocations");
     PrintPart("driver", driverBytes, "window, context, framebuffer, programs");
     PrintPart("rest",

@@ -1,6 +1,7 @@
 // The Main scene drawn offscreen at 1080 x 1920 by our GL renderer (gathering renderers, batching,
 // shadow pass, sky, colour pass, multisample resolve), against raw GL ES drawing the same meshes
-// instanced with the same shaders and the same passes from buffers prepared once.
+// instanced with the same shaders and the same passes (the solid colour draws leaving out the
+// back faces of closed meshes too) from buffers prepared once.
 // Also reports the scene's draw calls.
 #include <epoxy/gl.h>
 
@@ -91,6 +92,7 @@ struct RawFrame {
     std::size_t first, count;
     GLuint texture;
     float specular;
+    GLenum hidden = GL_NONE;  // the faces of a closed mesh the solid pass leaves out
   };
   GLuint scene = 0, cut = 0, shadow = 0, sky = 0;
   GLuint fbo = 0, resolve = 0, shadowFbo = 0, shadowMap = 0, instances = 0, empty = 0, white = 0;
@@ -186,8 +188,10 @@ struct RawFrame {
       const sky::Mesh* mesh;
       const sky::Texture* texture;
       float specular;
+      bool mirrored;
       bool operator<(const Key& o) const {
-        return std::tie(mesh, texture, specular) < std::tie(o.mesh, o.texture, o.specular);
+        return std::tie(mesh, texture, specular, mirrored) <
+               std::tie(o.mesh, o.texture, o.specular, o.mirrored);
       }
     };
     std::map<Key, std::vector<float>> groups;
@@ -206,7 +210,9 @@ struct RawFrame {
       instance.insert(instance.end(), {c.r, c.g, c.b, c.a, s.x, s.y, o.x, o.y});
       meshes[mesh.get()] = mesh;
       textures[m.GetTexture().get()] = m.GetTexture();
-      auto& g = groups[{mesh.get(), m.GetTexture().get(), m.GetFloat(sky::Material::kSpecular)}];
+      const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+      auto& g = groups[{mesh.get(), m.GetTexture().get(), m.GetFloat(sky::Material::kSpecular),
+                        mirrored}];
       g.insert(g.end(), instance.begin(), instance.end());
       if (r->castShadows) {
         auto& sg = shadowGroups[mesh.get()];
@@ -219,8 +225,12 @@ struct RawFrame {
     for (auto& [mesh, shared] : meshes) vaos[mesh] = Vao(*shared);
     for (auto& [key, data] : groups) {
       auto& draws = key.texture && !key.texture->Opaque() ? cutouts : colour;
+      const bool solid = &draws == &colour;
+      const GLenum hidden =
+          solid && key.mesh->Closed() ? (key.mirrored ? GL_FRONT : GL_BACK) : GLenum(GL_NONE);
       draws.push_back({vaos[key.mesh], GLsizei(key.mesh->Indices().size()), all.size() / 24,
-                       data.size() / 24, Texture(textures[key.texture], made), key.specular});
+                       data.size() / 24, Texture(textures[key.texture], made), key.specular,
+                       hidden});
       all.insert(all.end(), data.begin(), data.end());
     }
     for (auto& [mesh, data] : shadowGroups) {
@@ -252,14 +262,23 @@ struct RawFrame {
         glUniform1f(specularAt, d.specular);
         glBindTexture(GL_TEXTURE_2D, d.texture);
       }
+      // Solid draws skip the hidden faces of closed meshes, as the renderer does.
+      if (d.hidden != GL_NONE) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(d.hidden);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
       glBindVertexArray(d.vao);
       for (int k = 0; k < 6; ++k)
         glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, 96, (void*)(d.first * 96 + k * 16));
       glDrawElementsInstanced(GL_TRIANGLES, d.indices, GL_UNSIGNED_INT, nullptr, GLsizei(d.count));
     }
+    glDisable(GL_CULL_FACE);
   }
 
   void Draw() {
+    glFrontFace(GL_CW);  // the world is left-handed
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);

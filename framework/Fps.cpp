@@ -5,6 +5,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/RoutineSystem.h"
+#include "engine/ui/Input.h"
 
 SKY_REGISTER_COMPONENT(Fps);
 SKY_FIELDS(Fps, field("textColor", &Fps::textColor));
@@ -37,5 +38,8 @@ sky::Routine Fps::Measure() {
 }
 
 void Fps::OnOverlay() {
-  sky::Overlay::Label({5, 10, 100, 25}, label, style, m_Depth);
+  // At the left edge half way down, clear of the buttons in the corners, the debug panel's rows
+  // below them and the controls every screen centres, upright or on its side.
+  const float middle = static_cast<float>(sky::Input::Current().ScreenHeight()) / 2;
+  sky::Overlay::Label({5, middle - 23, 170, 46}, label, style, m_Depth);
 }

@@ -36,13 +36,19 @@ void AIController::OnStart() {
 
 void AIController::OpenParashuit() {
   Ai_state = AiCarState::Fly;
+  m_ParachuteOpened = true;
   if (Ai_rigidbody) {
     Ai_rigidbody->SetDrag(10);
     Ai_rigidbody->SetAngularDrag(0.75f);
   }
 }
 
+void AIController::Landed() {
+  Ai_state = AiCarState::Ground;
+}
+
 void AIController::OnPhysicsTick() {
+  if (Ai_state == AiCarState::Ground) return;
   if (Ai_state == AiCarState::Fly) {
     sky::Log::Info("Enter in Ai Fly is :: ");
     return;

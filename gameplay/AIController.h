@@ -18,6 +18,8 @@ class AIController : public sky::Component {
   enum class AiCarState : std::int32_t { Default = 0, Ramp = 1, Fly = 2, Ground = 3 };
 
   AiCarState Ai_state = AiCarState::Default;
+  // Whether the parachute opened in this run; it stays true once the car is down.
+  bool m_ParachuteOpened = false;
   sky::Ref<sky::Rigidbody> Ai_rigidbody;
   sky::Ref<sky::SplinePath> m_Computer;
   sky::Ref<sky::CarController> Ai_car_controller;
@@ -27,6 +29,8 @@ class AIController : public sky::Component {
 
   void OnStart();
   void OpenParashuit();
+  // Down on the ground beyond its ramp: the flight, with or without the parachute, is over.
+  void Landed();
   void FlyMovemntCar();
   static float ClampAngle(float angle, float from, float to);
 

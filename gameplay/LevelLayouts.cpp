@@ -1,9 +1,11 @@
 #include "gameplay/LevelLayouts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/assets/Fields.h"
+#include "engine/physics/Collider.h"
 #include "framework/StorageManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ScoreObj.h"
@@ -54,6 +56,7 @@ void LevelLayouts::OnFirstTick() {
   sky::SceneObject* fields = m_Current->Find("Fields");
   if (!fields) return;
   Trim(*fields, std::min(m_Pick.round, m_MaxTrim));
+  ShowLeadIns(*fields);
   if (m_Player) m_Player->groundContainer = fields;
 }
 
@@ -68,4 +71,27 @@ void LevelLayouts::Trim(sky::SceneObject& fields, int kinds) const {
   const int keepFrom = *std::next(scores.begin(), static_cast<std::ptrdiff_t>(dropped));
   for (ScoreObj* tile : tiles)
     if (tile->scoreInt < keepFrom) tile->Object().SetActive(false);
+}
+
+// A tile's slope up from the ground ("LeadIn") stands where no tile is left in front of it (nearer
+// the ramp); under a tile it would only be buried in it.
+void LevelLayouts::ShowLeadIns(sky::SceneObject& fields) const {
+  std::vector<const sky::SceneObject*> kept;
+  for (const ScoreObj* tile : fields.GetComponentsInChildren<ScoreObj>(true))
+    if (tile->Object().IsActiveSelf()) kept.push_back(&tile->Object());
+  const auto covers = [](const sky::SceneObject& tile, const sky::Vec3& point) {
+    const auto* box = tile.GetComponent<sky::BoxCollider>();
+    if (!box) return false;
+    const sky::Vec3 d = point - tile.Position();
+    return std::abs(d.x) < box->Size().x / 2 && std::abs(d.z) < box->Size().z / 2;
+  };
+  for (const sky::SceneObject* tile : kept) {
+    sky::SceneObject* leadIn = tile->Find("LeadIn");
+    const auto* box = tile->GetComponent<sky::BoxCollider>();
+    if (!leadIn || !box) continue;
+    const sky::Vec3 ahead = tile->Position() - sky::Vec3(0, 0, box->Size().z / 2 + 0.1f);
+    leadIn->SetActive(std::none_of(kept.begin(), kept.end(), [&](const sky::SceneObject* other) {
+      return covers(*other, ahead);
+    }));
+  }
 }

@@ -3,7 +3,8 @@
 // order the levels meet them, then again and again with growing difficulty. On the scene's
 // first tick, before the player car picks its field, the layout of the current level is shown
 // and becomes the car's ground container; each later round through the list leaves out the
-// field's lowest-scoring tiles, up to `m_MaxTrim` kinds of them.
+// field's lowest-scoring tiles, up to `m_MaxTrim` kinds of them, and shows the slopes up onto
+// the tiles that are left at the front.
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ class LevelLayouts : public sky::Component {
 
  private:
   void Trim(sky::SceneObject& fields, int kinds) const;
+  void ShowLeadIns(sky::SceneObject& fields) const;
 
   static inline sky::Ref<LevelLayouts> s_Instance;
   sky::Ref<sky::SceneObject> m_Current;

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/PathDriver.h"
+#include "gameplay/AIController.h"
 #include "gameplay/PlayerController.h"
 
 SKY_REGISTER_COMPONENT(RivalRace);
@@ -64,6 +65,7 @@ void RivalRace::OnPhysicsTick() {
       // Down again beyond the lip: the driver lets go of the gas and holds the brake.
       if (m_Car->IsGrounded()) {
         m_Driver->driving = false;
+        if (auto* ai = Object().GetComponent<AIController>()) ai->Landed();
         m_Stage = Stage::Braking;
       }
       break;

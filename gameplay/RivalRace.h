@@ -1,8 +1,8 @@
 #pragma once
 // How a computer car races the player: it waits at the top until the player first gives gas,
 // drives its own path down its own ramp, and once it has come down beyond the lip it brakes to a
-// stop where it landed. A car that still leaves the world is taken out of the scene. Its
-// parachute stays the AI controller's own decision.
+// stop where it landed, and tells the AI controller it is down. A car that still leaves the
+// world is taken out of the scene. Its parachute stays the AI controller's own decision.
 #include <cstdint>
 #include <optional>
 

@@ -11,6 +11,12 @@ ROOTS = {"Layouts"}
 REF_FIELDS = {"m_Layouts", "m_Player"}
 
 TILE_HEIGHT = 0.2
+# A car coming in short of the tiles climbs them as a low kerb: a slope in front of a tile that
+# has none in front of it, up to the tile's top. It starts under the ground, so a car sunk into
+# it by a hard landing meets the slope too, never the tile's upright face.
+LEAD_IN_SLOPE = math.radians(5)
+LEAD_IN_FROM = -0.4
+LEAD_IN_THICKNESS = 0.3
 # The run referee's margin between the tiles and the marked edge (RunReferee.m_RunOffMargin).
 RUN_OFF_MARGIN = 10.0
 # Tile scores come from those with a number texture (make_textures.ATLAS_NUMBERS).
@@ -116,6 +122,7 @@ def build_field(scene, parent, plan):
     bz = best_z(plan)
     field = scene.add("Field_" + name, parent=parent, position=(bx, 0, bz), active=False)
     lowest = min(t[4] for t in tiles)
+    scores_at = {(t[0], t[1]): t[4] for t in tiles}
     parity = 0 if any(t[4] == lowest and (t[0] + t[1]) % 2 == 0 for t in tiles) else 1
     for i, j, x, z, points in tiles:
         # Colliders meet edge to edge, so no ray slips between two tiles; the visible tile is a
@@ -123,12 +130,33 @@ def build_field(scene, parent, plan):
         # the freeze.
         tile = (side, TILE_HEIGHT, side)
         look = (side - 0.25, TILE_HEIGHT, side - 0.25)
-        scene.add("Tile_%d_%d" % (i, j), parent=field, position=(x - bx, TILE_HEIGHT / 2, z - bz),
-                  tag="ScoreObj",
-                  components=[box_collider(tile), renderer("Box", look, "Tile%d" % points),
-                              comp("ScoreObj", scoreInt=points,
-                                   isKinematicObj=points == lowest and (i + j) % 2 == parity)])
+        tile_id = scene.add("Tile_%d_%d" % (i, j), parent=field,
+                            position=(x - bx, TILE_HEIGHT / 2, z - bz), tag="ScoreObj",
+                            components=[box_collider(tile), renderer("Box", look, "Tile%d" % points),
+                                        comp("ScoreObj", scoreInt=points,
+                                             isKinematicObj=points == lowest and (i + j) % 2 == parity)])
+        # A lower tile in front may be left out in a later round (they drop the lowest scores
+        # first): then the level shows the slope (LevelLayouts), which would only be buried in
+        # that tile while it stands.
+        ahead = scores_at.get((i, j - 1))
+        if ahead is None or ahead < points:
+            build_lead_in(scene, tile_id, side, shown=ahead is None)
     return field, tiles
+
+
+def build_lead_in(scene, tile, side, shown):
+    """The slope up to a tile's front edge, a child of the tile so it goes where the tile goes."""
+    rise = TILE_HEIGHT - LEAD_IN_FROM
+    run = rise / math.tan(LEAD_IN_SLOPE)
+    length = math.hypot(run, rise)
+    # The middle of the slope's top face, from the tile's centre; the box lies below it.
+    mid_z, mid_y = -side / 2 - run / 2, TILE_HEIGHT / 2 - rise / 2
+    half = LEAD_IN_THICKNESS / 2
+    position = (0, mid_y - math.cos(LEAD_IN_SLOPE) * half, mid_z + math.sin(LEAD_IN_SLOPE) * half)
+    scene.add("LeadIn", parent=tile, position=position, tag="Ground", active=shown,
+              rotation=(-math.degrees(LEAD_IN_SLOPE), 0, 0),
+              components=[box_collider((side, LEAD_IN_THICKNESS, length)),
+                          renderer("Box", (side - 0.25, LEAD_IN_THICKNESS, length), "EdgeLine")])
 
 
 def build_obstacles(scene, parent, plan):

@@ -63,7 +63,7 @@ AudioClip::AudioClip() : serial_(g_nextSerial++) {
 }
 
 // Everything a clip learns from its file, or why it cannot be played.
-Result<AudioClip::Sound> AudioClip::ReadFile(const std::string& file) {
+Result<AudioClip::Sound> AudioClip::ReadFile(const std::string& file, bool keepSamples) {
   auto opened = ClipReader::Open(file);
   if (!opened) return opened.Error();
   ClipReader& reader = **opened;
@@ -73,9 +73,11 @@ Result<AudioClip::Sound> AudioClip::ReadFile(const std::string& file) {
   sound.streamed = double(reader.Frames()) / reader.SampleRate() > kStreamLongerThan;
   // A long clip is not decoded here: its first and last second are, so a file cut short or
   // damaged at either end is reported now and not in the middle of the music.
-  const bool whole = sound.streamed ? EndsDecode(reader) : ReadAll(reader, &sound.samples);
+  const bool whole =
+      sound.streamed ? EndsDecode(reader) : ReadAll(reader, keepSamples ? &sound.samples : nullptr);
   if (!whole) return Error{"the data ends early or cannot be decoded"};
   sound.frames = reader.Frames();
+  sound.decoded = keepSamples || sound.streamed;
   return sound;
 }
 
@@ -101,7 +103,7 @@ Asset* AudioClip::StandInForMissing(const std::string& path) {
 std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
   std::unique_ptr<AudioClip> clip(new AudioClip());
   clip->file_ = file;
-  clip->reading_ = StartInBackground(ReadFile, file);
+  clip->reading_ = StartInBackground(ReadFile, file, false);
   return clip;
 }
 
@@ -122,6 +124,22 @@ const AudioClip::Sound& AudioClip::Read() const {
   return sound_;
 }
 
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+  const Sound& sound = Read();
+  if (sound.decoded || sound.frames == 0) return sound.samples;
+  Result<Sound> read = ReadFile(file_, true);
+  if (read && read->frames == sound.frames && read->channels == sound.channels) {
+    sound_ = std::move(*read);
+  } else {
+    Log::Error("Audio clip " + AssetPaths::Display(file_) + ": " +
+               (read ? "the file changed since it was loaded" : read.Error().message) +
+               "; it stays silent");
+    sound_ = Sound{};
+    sound_.decoded = true;
+  }
+  return sound_.samples;
+}
+
 std::unique_ptr<AudioClip> AudioClip::FromSamples(std::vector<std::int16_t> samples, int channels,
                                                   int sampleRate) {
   std::unique_ptr<AudioClip> clip(new AudioClip());
@@ -130,6 +148,7 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::vector<std::int16_t> samp
   sound.sampleRate = sampleRate;
   sound.frames = static_cast<std::int64_t>(samples.size()) / sound.channels;
   sound.samples = std::move(samples);
+  sound.decoded = true;
   return clip;
 }
 

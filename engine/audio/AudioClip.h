@@ -1,7 +1,9 @@
 #pragma once
 // A sound of the resource store (assets/Resources/PATH.wav, .ogg or .flac). Short clips are
-// decoded once into 16-bit samples; long ones (music) have their ends checked and are streamed from
-// the file by each voice that plays them. A clip that could not be read is silent: it logged
+// decoded through once when read, to find a damaged file while loading, and held as 16-bit samples
+// from their first play on (a clip never played, as on the silent device, costs no memory); long
+// ones (music) have their ends checked and are streamed from the file by each voice that plays
+// them. A clip that could not be read is silent: it logged
 // one error naming its file, and playing it does nothing.
 // A file is read in the background (engine/core/Background.h) while the loading goes on; asking
 // the clip anything, or the store finishing its loads, waits for it (not thread-safe beyond that).
@@ -41,8 +43,11 @@ class AudioClip : public Asset {
   double Length() const {
     return Read().sampleRate > 0 ? double(Read().frames) / Read().sampleRate : 0.0;
   }
-  // Decoded samples (empty for streamed and silent clips).
-  const std::vector<std::int16_t>& Samples() const { return Read().samples; }
+  // Decoded samples (empty for streamed and silent clips), decoded on the first ask. A file that
+  // no longer decodes then logs its error and leaves the clip silent.
+  const std::vector<std::int16_t>& Samples() const;
+  // Whether the samples are held now (made in code, or played since loaded).
+  bool HoldsSamples() const { return Read().decoded && !Read().streamed && Read().frames > 0; }
   // The file it came from (streamed clips read it again), empty for clips made in code.
   const std::string& File() const { return file_; }
   // Unique per clip made in this process: devices key their buffers by it.
@@ -57,9 +62,11 @@ class AudioClip : public Asset {
     int sampleRate = 44100;
     std::int64_t frames = 0;
     bool streamed = false;
+    bool decoded = false;  // `samples` holds the whole clip
   };
   AudioClip();
-  static Result<Sound> ReadFile(const std::string& file);
+  // The clip's figures; its samples too when `keepSamples`.
+  static Result<Sound> ReadFile(const std::string& file, bool keepSamples);
   const Sound& Read() const;
 
   mutable Sound sound_;

@@ -19,11 +19,12 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
   return engine.System<AudioSystem>();
 }
 
-void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
+std::unique_ptr<AudioDevice> AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
   for (AudioSource* source : sources_) source->ReleaseVoices();
   for (VoiceId voice : adopted_) device_->DestroyVoice(voice);
   adopted_.clear();
-  device_ = std::move(device);
+  std::swap(device_, device);
+  return device;
 }
 
 void AudioSystem::OnAfterAfterTicks(float, float unscaledDelta) {

@@ -23,8 +23,8 @@ class AudioSystem : public FrameSystem {
   SystemOrder Priority() const override { return SystemOrder::Audio; }
   void OnAfterAfterTicks(float delta, float unscaledDelta) override;
 
-  // Sources playing on the old device stop.
-  void SetDevice(std::unique_ptr<AudioDevice> device);
+  // Sources playing on the old device stop; the old device is given back.
+  std::unique_ptr<AudioDevice> SetDevice(std::unique_ptr<AudioDevice> device);
   AudioDevice& Device() { return *device_; }
   const AudioDevice& Device() const { return *device_; }
   // The game's time scale was 0 in the last audio step.

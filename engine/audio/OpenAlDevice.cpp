@@ -132,7 +132,9 @@ struct OpenAlDevice::Impl {
   Result<void> OpenOutput() {
     device = alcOpenDevice(nullptr);
     if (!device) return Error{"no audio output device could be opened"};
-    context = alcCreateContext(device, nullptr);
+    // No effect sends: nothing here uses them, and each voice of the context carries them.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
       CloseOutput();
       return Error{"the audio device refused a context"};

@@ -69,7 +69,7 @@ Engine::Engine() : previous_(g_current) {
 
 Engine::~Engine() {
   // Everything left is destroyed as in a scene unload.
-  DestroyImmediate(roots_);
+  DestroyEveryObject();
   // One at a time, each unlisted first: a system's destructor may still look up the others.
   for (auto& [_, system] : systems_) {
     std::replace(systemSlots_.begin(), systemSlots_.end(), system.get(),
@@ -228,6 +228,12 @@ void Engine::DestroyImmediate(std::vector<SceneObject*> objects) {
   DestroyNow(subtrees, {});
 }
 
+std::size_t Engine::DestroyEveryObject() {
+  std::vector<SceneObject*> all;
+  for (SceneObject* root : roots_) CollectSubtree(*root, all);
+  return DestroyNow(all, {});
+}
+
 void Engine::DestroyImmediate(Component& component) {
   DestroyNow({}, {&component});
 }
@@ -240,7 +246,8 @@ void Engine::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out)
   });
 }
 
-void Engine::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components) {
+std::size_t Engine::DestroyNow(std::vector<SceneObject*> objects,
+                               std::vector<Component*> components) {
   // Objects' components join the list; duplicates (a component whose object also goes) are
   // dropped.
   std::unordered_set<Component*> seen(components.begin(), components.end());
@@ -252,9 +259,12 @@ void Engine::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component
   std::erase_if(components, [](Component* c) { return c->destroyed_; });
   // Disable moments first, then destroy moments, then free.
   for (Component* c : components) Disable(*c);
+  std::size_t hooksRun = 0;
   for (Component* c : components) {
     c->destroyed_ = true;
-    if (c->created_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (!c->created_) continue;
+    Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    ++hooksRun;
   }
   for (Component* c : components) c->MarkDead();
   for (SceneObject* object : objects) {
@@ -288,6 +298,7 @@ void Engine::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component
   for (SceneObject* parent : parents) std::erase_if(parent->children_, goes);
   if (rootsChange) std::erase_if(roots_, goes);
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) objects_.erase(*it);
+  return hooksRun;
 }
 
 void Engine::UnlistDead() {

@@ -42,6 +42,9 @@ class Engine {
   void DestroyImmediate(Component& component);
   // Several objects (and their subtrees) in one pass: as cheap for many roots as for one.
   void DestroyImmediate(std::vector<SceneObject*> objects);
+  // Every object now, survivors of scene loads too (the end of a run); the number of destroy
+  // moments run.
+  std::size_t DestroyEveryObject();
   const std::vector<SceneObject*>& Roots() const { return roots_; }
   std::size_t ObjectCount() const { return objects_.size(); }
 
@@ -123,7 +126,8 @@ class Engine {
   void Dispatch(Moment moment, const char* name);
   void RunFirstTicks();
   void ProcessDeferredDestroys();
-  void DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
+  // The number of destroy moments run.
+  std::size_t DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
   void UnloadScene();
   void UnlistDead();
   void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const;

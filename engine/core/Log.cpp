@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 namespace sky {
 namespace {
@@ -16,6 +17,8 @@ LogCapture* g_capture = nullptr;
 LogLevel g_minimum = LogLevel::Info;
 bool g_console = true;
 std::array<std::size_t, 4> g_counts{};
+// Loading and closing threads log too: the counts and the capture take one line at a time.
+std::mutex g_linesMutex;
 // Set at the end of the run: from then on lines go straight to stderr, which outlives every
 // static object, so owners destroyed during static destruction can still say what they lost.
 bool g_shutDown = false;
@@ -64,8 +67,11 @@ namespace Log {
 
 void Write(LogLevel level, std::string_view text) {
   if (level < g_minimum) return;
-  ++g_counts[static_cast<std::size_t>(level)];
-  if (g_capture) g_capture->lines_.push_back({level, std::string(text)});
+  {
+    const std::lock_guard lock(g_linesMutex);
+    ++g_counts[static_cast<std::size_t>(level)];
+    if (g_capture) g_capture->lines_.push_back({level, std::string(text)});
+  }
   if (!g_console) return;
   if (g_shutDown)
     WritePlain(level, text);
@@ -98,6 +104,7 @@ void SetConsoleEnabled(bool enabled) {
   g_console = enabled;
 }
 std::size_t Count(LogLevel level) {
+  const std::lock_guard lock(g_linesMutex);
   return g_counts[static_cast<std::size_t>(level)];
 }
 

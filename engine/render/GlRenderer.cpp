@@ -78,6 +78,10 @@ Result<GLuint> Link(const char* vertex, const char* fragment) {
   glAttachShader(program, *vs);
   glAttachShader(program, *fs);
   glLinkProgram(program);
+  // Detached, the compiled shaders (and the driver's copy of their code) are freed now rather
+  // than with the program.
+  glDetachShader(program, *vs);
+  glDetachShader(program, *fs);
   glDeleteShader(*vs);
   glDeleteShader(*fs);
   GLint ok = 0;
@@ -106,6 +110,13 @@ Vec3 Rgb(const Color& c) {
   return {c.r, c.g, c.b};
 }
 
+// The faces of a mesh so placed that no one sees: the back ones of a closed mesh, wound the
+// other way round by a mirroring placement; GL_NONE for an open mesh.
+GLenum HiddenFaces(bool closed, const Mat4& model) {
+  if (!closed) return GL_NONE;
+  return glm::determinant(glm::mat3(model)) < 0 ? GL_FRONT : GL_BACK;
+}
+
 }  // namespace
 
 struct GlRenderer::GpuMesh {
@@ -114,6 +125,7 @@ struct GlRenderer::GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   bool translucentVertices = false;  // a vertex colour below full alpha
+  bool closed = false;               // Mesh::Closed
   std::uint64_t lastUsed = 0;
   ~GpuMesh() {
     glDeleteBuffers(1, &vbo);
@@ -128,6 +140,7 @@ struct GlRenderer::Batch {
   const Material* material;
   std::size_t firstInstance, instanceCount;
   std::size_t firstItem;  // of the opaque items, while batching
+  unsigned hiddenFaces;   // GL_BACK, GL_FRONT (mirrored) or GL_NONE: see DrawItem
 };
 
 struct GlRenderer::SceneBatches {
@@ -185,6 +198,9 @@ Result<void> GlRenderer::Init() {
   if (Result<void> shadow = MakeShadowTarget(); !shadow) return shadow;
   MakeVertexArrays();
   ChooseMultisampling();
+  // Every program is linked: the driver may free its compiler (its built-in functions alone
+  // take megabytes).
+  glReleaseShaderCompiler();
   // The window is cleared at once: the driver's first-use work on it then runs while the
   // first frame is prepared, not after it.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -367,7 +383,7 @@ void GlRenderer::Render(const Engine& engine, const UiDrawList& ui) {
   stats_ = {};
   // GL state may have been touched outside (another renderer's context): bind afresh.
   program_ = texture_ = vao_ = 0;
-  blend_ = depthWrite_ = -1;
+  blend_ = depthWrite_ = culledFaces_ = -1;
   ++frame_;
   EnsureTarget();
   DrawScene(engine);
@@ -375,6 +391,7 @@ void GlRenderer::Render(const Engine& engine, const UiDrawList& ui) {
   // The single-sampled copy is made when someone reads the frame back (or a blit presents it).
   resolved_ = samples_ == 0;
   text_.EndFrame();
+  DropOrphanTextures();
   if (frame_ % kSweepEvery == 0) SweepCaches();
   hasFrame_ = true;
 }
@@ -504,6 +521,18 @@ void GlRenderer::SetBlend(bool on) {
   ++stats_.stateChanges;
 }
 
+void GlRenderer::SetCulledFaces(unsigned faces) {
+  if (int(faces) == culledFaces_) return;
+  culledFaces_ = int(faces);
+  if (faces == GL_NONE) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(faces);
+  }
+  ++stats_.stateChanges;
+}
+
 void GlRenderer::SetDepthWrite(bool on) {
   if (int(on) == depthWrite_) return;
   depthWrite_ = on;
@@ -572,6 +601,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   }
   glBindVertexArray(vao_);
   slot->indexCount = static_cast<GLsizei>(mesh->Indices().size());
+  slot->closed = mesh->Closed();
   return slot->indexCount > 0 ? slot.get() : nullptr;
 }
 
@@ -601,6 +631,12 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   return slot->handle;
+}
+
+// An animated label makes a new text image every frame: the driver's copies of those dropped
+// go at once, not at the next sweep, or a few seconds of animation pile up in the driver.
+void GlRenderer::DropOrphanTextures() {
+  std::erase_if(textures_, [](const auto& e) { return e.second->source.expired(); });
 }
 
 void GlRenderer::SweepCaches() {
@@ -658,8 +694,10 @@ void GlRenderer::DrawScene(const Engine& engine) {
   glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(float), instances_.data(),
                GL_STREAM_DRAW);
 
-  // No face culling: domes and planes are seen from both sides.
-  glDisable(GL_CULL_FACE);
+  // Domes and planes are seen from both sides; only opaque draws skip the hidden faces of
+  // closed meshes. The world is left-handed: a face turned to the eye winds clockwise.
+  SetCulledFaces(GL_NONE);
+  glFrontFace(GL_CW);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   SetBlend(false);
@@ -670,7 +708,7 @@ void GlRenderer::DrawScene(const Engine& engine) {
   DrawOpaque(batches, frame);
   SetBlend(true);
   SetDepthWrite(false);
-  DrawBatches(batches.transparent, false);
+  DrawBatches(batches.transparent, false, false);
   DrawParticles(engine, *camera, frame.viewProjection);
   SetDepthWrite(true);
   BindVertexArray(0);
@@ -702,14 +740,15 @@ void GlRenderer::DrawOpaque(const SceneBatches& batches, const SceneFrame& frame
   glActiveTexture(GL_TEXTURE0);
   // Solid draws first: with nothing to discard, the driver tests depth before shading.
   UseSceneProgram(sceneProgram_, frame);
-  DrawBatches(batches.solid, false);
+  DrawBatches(batches.solid, false, true);
   if (batches.cut.empty()) return;
   // Decals cut their holes; multisampled, their edges turn into partial coverage. The cut
   // program takes the frame's uniforms only when used.
   UseSceneProgram(cutProgram_, frame);
   glUniform1f(U(cutProgram_, "uAlphaCut"), samples_ > 0 ? 0.02f : 0.5f);
   if (samples_ > 0) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-  DrawBatches(batches.cut, false);
+  // Holes show the inside of a closed mesh: nothing is skipped.
+  DrawBatches(batches.cut, false, false);
   if (samples_ > 0) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
   UseProgram(sceneProgram_);
 }
@@ -724,6 +763,7 @@ struct GlRenderer::DrawItem {
   const Texture* texture;
   float specular;
   bool cuts;
+  unsigned hiddenFaces;  // HiddenFaces(): skipped where nothing can show through the mesh
 };
 
 void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows,
@@ -739,7 +779,7 @@ void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows
     AddToBatches(opaque[i].cuts ? batches.cut : batches.solid, opaque, i, true);
   for (const DrawItem& item : transparent) {
     batches.transparent.push_back(
-        {item.mesh, item.material, instances_.size() / kInstanceFloats, 1, 0});
+        {item.mesh, item.material, instances_.size() / kInstanceFloats, 1, 0, GL_NONE});
     AddInstance(item);
   }
 }
@@ -764,7 +804,8 @@ void GlRenderer::CollectDrawItems(const Engine& engine, const Mat4& view,
                   r->castShadows,
                   texture,
                   m->GetFloat(Material::kSpecular),
-                  (texture && !texture->Opaque()) || gpu->translucentVertices};
+                  (texture && !texture->Opaque()) || gpu->translucentVertices,
+                  HiddenFaces(gpu->closed, model)};
     if (m->GetColor().a < 1) {
       item.depth = (view * Vec4(r->Object().Position(), 1)).z;
       item.castsShadow = false;
@@ -778,7 +819,8 @@ void GlRenderer::CollectDrawItems(const Engine& engine, const Mat4& view,
   std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
-    return a.specular < b.specular;
+    if (a.specular != b.specular) return a.specular < b.specular;
+    return a.hiddenFaces < b.hiddenFaces;
   });
   std::sort(transparent.begin(), transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -792,11 +834,13 @@ void GlRenderer::AddToBatches(std::vector<Batch>& out, const std::vector<DrawIte
     return a.texture == b.texture && a.specular == b.specular;
   };
   const bool joins = instancing_ && last && last->mesh == item.mesh &&
+                     last->hiddenFaces == item.hiddenFaces &&
                      (!byLook || looksAlike(opaque[last->firstItem], item));
   if (joins)
     ++out.back().instanceCount;
   else
-    out.push_back({item.mesh, item.material, instances_.size() / kInstanceFloats, 1, index});
+    out.push_back({item.mesh, item.material, instances_.size() / kInstanceFloats, 1, index,
+                   item.hiddenFaces});
   AddInstance(item);
 }
 
@@ -839,7 +883,9 @@ Mat4 GlRenderer::DrawShadowMap(const Camera& camera, const DirectionalLight& lig
   UseProgram(shadowProgram_);
   glUniformMatrix4fv(U(shadowProgram_, "uLightViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(lightViewProjection));
-  DrawBatches(batches, true);
+  // Every face, hidden ones too: a caster reaching past the light's near plane has only its far
+  // side left to cast with.
+  DrawBatches(batches, true, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   ++stats_.stateChanges;
@@ -916,7 +962,7 @@ void GlRenderer::DrawSky(const Engine& engine, const Mat4& viewProjection, const
   SetDepthWrite(true);
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass) {
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass, bool skipHidden) {
   const GLint specularAt = shadowPass ? -1 : U(program_, "uSpecular");
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   for (const Batch& b : batches) {
@@ -925,6 +971,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass)
       glUniform1f(specularAt, m.GetFloat(Material::kSpecular));
       BindTexture(TextureHandle(m.GetTexture()));
     }
+    SetCulledFaces(skipHidden ? b.hiddenFaces : GL_NONE);
     BindVertexArray(b.mesh->vao);
     const std::size_t start = b.firstInstance * kInstanceFloats * sizeof(float);
     for (int column = 0; column < 6; ++column)
@@ -936,6 +983,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass)
     if (shadowPass) ++stats_.shadowDrawCalls;
     stats_.triangles += int(b.mesh->indexCount / 3 * b.instanceCount);
   }
+  SetCulledFaces(GL_NONE);
 }
 
 void GlRenderer::DrawUi(const UiDrawList& ui) {

@@ -39,6 +39,8 @@ class GlRenderer : public Renderer {
   // Draws the sky and the resolve once into a single pixel, so the driver builds their
   // programs for the frame's state before the first frame (which clears and redraws both).
   void WarmUp();
+  // Textures held in the driver now (images, text images), for memory checks.
+  std::size_t TexturesHeld() const { return textures_.size(); }
 
   GlWindow& Window() { return *window_; }
   std::string Description() const;          // GL version and renderer strings
@@ -86,18 +88,21 @@ class GlRenderer : public Renderer {
   Mat4 DrawShadowMap(const Camera& camera, const DirectionalLight& light,
                      const Vec3& lightDirection, const std::vector<Batch>& batches);
   void DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& cameraPosition);
-  void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
+  // `skipHidden`: leave out the faces of closed meshes no one can see (opaque draws only).
+  void DrawBatches(const std::vector<Batch>& batches, bool shadowPass, bool skipHidden);
   void DrawUi(const UiDrawList& ui);
   // Every particle system with live particles, one draw call each.
   void DrawParticles(const Engine& engine, const class Camera& camera, const Mat4& viewProjection);
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
   unsigned TextureHandle(const std::shared_ptr<Texture>& texture);
+  void DropOrphanTextures();
   void SweepCaches();
   void UseProgram(unsigned program);
   void BindTexture(unsigned handle);
   void BindVertexArray(unsigned vao);
   void SetBlend(bool on);
   void SetDepthWrite(bool on);
+  void SetCulledFaces(unsigned faces);  // GL_BACK, GL_FRONT or GL_NONE
 
   std::unique_ptr<GlWindow> window_;
   int width_ = 0, height_ = 0;
@@ -122,7 +127,7 @@ class GlRenderer : public Renderer {
   std::uint64_t frame_ = 0;
   RenderStats stats_;
   unsigned program_ = 0, texture_ = 0, vao_ = 0;  // bound now, to count real switches
-  int blend_ = -1, depthWrite_ = -1;
+  int blend_ = -1, depthWrite_ = -1, culledFaces_ = -1;
   std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
   TextRasterizer text_;

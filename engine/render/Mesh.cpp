@@ -20,11 +20,13 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
   copy->uvs_ = uvs_;
   copy->colors_ = colors_;
   copy->indices_ = indices_;
+  copy->closed_ = closed_;
   return copy;
 }
 
 void Mesh::SetPositions(std::vector<Vec3> positions) {
   positions_ = std::move(positions);
+  closed_ = false;
   Touch();
 }
 void Mesh::SetNormals(std::vector<Vec3> normals) {
@@ -41,6 +43,7 @@ void Mesh::SetColors(std::vector<Color> colors) {
 }
 void Mesh::SetIndices(std::vector<std::uint32_t> indices) {
   indices_ = std::move(indices);
+  closed_ = false;
   Touch();
 }
 void Mesh::Clear() {
@@ -49,6 +52,7 @@ void Mesh::Clear() {
   uvs_.clear();
   colors_.clear();
   indices_.clear();
+  closed_ = false;
   Touch();
 }
 

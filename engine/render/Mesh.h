@@ -40,6 +40,12 @@ class Mesh {
   void SetIndices(std::vector<std::uint32_t> indices);
   void Clear();
 
+  // The triangles enclose a volume and face out of it (a box, a capped cylinder, a sphere), so
+  // from outside only their front faces can be seen and the renderer may skip the back ones.
+  // Changing positions or indices makes it open again until said otherwise.
+  bool Closed() const { return closed_; }
+  void SetClosed(bool closed) { closed_ = closed; }
+
   // Smooth normals from the triangles (area-weighted).
   void RecalculateNormals();
   // Empty when drawable, else what is wrong.
@@ -56,6 +62,7 @@ class Mesh {
   std::vector<Vec2> uvs_;
   std::vector<Color> colors_;
   std::vector<std::uint32_t> indices_;
+  bool closed_ = false;
 };
 
 }  // namespace sky

@@ -66,6 +66,7 @@ void MeshRenderer::BuildDesign() const {
       for (Vec3& p : squashed) p.y *= height / s.x;
       mesh_->SetPositions(std::move(squashed));
       mesh_->RecalculateNormals();
+      mesh_->SetClosed(true);  // squashed, still whole
     }
   }
   designedId_ = mesh_->Id();

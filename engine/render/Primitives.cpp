@@ -22,12 +22,13 @@ struct Builder {
     if (glm::dot(n, outward) < 0) std::swap(b, c);
     indices.insert(indices.end(), {a, b, c});
   }
-  std::shared_ptr<Mesh> Build(const char* name) {
+  std::shared_ptr<Mesh> Build(const char* name, bool closed) {
     auto mesh = std::make_shared<Mesh>(name);
     mesh->SetPositions(std::move(positions));
     mesh->SetNormals(std::move(normals));
     mesh->SetUvs(std::move(uvs));
     mesh->SetIndices(std::move(indices));
+    mesh->SetClosed(closed);
     return mesh;
   }
 };
@@ -81,7 +82,7 @@ std::shared_ptr<Mesh> Box(const Vec3& size) {
     b.Triangle(i0, i1, i2, n);
     b.Triangle(i0, i2, i3, n);
   }
-  return b.Build("Box");
+  return b.Build("Box", true);
 }
 
 std::shared_ptr<Mesh> Plane(float width, float depth, int divisions) {
@@ -100,7 +101,7 @@ std::shared_ptr<Mesh> Plane(float width, float depth, int divisions) {
       b.Triangle(i0, i2, i3, up);
       b.Triangle(i0, i3, i1, up);
     }
-  return b.Build("Plane");
+  return b.Build("Plane", false);
 }
 
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
@@ -132,19 +133,19 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
     }
     for (int s = 0; s < segments; ++s) b.Triangle(centre, first + s, first + s + 1, n);
   }
-  return b.Build("Cylinder");
+  return b.Build("Cylinder", true);
 }
 
 std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
   Builder b;
   SphereBand(b, radius, segments, std::max(rings, 2), Math::kPi);
-  return b.Build("Sphere");
+  return b.Build("Sphere", true);
 }
 
 std::shared_ptr<Mesh> Dome(float radius, int segments, int rings) {
   Builder b;
   SphereBand(b, radius, segments, rings, Math::kPi * 0.5f);
-  return b.Build("Dome");
+  return b.Build("Dome", false);
 }
 
 }  // namespace sky::Primitives

@@ -1,6 +1,7 @@
 #pragma once
 // Builders of the basic shapes, centred on the origin, with normals and texture coordinates.
-// Triangles wind so that cross(b - a, c - a) points out of the surface.
+// Triangles wind so that cross(b - a, c - a) points out of the surface. Box, cylinder and sphere
+// are closed (Mesh::Closed); plane and dome are open.
 #include <memory>
 
 #include "engine/render/Mesh.h"

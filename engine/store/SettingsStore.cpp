@@ -498,6 +498,10 @@ void SettingsStore::CloseCurrent() {
   g_current.reset();
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::TakeCurrent() {
+  return std::move(g_current);
+}
+
 void SettingsStore::ReportTrouble(const std::string& reason, std::string_view effect) const {
   lastTrouble_ = reason;
   // While it lasts, nothing waits for the file: the run goes on and tries again later.

@@ -53,6 +53,9 @@ class SettingsStore {
   // Writes and closes the current store, saying what could not be saved: the end of the run,
   // before static destruction.
   static void CloseCurrent();
+  // Hands the current store over, to be closed elsewhere (another thread, at the end of a run);
+  // from then on Current() is a fresh in-memory store.
+  static std::unique_ptr<SettingsStore> TakeCurrent();
 
   // A value of another type than asked for, or out of the type's range, reads as the default
   // (with one warning line naming the key).

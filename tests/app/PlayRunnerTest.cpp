@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 #include "app/PlayRunner.h"
@@ -32,9 +33,11 @@ TEST(PlayRunnerTest, AutoplayIsInstalledAfterTheSceneLoadsAndPrintsItsResult) {
   ::testing::internal::CaptureStdout();
   const int code = RunPlay(options);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  // The store and the platform's data folder are the one given.
+  // The store and the platform's data folder are the one given; the run closed its store.
   const std::string dataPath = sky::DataPath();
-  const std::string storeFolder = sky::SettingsStore::Current().Folder();
+  const bool storeFileThere = std::filesystem::exists(std::filesystem::path(options.dataDir) /
+                                                      sky::SettingsStore::kFileName);
+  const bool storeClosed = sky::SettingsStore::Current().IsInMemory();
   // The run set process-wide state that later tests in this process must not see.
   RegisterAutoplay({});
   sky::Log::SetMinimumLevel(sky::LogLevel::Info);
@@ -42,7 +45,8 @@ TEST(PlayRunnerTest, AutoplayIsInstalledAfterTheSceneLoadsAndPrintsItsResult) {
   sky::SetDataPathOverride("");
   EXPECT_EQ(code, 0);
   EXPECT_EQ(dataPath, options.dataDir + "/");
-  EXPECT_EQ(storeFolder + "/", dataPath);
+  EXPECT_TRUE(storeFileThere);
+  EXPECT_TRUE(storeClosed);
   EXPECT_EQ(installs, 1);
   EXPECT_EQ(sceneAtInstall, "Main");
   EXPECT_EQ(out, "result frames=4\n");

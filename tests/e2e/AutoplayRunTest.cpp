@@ -108,8 +108,10 @@ TEST_F(AutoplayRunTest, AFingerHeldInFlightLetsTheRivalsOpen) {
   const json dump = Run("rivals", "--autoplay --seed 2");
   ASSERT_TRUE(dump.contains("aiCars"));
   ASSERT_EQ(dump["aiCars"].size(), 2u);
+  // By the end of the run they are down again, the parachute's drag still on.
   for (const json& rival : dump["aiCars"]) {
-    EXPECT_EQ(rival["state"], "Fly") << rival.dump();
+    EXPECT_EQ(rival["race"], "resting") << rival.dump();
+    EXPECT_EQ(rival["state"], "Ground") << rival.dump();
     EXPECT_GT(rival["progress"].get<float>(), 0.9f);
     EXPECT_TRUE(rival["parachuteOpen"].get<bool>()) << rival.dump();
     EXPECT_FLOAT_EQ(rival["drag"].get<float>(), 10);
@@ -131,6 +133,7 @@ TEST_F(AutoplayRunTest, WithoutATouchNoRivalOpensItsParachute) {
     EXPECT_GT(rival["progress"].get<float>(), 0.9f);  // they did leave their ramps
     EXPECT_LT(rival["drag"].get<float>(), 10);
     EXPECT_EQ(rival["race"], "resting") << rival.dump();
+    EXPECT_EQ(rival["state"], "Ground") << rival.dump();
     ASSERT_TRUE(rival["restingPlace"].is_array()) << rival.dump();
     EXPECT_GT(rival["restingPlace"][1].get<float>(), 0);  // on the ground, inside the world
   }

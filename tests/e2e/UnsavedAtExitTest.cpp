@@ -1,6 +1,7 @@
 // A run whose last changes cannot reach the store file (held by another program past the run's
 // end, or a full disk) still ends normally, and says how many changes were not saved; a window
-// run whose store is freed once it is asked to quit saves on its way out.
+// run whose store is freed once it is asked to quit saves on its way out, and runs the destroy
+// hook of every component it had.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -129,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Causes, UnsavedAtExitTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The store is held until the window run says it is asked to quit: only its exit (the
-// destroy hooks and the store's last flush) can then reach the file.
-TEST(SavedAtExitTest, AWindowRunFlushesTheStoreAfterTheQuitRequest) {
+// destroy hooks and the store's last flush) can then reach the file. The state dump, written
+// just before the exit, counts the components whose destroy hooks the exit must run.
+TEST(SavedAtExitTest, AWindowRunDestroysEveryComponentAndFlushesTheStoreAfterTheQuitRequest) {
   const fs::path dir = fs::temp_directory_path() / ("skyramp_saved_" + std::to_string(getpid()));
   fs::remove_all(dir);
   const fs::path data = dir / "data";
@@ -147,8 +150,8 @@ TEST(SavedAtExitTest, AWindowRunFlushesTheStoreAfterTheQuitRequest) {
     close(lines[0]);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
-    execl(SKYRAMP_BINARY, SKYRAMP_BINARY, "--frames", "3", "--log-level", "info", "--data-dir",
-          data.c_str(), static_cast<char*>(nullptr));
+    execl(SKYRAMP_BINARY, SKYRAMP_BINARY, "--frames", "3", "--log-level", "debug", "--data-dir",
+          data.c_str(), "--dump-state", (dir / "state.json").c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(lines[1]);
@@ -176,6 +179,13 @@ TEST(SavedAtExitTest, AWindowRunFlushesTheStoreAfterTheQuitRequest) {
   EXPECT_NE(savedAt, std::string::npos) << output;
   EXPECT_GT(savedAt, quitAt) << output;
   EXPECT_EQ(output.find("couldn't be saved"), std::string::npos) << output;
+  const auto components =
+      nlohmann::json::parse(TextOfFile(dir / "state.json"))["counts"]["components"];
+  ASSERT_GT(components.get<int>(), 0);
+  const std::size_t hooksAt =
+      output.find("[debug] Exit: " + components.dump() + " destroy hooks run\n");
+  EXPECT_NE(hooksAt, std::string::npos) << output;
+  EXPECT_GT(hooksAt, quitAt) << output;
   auto store = sky::SettingsStore::OpenFolder(data.string());
   EXPECT_EQ(store->GetInt("GameLaunchCount"), 1001);
   store.reset();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/store/SettingsStore.h"
 #include "tests/e2e/ProgramRun.h"
 
 extern char** environ;
@@ -325,6 +326,38 @@ TEST_F(X11Window, KeysStartTheLevelDriveTheCarAndReplayFromTheRecording) {
   for (const char* section :
        {"car", "aiCars", "settings", "currentLevel", "gameState", "openedScreens", "frame"})
     EXPECT_EQ(windowed[section], replayed[section]) << section;
+}
+
+// Without a window manager, SDL leaves fullscreen with the window still at the display's size:
+// the game puts it back at its own size, and that size is what the next launch opens at.
+TEST_F(X11Window, LeavingFullscreenComesBackToTheWindowsOwnSize) {
+  const std::string data = (dir_ / "data").string();
+  ASSERT_NE(StartGame({"--seconds", "120", "--log-level", "warning", "--data-dir", data,
+                       "--dump-state", dump_.string()}),
+            "");
+  const json windowed = Await("windowed", [](const json& now, const json& before) {
+    return Settled(now, before, "Tap To Start");
+  });
+  const double width = Number(windowed, "/screen/width"),
+               height = Number(windowed, "/screen/height");
+  ASSERT_LT(width, 1024);  // the display's size
+  ASSERT_TRUE(Shell("xdotool key F11"));
+  Await("fullscreen", [](const json& now, const json&) {
+    return Number(now, "/screen/width") == 1024 && Number(now, "/screen/height") == 1024;
+  });
+  ASSERT_TRUE(Shell("xdotool key F11"));
+  Await("windowed again", [&](const json& now, const json&) {
+    return Number(now, "/screen/width") == width && Number(now, "/screen/height") == height;
+  });
+  ASSERT_NE(game_, 0) << "the game has ended already";
+  kill(game_, SIGTERM);
+  const int exitCode = WaitFor(game_, 60s);
+  game_ = 0;
+  ASSERT_EQ(exitCode, 0);
+  auto store = sky::SettingsStore::OpenFolder(data);
+  EXPECT_EQ(store->GetInt("WindowFullscreen", -1), 0);
+  EXPECT_EQ(store->GetInt("WindowWidth", -1), width);
+  EXPECT_EQ(store->GetInt("WindowHeight", -1), height);
 }
 
 // SKYRAMP_X11_SHOTS=folder keeps each step's picture there.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "framework/ExtendedButton.h"
 #include "framework/FPSManager.h"
 #include "framework/Fps.h"
@@ -149,7 +150,9 @@ TEST_F(DebugToolsTest, TheOverlayShowsTheRateOrPause) {
   const auto pass = sky::Overlay::CollectPass(engine);
   ASSERT_EQ(pass.size(), 1u);
   EXPECT_EQ(pass[0].text, "Pause");
-  EXPECT_EQ(pass[0].rect, (sky::OverlayRect{5, 10, 100, 25}));
+  // At the left edge, half way down the screen.
+  const float middle = static_cast<float>(sky::Input::Current().ScreenHeight()) / 2;
+  EXPECT_EQ(pass[0].rect, (sky::OverlayRect{5, middle - 23, 170, 46}));
   EXPECT_EQ(pass[0].depth, 2);
   for (const auto& [rate, text] : std::vector<std::pair<float, std::string>>{
            {59.7f, "FPS :60"}, {60.5f, "FPS :60"}, {61.5f, "FPS :62"}, {0.4f, "FPS :0"}})

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/store/SettingsStore.h"
 #include "framework/GameManager.h"
 #include "framework/MenuManagerBase.h"
 #include "framework/StorageManager.h"
@@ -129,6 +133,54 @@ TEST_F(RefereeScene, ACarSettlingOnATileWhenTimeRunsOutKeepsItsTile) {
   Run(0.5f);
   EXPECT_EQ(Referee().RunVerdict(), RunReferee::Verdict::Completed);
   EXPECT_EQ(Storage().GetCurrentScore(), tile.scoreInt);
+}
+
+// A car coming down just short of the field, or rolling in along the ground, climbs the tiles'
+// front edge as a low kerb and is judged by the tile it comes to rest on; in a later round too,
+// whose front row of tiles is left out.
+TEST_F(RefereeScene, ACarComingInShortOfTheFieldClimbsOntoTheTiles) {
+  struct Case {
+    const char* name;
+    int level;      // 8 and 20: the Classic layout, the second time without its lowest tiles
+    float shortBy;  // from the car's nose to the tiles' front edge
+    float height;   // of the car's origin above the ground
+    sky::Vec3 velocity;
+  };
+  const Case cases[] = {
+      {"rolling in along the ground", 8, 4, 0.6f, {0, 0, 6}},
+      {"a hard landing just short", 8, 0.5f, 1.2f, {0, -14, 20}},
+      {"a hard landing a car length short", 8, 3, 1.2f, {0, -14, 20}},
+      {"the same in the second round", 20, 3, 1.2f, {0, -14, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sky::SettingsStore::ResetCurrent();
+    sky::SettingsStore::Current().SetInt("HighScoreLevel", c.level);
+    engine.LoadSceneNow("Main");
+    engine.RunFrame(1.0f / 60);
+    Flow().StartGame();
+    engine.RunFrame(1.0f / 60);
+    const std::vector<ScoreObj*> tiles = Car().targetObj->GetComponentsInChildren<ScoreObj>(false);
+    const ScoreObj* front = nullptr;
+    for (const ScoreObj* tile : tiles)
+      if (!front || tile->Object().Position().z < front->Object().Position().z) front = tile;
+    ASSERT_TRUE(front);
+    const float half = front->Object().GetComponent<sky::BoxCollider>()->Size().z / 2;
+    const sky::Vec3 at = front->Object().Position();
+    constexpr float kHalfCar = 2;
+    PlaceCar({at.x, c.height, at.z - half - kHalfCar - c.shortBy}, c.velocity);
+    Run(12);
+    const sky::Vec3 rest = Car().Object().Position();
+    ASSERT_EQ(Referee().RunVerdict(), RunReferee::Verdict::Completed)
+        << "the car came to rest at z " << rest.z << ", the tiles begin at " << at.z - half;
+    const ScoreObj* under = nullptr;
+    for (const ScoreObj* tile : tiles) {
+      const sky::Vec3 p = tile->Object().Position();
+      if (std::abs(rest.x - p.x) <= half && std::abs(rest.z - p.z) <= half) under = tile;
+    }
+    ASSERT_TRUE(under) << "at rest at z " << rest.z;
+    EXPECT_EQ(Storage().GetCurrentScore(), under->scoreInt);
+  }
 }
 
 // Rest, a bounce, rest again: the settle time counts from the second rest.

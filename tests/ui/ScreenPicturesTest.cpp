@@ -73,15 +73,19 @@ TextContrast Measure(const sky::Bitmap& with, const sky::Bitmap& without, const 
   const int y0 = std::max(0, static_cast<int>(r.min.y) - 5);
   const int x1 = std::min(with.width - 1, static_cast<int>(r.Max().x) + 5);
   const int y1 = std::min(with.height - 1, static_cast<int>(r.Max().y) + 5);
-  const Rgb ink{label.color.r, label.color.g, label.color.b};
+  const double alpha = label.color.a;
   const int w = x1 - x0 + 1, h = y1 - y0 + 1;
   if (w <= 0 || h <= 0) return {};
   std::vector<char> glyph(static_cast<std::size_t>(w * h), 0);
   std::vector<double> glyphLuminance;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
-      const Rgb a = At(with, x, y);
-      if (!Near(a, At(without, x, y), 0.08) && Near(a, ink, 0.12)) {
+      const Rgb a = At(with, x, y), under = At(without, x, y);
+      // A translucent text's colour is its own over what is behind it.
+      const Rgb ink{label.color.r * alpha + under.r * (1 - alpha),
+                    label.color.g * alpha + under.g * (1 - alpha),
+                    label.color.b * alpha + under.b * (1 - alpha)};
+      if (!Near(a, under, 0.08) && Near(a, ink, 0.12)) {
         glyph[(y - y0) * w + (x - x0)] = 1;
         glyphLuminance.push_back(Luminance(a));
       }
@@ -115,11 +119,24 @@ struct ScreenPictures : ::testing::Test {
   }
 };
 
-// The welcome screen and the controls of a level in play, upright and on its side.
+// The welcome screen, the controls of a level in play and the end screens' paper panels, upright
+// and on its side.
 TEST_F(ScreenPictures, EveryTextOverThePlayHasAContrastOfFourAndAHalf) {
+  struct Shown {
+    const char* root;    // under MenuScreens
+    const char* screen;  // opened over the level in play; null: none
+    const char* only;    // the control whose text is measured; null: every text
+  };
+  // On the end screens' paper panels, the quiet choice under the big button.
+  const Shown shown[] = {
+      {"Welcome", nullptr, nullptr},
+      {"Game", nullptr, nullptr},
+      {"LevelCompleted", "Screen_LevelCompleted", "No Thanks"},
+      {"LevelFailedwithRevive", "Screen_LevelFailedwithRevive", "No Thanks Button"}};
   for (auto [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
-    for (const bool inPlay : {false, true}) {
-      SCOPED_TRACE((inPlay ? "in play at " : "welcome at ") + std::to_string(width) + "x" +
+    for (const Shown& c : shown) {
+      const bool inPlay = std::string(c.root) != "Welcome";
+      SCOPED_TRACE(std::string(c.root) + " at " + std::to_string(width) + "x" +
                    std::to_string(height));
       SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, width, height);
       sky::Engine phone;
@@ -132,14 +149,21 @@ TEST_F(ScreenPictures, EveryTextOverThePlayHasAContrastOfFourAndAHalf) {
         phone.FindObject("Tap To Start")->GetComponent<sky::Button>()->Click();
         phone.RunFrames(60, 1.0f / 60);
       }
-      const char* root = inPlay ? "Game" : "Welcome";
+      if (c.screen) {
+        MenuManagerBase::Instance()->CloseAll();
+        MenuManagerBase::Instance()->OpenMenuScreen(c.screen);
+        // The revive's "No thanks" fades in after two seconds.
+        phone.RunFrames(std::string(c.root) == "LevelFailedwithRevive" ? 145 : 80, 1.0f / 60);
+      }
       std::vector<sky::Label*> labels =
-          phone.FindObject("MenuScreens")->Find(root)->GetComponentsInChildren<sky::Label>();
-      if (inPlay)
+          phone.FindObject("MenuScreens")->Find(c.root)->GetComponentsInChildren<sky::Label>();
+      if (!c.screen && inPlay)
         for (sky::Label* label : phone.FindObject("Canvas")->GetComponentsInChildren<sky::Label>())
           labels.push_back(label);
-      std::erase_if(labels, [](sky::Label* l) { return l->text.empty(); });
-      ASSERT_GE(labels.size(), 5u);
+      std::erase_if(labels, [&](sky::Label* l) {
+        return l->text.empty() || (c.only && l->Object().Parent()->Name() != c.only);
+      });
+      ASSERT_GE(labels.size(), c.only ? 1u : 5u);
 
       sky::Bitmap with, without;
       ASSERT_TRUE(phone.System<sky::RenderSystem>().GetRenderer().ReadPixels(with));

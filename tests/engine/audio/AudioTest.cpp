@@ -66,6 +66,33 @@ TEST(AudioClip, BadFilesGiveOneErrorNamingTheFileAndWhatIsWrongAndStaySilent) {
   }
 }
 
+// A short clip is checked through when loaded but held decoded only once asked for its samples
+// (its first play): the samples are then the file's. A file spoilt in between leaves it silent,
+// with an error naming it.
+TEST(AudioClip, SamplesAreDecodedOnTheFirstAskAndAFileSpoiltSinceLeavesItSilent) {
+  TempFolder dir;
+  WriteClip(dir.File("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 2);
+  WriteClip(dir.File("spoilt.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5);
+  sky::LogCapture log;
+  auto clip = AudioClip::FromFile(dir.File("tone.wav"));
+  auto spoilt = AudioClip::FromFile(dir.File("spoilt.wav"));
+  clip->FinishLoad();
+  spoilt->FinishLoad();
+  EXPECT_FALSE(clip->HoldsSamples());
+  EXPECT_EQ(clip->Frames(), 11025);
+  EXPECT_EQ(clip->Samples(), Tone(0.5, 2));
+  EXPECT_TRUE(clip->HoldsSamples());
+  EXPECT_TRUE(log.Texts(sky::LogLevel::Error).empty());
+
+  fs::resize_file(dir.File("spoilt.wav"), 44 + 2 * 100);
+  EXPECT_TRUE(spoilt->Samples().empty());
+  EXPECT_TRUE(spoilt->IsSilent());
+  const auto errors = log.Texts(sky::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("spoilt.wav"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("stays silent"), std::string::npos) << errors[0];
+}
+
 TEST(AudioClip, ResourceStoreLoadsClipFilesOnceByPath) {
   TempFolder dir;
   fs::create_directories(dir.File("Audio"));

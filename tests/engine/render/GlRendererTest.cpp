@@ -151,6 +151,64 @@ TEST(GlRendererTest, TexelsAndVertexColoursBelowFullAlphaCutHoles) {
   }
 }
 
+// Opaque closed meshes leave out the faces no one sees, so a fault in which faces those are
+// (the winding, a mirroring scale) loses the ones in sight. Seen from inside, a closed box shows
+// nothing and an open dome its inside.
+TEST(GlRendererTest, OpaqueClosedMeshesSkipOnlyTheirHiddenFaces) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 64);
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+    Vec3 position, scale;
+    float alpha;
+    bool drawn;  // the centre shows the mesh, not the clear colour
+  };
+  const Case cases[] = {
+      {"box from outside", Primitives::Box(), {0, 0, 5}, {1, 1, 1}, 1, true},
+      {"mirrored box from outside", Primitives::Box(), {0, 0, 5}, {-1, 1, 1}, 1, true},
+      {"sphere from outside", Primitives::Sphere(), {0, 0, 5}, {1, 1, 1}, 1, true},
+      {"cylinder from outside", Primitives::Cylinder(), {0, 0, 5}, {1, 1, 1}, 1, true},
+      {"box from inside", Primitives::Box({4, 4, 4}), {0, 0, 0}, {1, 1, 1}, 1, false},
+      {"mirrored box from inside", Primitives::Box({4, 4, 4}), {0, 0, 0}, {1, -1, 1}, 1, false},
+      {"glass box from inside", Primitives::Box({4, 4, 4}), {0, 0, 0}, {1, 1, 1}, 0.5f, true},
+      {"dome from inside", Primitives::Dome(4), {0, -1, 0}, {1, 1, 1}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.box->Object().SetLocalPosition(c.position);
+    f.box->Object().SetLocalScale(c.scale);
+    f.box->SetMesh(c.mesh);
+    f.red->SetColor({1, 0, 0, c.alpha});
+    Bitmap image;
+    renderer->Render(f.engine, {});
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    const Rgb centre = At(image, 32, 32);
+    if (c.drawn) {
+      EXPECT_GT(centre.r, 20);
+    } else {
+      EXPECT_EQ(centre.r, 0);
+      EXPECT_EQ(centre.b, 255);
+    }
+  }
+}
+
+// An animated label makes a new text image every frame; the driver's copy of each one dropped
+// goes with it, not a sweep later.
+TEST(GlRendererTest, TextImagesNoLongerDrawnLeaveTheDriver) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 128, 64);
+  Fixture f;
+  for (int frame = 0; frame < 30; ++frame) {
+    UiDrawList ui;
+    UiTextDraw text;
+    text.rect = {0, 0, 128, 64};
+    text.text = "Score " + std::to_string(frame);
+    ui.Add(text);
+    renderer->Render(f.engine, ui);
+  }
+  EXPECT_LE(renderer->TexturesHeld(), 2u);
+}
+
 TEST(GlRendererTest, RenderSystemDrawsUiOverTheSceneAndSavesPng) {
   SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 100, 100);
   Fixture f;

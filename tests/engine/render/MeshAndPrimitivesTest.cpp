@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <tuple>
 
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
@@ -9,22 +13,30 @@
 namespace sky {
 namespace {
 
+// A mesh said to be closed has its back faces skipped when drawn: it must have no hole, each
+// edge shared by two triangles running it in opposite directions.
 TEST(PrimitivesTest, EveryBuilderGivesAValidClosedWindingWithOutwardNormals) {
   struct Case {
     const char* name;
     std::function<std::shared_ptr<Mesh>()> build;
     std::size_t expectedTriangles;
+    bool closed;
   };
   const Case cases[] = {
       {"box",
        [] {
          return Primitives::Box({2, 1, 3});
        },
-       12},
-      {"plane", [] { return Primitives::Plane(4, 2, 3); }, 18},
-      {"cylinder", [] { return Primitives::Cylinder(0.5f, 2, 8); }, 8 * 2 + 8 * 2},
-      {"sphere", [] { return Primitives::Sphere(1, 8, 4); }, 8 * 4 * 2 - 16},
-      {"dome", [] { return Primitives::Dome(1, 8, 3); }, 8 * 3 * 2 - 8},
+       12, true},
+      {"plane", [] { return Primitives::Plane(4, 2, 3); }, 18, false},
+      {"cylinder", [] { return Primitives::Cylinder(0.5f, 2, 8); }, 8 * 2 + 8 * 2, true},
+      {"sphere", [] { return Primitives::Sphere(1, 8, 4); }, 8 * 4 * 2 - 16, true},
+      {"dome", [] { return Primitives::Dome(1, 8, 3); }, 8 * 3 * 2 - 8, false},
+  };
+  // Vertices are repeated along seams and creases: an edge is known by where its ends are.
+  auto place = [](const Vec3& p) {
+    return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                           std::lround(p.z * 1e4f));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -39,6 +51,18 @@ TEST(PrimitivesTest, EveryBuilderGivesAValidClosedWindingWithOutwardNormals) {
       ASSERT_GT(glm::length(face), 0) << "degenerate triangle " << i / 3;
       ASSERT_GT(glm::dot(face, n[a] + n[b] + n[d]), 0) << "triangle " << i / 3 << " faces inward";
     }
+    EXPECT_EQ(mesh->Closed(), c.closed);
+    std::map<std::pair<decltype(place(p[0])), decltype(place(p[0]))>, int> edges;
+    for (std::size_t i = 0; i < mesh->Indices().size(); i += 3)
+      for (int k = 0; k < 3; ++k) {
+        const auto from = place(p[mesh->Indices()[i + k]]);
+        const auto to = place(p[mesh->Indices()[i + (k + 1) % 3]]);
+        ++edges[{from, to}];
+        --edges[{to, from}];
+      }
+    const bool watertight =
+        std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 0; });
+    EXPECT_EQ(watertight, c.closed);
   }
 }
 
@@ -68,6 +92,16 @@ TEST(MeshTest, EditsBumpTheVersionAndClonesAreIndependent) {
   EXPECT_EQ(mesh->Version(), version);
   EXPECT_EQ(mesh->Uvs()[3], Vec2(1, 1));
   EXPECT_EQ(copy->Uvs()[3], Vec2(2, 2));
+
+  // New uvs keep a closed mesh closed; new positions or triangles may open it.
+  auto box = Primitives::Box()->Clone();
+  box->SetUvs(box->Uvs());
+  EXPECT_TRUE(box->Closed());
+  box->SetPositions(box->Positions());
+  EXPECT_FALSE(box->Closed());
+  box->SetClosed(true);
+  box->SetIndices(box->Indices());
+  EXPECT_FALSE(box->Closed());
 }
 
 TEST(MeshTest, ValidateNamesWhatCannotBeDrawn) {
