@@ -24,8 +24,26 @@ struct Shape {
   Colour top;
   Colour bottom;
   float y0 = 0, y1 = 0;
+  // The points' extent (see Bound): a sample outside it cannot be inside.
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool Gradient() const { return y1 > y0; }
 };
+
+// An even-odd test of a point beyond the shape's rows or beyond its columns counts no crossing
+// or an even number of them: such samples skip the edges (a unit of margin left and right for
+// the rounding of the crossing points), which gives the same pixels in a fraction of the time.
+void Bound(Shape& shape) {
+  const auto [left, right] =
+      std::minmax_element(shape.points.begin(), shape.points.end(),
+                          [](const Point& a, const Point& b) { return a.x < b.x; });
+  const auto [top, bottom] =
+      std::minmax_element(shape.points.begin(), shape.points.end(),
+                          [](const Point& a, const Point& b) { return a.y < b.y; });
+  shape.minX = left->x - 1;
+  shape.maxX = right->x + 1;
+  shape.minY = top->y;
+  shape.maxY = bottom->y;
+}
 
 // Points on an arc, `from` to `to` degrees (0 = +x, counter-clockwise as seen, y pointing down).
 void Arc(std::vector<Point>& points, Point centre, float radius, float from, float to, int steps) {
@@ -98,6 +116,7 @@ const std::vector<Shape>& Shapes() {
       s.push_back(Solid(Circle({x, 358}, 22), {0x24, 0x24, 0x30}));
       s.push_back(Solid(Circle({x, 358}, 9), {0xc8, 0xc8, 0xd0}));
     }
+    for (Shape& shape : s) Bound(shape);
     return s;
   }();
   return shapes;
@@ -153,7 +172,9 @@ std::vector<std::uint8_t> Draw(int size) {
           const float y = (float(py * kSamples + sy) + 0.5f) * unit;
           const auto& shapes = Shapes();
           for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
-            if (!Inside(it->points, x, y)) continue;
+            if (y < it->minY || y >= it->maxY || x < it->minX || x > it->maxX ||
+                !Inside(it->points, x, y))
+              continue;
             const Colour c = ColourAt(*it, y);
             r += c.r;
             g += c.g;

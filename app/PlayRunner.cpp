@@ -364,10 +364,12 @@ bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string
     placed->set_value(sky::LoadWindowPlacement(sky::SettingsStore::Current(), defaults));
   }
   sky::InstallJsonAssets(engine);
-  InstallSoundAndHaptics(engine, options, sound);
   engine.System<sky::Input>().SetScreen(options.width, options.height, headlessDpi);
   if (options.debugTools) SwitchOnDebugTools();
   return engine.LoadSceneNow(options.scene, [&] {
+    // The scene is built while the sound device opens: no sound plays before its creation
+    // moments, which follow.
+    InstallSoundAndHaptics(engine, options, sound);
     // While the window still opens: the file's parse tree is freed by now.
     ReturnFreeMemory();
     return windowOpened.get();
@@ -524,6 +526,8 @@ int RunPlay(const PlayOptions& given) {
   std::unique_ptr<sky::GlRenderer> gl;
   const int windowFailed = OpenWindow(options, placement, gl);
   windowOpened.set_value(windowFailed == 0);
+  // While the scene's creation moments run.
+  if (gl && !options.headless) gl->WarmUp();
   const bool loaded = loading.get();
   if (windowFailed) return windowFailed;
   if (!loaded) return Fail(1, "cannot load the scene " + sky::Quoted(options.scene));

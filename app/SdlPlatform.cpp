@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "app/ControlKeys.h"
 #include "app/DeviceInputQueue.h"
-#include "app/WindowIcon.h"
+#include "app/GameIcon.h"
+#include "engine/core/Background.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlWindow.h"
@@ -104,6 +106,17 @@ bool ButtonOf(Uint8 button, sky::GamepadButton& out) {
 
 using Kind = ScriptAction::Kind;
 
+constexpr int kIconSize = 64;
+
+// The game's icon on the window (the desktop entry names the same one).
+void SetIcon(SDL_Window* window, std::vector<std::uint8_t> pixels) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                         kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool IsFullscreenKey(const SDL_Keysym& key) {
   const bool alt = (key.mod & KMOD_ALT) != 0;
   return key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER));
@@ -133,7 +146,8 @@ SdlPlatform::SdlPlatform(sky::Engine& engine, sky::GlWindow& window, ControlKeys
   queue_.SetKeys(&keys_);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     sky::Log::Warning(std::string("No gamepad support: ") + SDL_GetError());
-  SetWindowIcon(window_.Handle());
+  // Drawing the icon takes longer than a frame: the first frame is not kept waiting for it.
+  icon_ = sky::StartInBackground(DrawGameIcon, kIconSize);
   TrackPlacement();
   // The screen the run starts with (later changes are the window's input).
   screen_ = Screen();
@@ -199,6 +213,17 @@ void SdlPlatform::Pump(int waitMs) {
     Handle(e, scale);
   }
   FlushPadAxes();
+  SetIconOnceDrawn();
+}
+
+// Where the drawing runs at its first use (no threads), it waits until the first frame is shown.
+void SdlPlatform::SetIconOnceDrawn() {
+  if (!icon_.valid()) return;
+  const std::future_status drawn = icon_.wait_for(std::chrono::seconds(0));
+  if (drawn == std::future_status::timeout ||
+      (drawn == std::future_status::deferred && engine_.Time().frameCount == 0))
+    return;
+  SetIcon(window_.Handle(), icon_.get());
 }
 
 void SdlPlatform::Handle(const SDL_Event& e, const WindowScale& scale) {

@@ -6,8 +6,10 @@
 // them at the next frame start and records them under --record.
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "app/InputScript.h"
 #include "engine/core/Math.h"
@@ -69,6 +71,7 @@ class SdlPlatform : public sky::EventPump {
   void HandlePadAxis(const SDL_ControllerAxisEvent& e);
   void FlushPadAxes();
   void ForgetPadAxes();
+  void SetIconOnceDrawn();
 
   sky::Engine& engine_;
   sky::GlWindow& window_;
@@ -83,7 +86,8 @@ class SdlPlatform : public sky::EventPump {
   std::array<std::optional<float>, kAxes> pumpAxes_;  // the latest value this pump
   bool closeRequested_ = false;
   bool minimised_ = false;
-  sky::WindowPlacement windowed_;  // the placement to come back to from fullscreen
+  sky::WindowPlacement windowed_;                // the placement to come back to from fullscreen
+  std::future<std::vector<std::uint8_t>> icon_;  // being drawn beside the first frame
 };
 
 }  // namespace skyramp

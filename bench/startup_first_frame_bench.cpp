@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/RatioReport.h"
+#include "engine/platform/WindowPlacement.h"
 
 extern char** environ;
 
@@ -146,8 +147,10 @@ int BareWindow() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // The game's default window, shrunk to the display as the game shrinks it.
+  const sky::WindowPlacement size = sky::FitToDisplays({}, sky::DisplayAreas());
   SDL_Window* window = SDL_CreateWindow(
-      "bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+      "bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
       SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) return 1;
   SDL_GLContext context = SDL_GL_CreateContext(window);

@@ -42,10 +42,9 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
   bool key(string_t& key) override {
     Container& object = open_.back();
     object.key = key;
-    // The member's slot is made now: a key already in the object is one given twice.
-    auto [slot, added] = object.value->get_ref<Json::object_t&>().try_emplace(key);
-    object.slot = &slot->second;
-    if (!added && !failure_) failure_ = ParseFailure{Pointer(), "duplicate key \"" + key + "\""};
+    // Every earlier key's value is in the object by now (placed as it starts).
+    if (object.value->contains(key) && !failure_)
+      failure_ = ParseFailure{Pointer(), "duplicate key \"" + key + "\""};
     return true;
   }
 
@@ -75,7 +74,6 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
     bool isArray = false;
     std::size_t index = 0;  // items added so far (arrays)
     std::string key;        // of the member being read (objects)
-    Json* slot = nullptr;   // where that member's value goes
   };
 
   Json* Place(Json value) {
@@ -89,8 +87,9 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
       top.value->push_back(std::move(value));
       return &top.value->back();
     }
-    *top.slot = std::move(value);
-    return top.slot;
+    Json& slot = (*top.value)[top.key];
+    slot = std::move(value);
+    return &slot;
   }
 
   bool Add(Json value) {
@@ -100,7 +99,7 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
 
   bool Open(Json container, bool isArray) {
     Json* placed = Place(std::move(container));
-    open_.push_back(Container{placed, isArray, 0, {}, nullptr});
+    open_.push_back(Container{placed, isArray, 0, {}});
     return true;
   }
 

@@ -447,6 +447,27 @@ void GlRenderer::Present() {
   window_->Swap();
 }
 
+// The state is the frame's own at those passes (no blending, depth test or depth writes, no
+// culling, the frame's framebuffers): a software driver compiles a program for each state it
+// is drawn in, at the draw.
+void GlRenderer::WarmUp() {
+  window_->MakeCurrent();
+  EnsureTarget();
+  program_ = texture_ = vao_ = 0;
+  blend_ = depthWrite_ = -1;
+  glViewport(0, 0, 1, 1);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  SetBlend(false);
+  SetDepthWrite(false);
+  UseProgram(skyProgram_);
+  BindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (ResolvesInShader()) Resolve(0);
+  glViewport(0, 0, width_, height_);
+  stats_ = {};
+}
+
 void GlRenderer::Finish() {
   window_->MakeCurrent();
   glFinish();

@@ -36,6 +36,9 @@ class GlRenderer : public Renderer {
   void Finish() override;
   bool ReadPixels(Bitmap& out) override;
   const RenderStats& Stats() const override { return stats_; }
+  // Draws the sky and the resolve once into a single pixel, so the driver builds their
+  // programs for the frame's state before the first frame (which clears and redraws both).
+  void WarmUp();
   // Textures held in the driver now (images, text images), for memory checks.
   std::size_t TexturesHeld() const { return textures_.size(); }
 

@@ -141,6 +141,33 @@ TEST_F(AssetFilesTest, TextErrorsSayWhatAndWhere) {
   EXPECT_LT(parsed.Error().message.size(), 300u) << parsed.Error().message.substr(0, 300);
 }
 
+// A key is given twice only within one object: the same name in an object inside it, beside
+// it or after it is another key, and a first value of any kind (an object, null) counts.
+TEST_F(AssetFilesTest, AKeyIsGivenTwiceOnlyWithinOneObject) {
+  const struct {
+    const char* text;
+    const char* path;  // of the repeated key; nullptr: the text is valid
+  } cases[] = {
+      {R"({"a": {"a": 1, "b": {"a": [{"a": 2}]}}, "b": [{"a": 1}, {"a": 2}]})", nullptr},
+      {R"({"a": {"b": 1}, "a": 2})", "/a"},
+      {R"({"a": null, "b": [], "a": null})", "/a"},
+      {R"({"x": [{"a": 1, "b": {"a": 1}, "a": 3}]})", "/x/0/a"},
+      {R"({"x": {"a": {}, "a": {}}, "y": 1})", "/x/a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    sky::Json document;
+    auto parsed = sky::SceneFile::ParseJson(c.text, "keys.json", document);
+    if (!c.path) {
+      EXPECT_TRUE(parsed) << parsed.Error().ToString();
+      continue;
+    }
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.Error().path, c.path);
+    EXPECT_EQ(parsed.Error().message, "duplicate key \"a\"");
+  }
+}
+
 TEST_F(AssetFilesTest, ErrorLinesNameSceneFilesUnderTheDefaultRootAsAssetsPaths) {
   sky::AssetPaths::ResetRoot();
   EXPECT_EQ(sky::AssetPaths::Display(sky::AssetPaths::SceneFile("Main")),

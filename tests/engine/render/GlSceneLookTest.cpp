@@ -147,6 +147,30 @@ TEST(GlSceneLookTest, ResolvingInOurShaderGivesTheDriversPicture) {
   EXPECT_LE(worst, 3);
 }
 
+// The warm-up before the first frame is no frame of its own and leaves nothing in the next one.
+TEST(GlSceneLookTest, AWarmedUpRendererDrawsTheSameFirstFrame) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(plain, 80, 120);
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(warmed, 80, 120);
+  FloorScene scene;
+  auto& camera = *scene.engine.FindObject("Camera");
+  camera.SetLocalPosition({0, 3, -12});
+  camera.SetLocalEulerAngles({10, 0, 0});
+  camera.AddComponent<Sky>();
+  scene.engine.FindObject("Sun")->SetLocalEulerAngles({55, 30, 0});
+  scene.AddBox({0, 1, 0}, {4, 2, 3}).SetLocalEulerAngles({0, 33, 0});
+  Bitmap expected, image;
+  plain->Render(scene.engine, {});
+  ASSERT_TRUE(plain->ReadPixels(expected));
+
+  warmed->WarmUp();
+  EXPECT_FALSE(warmed->ReadPixels(image)) << "the warm-up is no frame to save";
+  warmed->Render(scene.engine, {});
+  ASSERT_TRUE(warmed->ReadPixels(image));
+  EXPECT_EQ(image.rgba, expected.rgba);
+  warmed->Present();
+  EXPECT_EQ(warmed->Stats().drawCalls, plain->Stats().drawCalls);
+}
+
 TEST(GlSceneLookTest, SkyFillsTheBackgroundAndFogMeetsItsHorizon) {
   SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 128);
   FloorScene scene;
