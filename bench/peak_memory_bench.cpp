@@ -85,6 +85,22 @@ void CountedFree(void* memory) {
   std::free(block);
 }
 
+// The resident kB of the mappings of the files whose path holds `name` (/proc/self/smaps).
+long MappedKb(const std::string& name) {
+  std::ifstream maps("/proc/self/smaps");
+  long kb = 0;
+  bool counted = false;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.rfind("Rss:", 0) == 0) {
+      if (counted) kb += std::atol(line.c_str() + 4);
+    } else if (const auto space = line.find(' ');
+               space != std::string::npos && line.find('-') < space && line[space - 1] != ':') {
+      counted = line.find(name) != std::string::npos;  // a mapping's first line
+    }
+  }
+  return kb;
+}
+
 // A field of /proc/self/status ("VmRSS", "VmHWM") in kB.
 long StatusKb(const std::string& field) {
   std::ifstream status("/proc/self/status");
@@ -103,8 +119,11 @@ void PrintPart(const char* part, double bytes, const std::string& what) {
 // the sound device's): meshes as the renderer draws them (renderers of one primitive share its
 // mesh), sounds only once decoded (a clip is decoded on its first play); the physics world is
 // Bullet's own allocations; the driver is what opening the window, its context and our framebuffer
-// and programs took; the rest is the scene's objects, the driver's per-frame work (compiled shader
-// variants, tile buffers) and the heap's slack.
+// and programs took; the sound device what opening it took (a software mixer sets its voices up
+// front); the shader compiler's code is that of the driver's compiler library paged in by the
+// first draws (a software driver compiles each program for its state at the draw); the rest is
+// the scene's objects, the driver's per-frame work (compiled shader variants, tile buffers) and
+// the heap's slack.
 int WindowedParts() {
   sky::Log::SetConsoleEnabled(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -119,7 +138,10 @@ int WindowedParts() {
     sky::Engine engine;
     InstallFramework(engine, data);
     sky::InstallJsonAssets(engine);
+    const long silentKb = StatusKb("VmRSS");
     engine.System<sky::AudioSystem>().SetDevice(sky::DeviceOrSilence(sky::OpenAlDevice::Open()));
+    const long soundKb = StatusKb("VmRSS");
+    const long compilerKb = MappedKb("libLLVM");
     engine.System<sky::Input>().SetScreen((*renderer)->Width(), (*renderer)->Height(), 160);
     engine.System<sky::RenderSystem>().SetRenderer(std::move(*renderer));
     if (!engine.LoadSceneNow("Main")) return 1;
@@ -158,6 +180,8 @@ int WindowedParts() {
     const long peakKb = StatusKb("VmHWM");
     const double physicsBytes = double(g_physicsBytes.load());
     const double driverBytes = double(windowKb - startKb) * 1024;
+    const double soundDeviceBytes = double(soundKb - silentKb) * 1024;
+    const double compilerBytes = double(MappedKb("libLLVM") - compilerKb) * 1024;
     PrintPart("textures", textureBytes, std::to_string(textures.size()) + " in use");
     PrintPart(
         "meshes", meshBytes,
@@ -167,10 +191,13 @@ int WindowedParts() {
               std::to_string(clips.size()) + " clips, " + std::to_string(decoded) + " decoded");
     PrintPart("physics_world", physicsBytes, "Bullet's allocations");
     PrintPart("driver", driverBytes, "window, context, framebuffer, programs");
+    PrintPart("sound_device", soundDeviceBytes, "the sound context and its voices");
+    PrintPart("shader_compiler_code", compilerBytes,
+              "the driver's compiler code paged in by the first draws");
     PrintPart("rest",
               double(peakKb - startKb) * 1024 - textureBytes - meshBytes - textBytes - soundBytes -
-                  physicsBytes - driverBytes,
-              "objects, shader variants, heap");
+                  physicsBytes - driverBytes - soundDeviceBytes - compilerBytes,
+              "objects, shader variants, the driver's per-frame work, heap");
     std::printf("INFO peak_memory_windowed_part total %.1f MB (%.1f MB before the window)\n",
                 peakKb / 1024.0, startKb / 1024.0);
     std::fflush(stdout);
