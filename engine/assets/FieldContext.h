@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/Json.h"
 #include "engine/assets/LoadError.h"
@@ -19,7 +20,8 @@ class ReadContext {
   explicit ReadContext(std::string file) : file_(std::move(file)) {}
 
   const std::string& File() const { return file_; }
-  const std::string& Path() const { return path_; }
+  // The JSON pointer of the current value, built only when asked for (an error needs it).
+  std::string Path() const;
   // Records the first error at the current path; always returns false.
   bool Fail(std::string message);
   bool Failed() const { return error_.has_value(); }
@@ -29,27 +31,27 @@ class ReadContext {
   // references are not allowed.
   const std::unordered_map<std::int64_t, SceneObject*>* objects = nullptr;
 
-  // Scopes a path segment: ReadContext::Key k(ctx, "fields");
+  // Scopes a path segment: ReadContext::Key k(ctx, "fields"). The key must outlive the scope
+  // (a literal, or a key of the document being read).
   class Key {
    public:
-    Key(ReadContext& ctx, std::string_view key) : ctx_(ctx), length_(ctx.path_.size()) {
-      json::AppendPointer(ctx.path_, key);
-    }
-    Key(ReadContext& ctx, std::size_t index) : ctx_(ctx), length_(ctx.path_.size()) {
-      json::AppendPointer(ctx.path_, index);
-    }
-    ~Key() { ctx_.path_.resize(length_); }
+    Key(ReadContext& ctx, std::string_view key) : ctx_(ctx) { ctx.segments_.push_back({key, 0}); }
+    Key(ReadContext& ctx, std::size_t index) : ctx_(ctx) { ctx.segments_.push_back({{}, index}); }
+    ~Key() { ctx_.segments_.pop_back(); }
     Key(const Key&) = delete;
     Key& operator=(const Key&) = delete;
 
    private:
     ReadContext& ctx_;
-    std::size_t length_;
   };
 
  private:
+  struct Segment {
+    std::string_view key;  // empty for an array index
+    std::size_t index;
+  };
   std::string file_;
-  std::string path_;
+  std::vector<Segment> segments_;
   std::optional<LoadError> error_;
 };
 
@@ -59,8 +61,19 @@ class WriteContext {
   const std::unordered_map<const SceneObject*, std::int64_t>* ids = nullptr;
 };
 
+inline std::string ReadContext::Path() const {
+  std::string path;
+  for (const Segment& segment : segments_) {
+    if (segment.key.data())
+      json::AppendPointer(path, segment.key);
+    else
+      json::AppendPointer(path, segment.index);
+  }
+  return path;
+}
+
 inline bool ReadContext::Fail(std::string message) {
-  if (!error_) error_ = LoadError{file_, path_, std::move(message)};
+  if (!error_) error_ = LoadError{file_, Path(), std::move(message)};
   return false;
 }
 

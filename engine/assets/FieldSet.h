@@ -71,7 +71,9 @@ class FieldSet {
   // A component's or asset's address as a pointer to this class (nullptr when it is not one).
   void* FromTarget(RefTarget* target) const { return fromTarget_ ? fromTarget_(target) : nullptr; }
 
-  // Declaration (used by SKY_FIELDS).
+  // Declaration (used by SKY_FIELDS). `declarations` (fields, methods, bases) bounds the
+  // fields, so the static constructors that declare them move none.
+  void ReserveFields(std::size_t declarations) { fields_.reserve(declarations); }
   void AddField(Field field) { fields_.push_back(std::move(field)); }
   void AddMethod(Method method) { methods_.push_back(std::move(method)); }
   void AddBase(std::type_index base, BaseCast cast) { bases_.push_back({base, std::move(cast)}); }

@@ -194,6 +194,7 @@ bool DeclareFields(const char* name, Decls... decls) {
   auto set = std::make_shared<FieldSet>(name, typeid(Class));
   if constexpr (std::is_base_of_v<RefTarget, Class>)
     set->SetFromTarget([](RefTarget* t) -> void* { return dynamic_cast<Class*>(t); });
+  set->ReserveFields(sizeof...(Decls));
   (declare::Apply<Class>(*set, decls), ...);
   FieldRegistry::Get().Add(set);
   if constexpr (std::is_base_of_v<Component, Class>)

@@ -22,6 +22,9 @@ const Case kCases[] = {
     {"unknown_type", "/objects/1/components/0/type", "unknown component type 'NoSuchThing'"},
     {"unknown_field", "/objects/1/components/0/fields/m_Nope",
      "unknown field 'm_Nope' of AssetTestEverything"},
+    // A key's "/" and "~" are escaped in its path.
+    {"escaped_key", "/objects/1/components/0/fields/m~1Nope~0",
+     "unknown field 'm/Nope~' of AssetTestEverything"},
     {"wrong_kind", "/objects/1/components/0/fields/m_Speed", "expected a number, got a string"},
     {"float_for_int", "/objects/1/components/0/fields/m_Count",
      "expected an integer, got a number"},
