@@ -141,6 +141,7 @@ Mat4 ShadowViewProjection(const Camera& camera, const DirectionalLight& light,
 
 struct GlRenderer::GpuMesh {
   std::weak_ptr<Mesh> source;
+  std::uint64_t id = 0;  // Mesh::Id
   std::uint64_t version = 0;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
@@ -574,6 +575,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     glGenBuffers(1, &slot->ibo);
   }
   slot->source = mesh;
+  slot->id = mesh->Id();
   slot->version = mesh->Version();
   slot->lastUsed = frame_;
   ++stats_.uploads;
@@ -850,10 +852,12 @@ void GlRenderer::CollectDrawItems(const Engine& engine, const Mat4& view, const 
     }
   }
   // Alike opaque items side by side, so that each run of them is one draw; transparent ones
-  // back to front.
-  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.texture != b.texture) return a.texture < b.texture;
+  // back to front. Meshes and textures go by their ids, not their addresses: the order is the
+  // same in every run, and so is which of two coplanar surfaces wins the depth test.
+  const auto idOf = [](const Texture* t) { return t ? t->Id() : 0; };
+  std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+    if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
+    if (a.texture != b.texture) return idOf(a.texture) < idOf(b.texture);
     if (a.specular != b.specular) return a.specular < b.specular;
     return a.hiddenFaces < b.hiddenFaces;
   });

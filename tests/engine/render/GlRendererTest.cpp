@@ -193,6 +193,69 @@ TEST(GlRendererTest, OpaqueClosedMeshesSkipOnlyTheirHiddenFaces) {
   }
 }
 
+// Two coplanar surfaces: the one drawn last keeps the pixel. Which one that is follows the load
+// order of their meshes (or textures), whatever the order of the renderers or the addresses the
+// meshes and textures landed at, so every run of a scene draws the same picture: the one loaded
+// last shows.
+TEST(GlRendererTest, CoplanarSurfacesDrawInLoadOrderWhateverTheirAddresses) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 32, 32);
+  auto texture = [](std::uint32_t rgba) {
+    auto t = Texture::Solid(1, 1, rgba);
+    t->SetSmooth(false);
+    return t;
+  };
+  // The second texture takes the place a freed one left, below the first one's address.
+  auto spacer = texture(0x000000ff);
+  const auto greenTexture = texture(0x00ff00ff);
+  spacer.reset();
+  const auto redTexture = texture(0xff0000ff);
+  struct Case {
+    const char* name;
+    bool sameMesh;  // else one mesh each, untextured, coloured by their materials
+    bool firstLoadedAddedFirst;
+  };
+  const Case cases[] = {
+      {"two meshes, the first loaded added first", false, true},
+      {"two meshes, the first loaded added last", false, false},
+      {"two textures, the first loaded added first", true, true},
+      {"two textures, the first loaded added last", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.box->Object().SetActive(false);
+    f.engine.FindObject("Light")->SetActive(false);  // unlit: ambient white
+    const auto firstMesh = Primitives::Plane(4, 4);
+    const auto secondMesh = c.sameMesh ? firstMesh : Primitives::Plane(4, 4);
+    auto add = [&](const std::shared_ptr<Mesh>& mesh, Color color,
+                   const std::shared_ptr<Texture>& image) {
+      auto& plane = f.engine.CreateObject("Plane");
+      plane.SetLocalPosition({0, 0, 1});
+      plane.SetLocalEulerAngles({-90, 0, 0});
+      auto material = std::make_shared<Material>("plane");
+      material->SetColor(c.sameMesh ? Color{1, 1, 1, 1} : color);
+      if (c.sameMesh) material->SetTexture(image);
+      auto* quad = plane.AddComponent<MeshRenderer>();
+      quad->SetMesh(mesh);
+      quad->SetMaterial(material);
+    };
+    const auto addFirst = [&] { add(firstMesh, {0, 1, 0, 1}, greenTexture); };
+    const auto addSecond = [&] { add(secondMesh, {1, 0, 0, 1}, redTexture); };
+    if (c.firstLoadedAddedFirst) {
+      addFirst();
+      addSecond();
+    } else {
+      addSecond();
+      addFirst();
+    }
+    Bitmap image;
+    renderer->Render(f.engine, {});
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    EXPECT_EQ(At(image, 16, 16).r, 255);
+    EXPECT_EQ(At(image, 16, 16).g, 0);
+  }
+}
+
 // An animated label makes a new text image every frame; the driver's copy of each one dropped
 // goes with it, not a sweep later.
 TEST(GlRendererTest, TextImagesNoLongerDrawnLeaveTheDriver) {
