@@ -116,7 +116,8 @@ void PrintPart(const char* part, double bytes, const std::string& what) {
 
 // What the parts of a window run hold at its peak. Textures, meshes, text images and sound
 // buffers are sized from what the scene uses, each counted twice (our copy and the driver's or
-// the sound device's): meshes as the renderer draws them (renderers of one primitive share its
+// the sound device's) unless our copy went once uploaded (textures that can read theirs again,
+// text images): meshes as the renderer draws them (renderers of one primitive share its
 // mesh), sounds only once decoded (a clip is decoded on its first play); the physics world is
 // Bullet's own allocations; the driver is what opening the window, its context and our framebuffer
 // and programs took; the sound device what opening it took (a software mixer sets its voices up
@@ -152,7 +153,8 @@ int WindowedParts() {
     std::size_t renderers = 0;
     double textureBytes = 0, meshBytes = 0, textBytes = 0, soundBytes = 0;
     auto addTexture = [&](const sky::Texture* t) {
-      if (t && textures.insert(t).second) textureBytes += 2.0 * 4 * t->Width() * t->Height();
+      if (t && textures.insert(t).second)
+        textureBytes += (t->HoldsPixels() ? 2.0 : 1.0) * 4 * t->Width() * t->Height();
     };
     for (const sky::MeshRenderer* r : engine.FindAll<sky::MeshRenderer>(true)) {
       if (r->GetMaterial()) addTexture(r->GetMaterial()->GetTexture().get());
@@ -167,7 +169,7 @@ int WindowedParts() {
       if (item.kind == sky::UiDrawItem::Kind::Image) addTexture(item.image.texture.get());
       if (item.kind != sky::UiDrawItem::Kind::Text) continue;
       if (auto image = text.Rasterize(item.text))
-        textBytes += 2.0 * 4 * image->Width() * image->Height();
+        textBytes += 4.0 * image->Width() * image->Height();  // the driver's copy alone
     }
     std::set<const sky::AudioClip*> clips;
     int decoded = 0;

@@ -648,6 +648,8 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture->Pixels().rgba.data());
+  // The driver holds the texels now; another renderer gets them again from the texture's source.
+  texture->DropPixels();
   const GLint wrap = texture->Repeat() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quoted.h"
 #include "engine/render/RichText.h"
 
 namespace sky {
@@ -218,6 +219,13 @@ std::shared_ptr<Texture> TextRasterizer::Build(const UiTextDraw& text) {
   }
   auto texture = std::make_shared<Texture>(width, height, std::move(image.rgba));
   texture->SetRepeat(false);
+  // Laid out again by a rasterizer of its own, should its pixels be asked for once dropped.
+  texture->SetPixelSource([text, font = fontPath_]() -> Result<std::vector<std::uint8_t>> {
+    TextRasterizer again(font);
+    const std::shared_ptr<Texture> image = again.Rasterize(text);
+    if (!image) return Error{"text " + Quoted(text.text) + " cannot be laid out"};
+    return image->Pixels().rgba;
+  });
   return texture;
 }
 

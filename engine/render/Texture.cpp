@@ -16,6 +16,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "engine/core/Log.h"
 #include "engine/core/Quoted.h"
 #include "engine/core/WholeFile.h"
 
@@ -42,10 +43,34 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   const std::size_t need = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4;
   rgba.resize(need, 255);  // a short buffer reads as white rather than past its end
   image_ = Bitmap{std::max(width, 0), std::max(height, 0), std::move(rgba)};
+  dropped_ = false;
+  source_ = nullptr;
   opaque_ = true;
   for (std::size_t i = 3; i < image_.rgba.size() && opaque_; i += 4)
     opaque_ = image_.rgba[i] == 255;
   ++version_;
+}
+
+bool Texture::DropPixels() {
+  if (!source_ || dropped_) return dropped_;
+  image_.rgba = std::vector<std::uint8_t>();  // its memory too, not only its size
+  dropped_ = true;
+  return true;
+}
+
+const Bitmap& Texture::Pixels() const {
+  if (!dropped_) return image_;
+  dropped_ = false;
+  Result<std::vector<std::uint8_t>> again = source_();
+  const std::size_t need = std::size_t(image_.width) * image_.height * 4;
+  if (again && again->size() == need) {
+    image_.rgba = std::move(*again);
+  } else {
+    Log::Error("Render: a texture's pixels cannot be made again (" +
+               (again ? std::string("they changed size") : again.Error().message) + ")");
+    image_.rgba.assign(need, 255);
+  }
+  return image_;
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t rgba) {
@@ -59,18 +84,35 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t rgb
   return std::make_shared<Texture>(width, height, std::move(px));
 }
 
-Result<std::shared_ptr<Texture>> Texture::LoadPng(const std::string& path) {
+namespace {
+
+// The RGBA pixels of a PNG file and their size.
+Result<std::vector<std::uint8_t>> ReadPng(const std::string& path, int& w, int& h) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{path + ": cannot open (" + std::strerror(errno) + ")"};
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
-  int w = 0, h = 0, channels = 0;
+  int channels = 0;
   unsigned char* data =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return Error{path + ": not a readable PNG (" + stbi_failure_reason() + ")"};
   std::vector<std::uint8_t> px(data, data + static_cast<std::size_t>(w) * h * 4);
   stbi_image_free(data);
-  return std::make_shared<Texture>(w, h, std::move(px));
+  return px;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Texture>> Texture::LoadPng(const std::string& path) {
+  int w = 0, h = 0;
+  Result<std::vector<std::uint8_t>> px = ReadPng(path, w, h);
+  if (!px) return px.Error();
+  auto texture = std::make_shared<Texture>(w, h, std::move(*px));
+  texture->SetPixelSource([path]() -> Result<std::vector<std::uint8_t>> {
+    int w = 0, h = 0;
+    return ReadPng(path, w, h);
+  });
+  return texture;
 }
 
 Result<void> WritePng(const std::string& path, const Bitmap& image) {

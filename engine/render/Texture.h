@@ -1,7 +1,10 @@
 #pragma once
 // An RGBA8 image that meshes and UI images draw with. Pixels are kept on the CPU so they can be
-// edited; the renderer uploads them again whenever Version() changes.
+// edited; the renderer uploads them again whenever Version() changes. A texture that can make
+// its pixels again (read from its file, a text laid out anew) lets its CPU copy go once the
+// driver holds it, and makes it again when asked.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,9 @@ struct Bitmap {
 
 class Texture {
  public:
+  // The pixels again, as first given; an error when they cannot be had.
+  using PixelSource = std::function<Result<std::vector<std::uint8_t>>()>;
+
   Texture(int width, int height, std::vector<std::uint8_t> rgba);
 
   // An error "<path>: <reason>" when the file is missing or not an image.
@@ -30,8 +36,14 @@ class Texture {
   std::uint64_t Version() const { return version_; }
   int Width() const { return image_.width; }
   int Height() const { return image_.height; }
-  const Bitmap& Pixels() const { return image_; }
+  // Made again from the source when dropped (white where that fails, with one error line).
+  const Bitmap& Pixels() const;
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  // Where the pixels given last can be had again; SetPixels forgets it.
+  void SetPixelSource(PixelSource source) { source_ = std::move(source); }
+  // Lets the CPU copy go when a source can make it again (after an upload). False when kept.
+  bool DropPixels();
+  bool HoldsPixels() const { return !dropped_; }
   // Every texel at full alpha: nothing drawn with it can be cut out.
   bool Opaque() const { return opaque_; }
 
@@ -43,7 +55,9 @@ class Texture {
  private:
   std::uint64_t id_;
   std::uint64_t version_ = 1;
-  Bitmap image_;
+  mutable Bitmap image_;
+  mutable bool dropped_ = false;
+  PixelSource source_;
   bool opaque_ = true;
   bool repeat_ = true;
   bool smooth_ = true;

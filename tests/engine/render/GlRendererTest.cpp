@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/TestFolder.h"
 #include "tests/engine/render/OffscreenRenderer.h"
 
 namespace sky {
@@ -253,6 +254,42 @@ TEST(GlRendererTest, CoplanarSurfacesDrawInLoadOrderWhateverTheirAddresses) {
     ASSERT_TRUE(renderer->ReadPixels(image));
     EXPECT_EQ(At(image, 16, 16).r, 255);
     EXPECT_EQ(At(image, 16, 16).g, 0);
+  }
+}
+
+// Once uploaded, a texture read from a file keeps no copy of its texels; a second renderer (a
+// screenshot's, drawn beside the window's) draws the same texels, read again from the file.
+TEST(GlRendererTest, ASecondRendererDrawsATextureTheFirstLetGoOf) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(first, 64, 64);
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(second, 64, 64);
+  skyramp_test::TestFolder folder("texture-upload");
+  const std::string path = (folder.Path() / "halves.png").string();
+  ASSERT_TRUE(WritePng(path, Bitmap{2, 1, {0, 255, 0, 255, 255, 255, 255, 255}}));
+  auto loaded = Texture::LoadPng(path);
+  ASSERT_TRUE(loaded) << loaded.Error().message;
+  const std::shared_ptr<Texture> texture = *loaded;
+  texture->SetSmooth(false);
+  Fixture f;
+  f.red->SetColor({1, 1, 1, 1});
+  f.red->SetTexture(texture);
+  auto& plane = f.engine.CreateObject("Plane");
+  plane.SetLocalPosition({0, 0, 1});
+  plane.SetLocalEulerAngles({-90, 0, 0});
+  f.box->Object().SetActive(false);
+  auto* quad = plane.AddComponent<MeshRenderer>();
+  quad->SetMesh(Primitives::Plane(4, 4));
+  quad->SetMaterial(f.red);
+  f.engine.FindObject("Light")->SetActive(false);  // unlit: ambient white
+
+  for (GlRenderer* renderer : {first.get(), second.get()}) {
+    SCOPED_TRACE(renderer == first.get() ? "first" : "second");
+    Bitmap image;
+    renderer->Render(f.engine, {});
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_EQ(At(image, 8, 32).r, 0);
+    EXPECT_EQ(At(image, 8, 32).g, 255);
+    EXPECT_EQ(At(image, 56, 32).r, 255);
   }
 }
 

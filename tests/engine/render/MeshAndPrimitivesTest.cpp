@@ -7,8 +7,10 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
+#include "tests/TestFolder.h"
 
 namespace sky {
 namespace {
@@ -160,6 +162,48 @@ TEST(TextureTest, LoadPngReportsMissingAndBrokenFiles) {
   ASSERT_TRUE(back) << back.Error().message;
   EXPECT_EQ((*back)->Width(), 3);
   EXPECT_EQ((*back)->Pixels().Pixel(2, 1), 0x11223344u);
+}
+
+// A texture read from a file lets its pixels go (once uploaded) and reads them again when asked;
+// one that cannot read them again keeps them, and a file spoilt in between gives white, with one
+// error line, rather than other texels or a short buffer.
+TEST(TextureTest, PixelsLetGoAreReadAgainFromTheFile) {
+  skyramp_test::TestFolder folder("texture-source");
+  const std::string path = (folder.Path() / "two.png").string();
+  const Bitmap two{2, 1, {10, 20, 30, 255, 40, 50, 60, 128}};
+  ASSERT_TRUE(WritePng(path, two));
+  struct Case {
+    const char* name;
+    bool edited, spoilt;
+    bool dropped;
+    std::uint32_t right;  // the second texel read back
+  };
+  const Case cases[] = {
+      {"as loaded", false, false, true, 0x28323c80},
+      {"edited since", true, false, false, 0x01020304},
+      {"file spoilt since", false, true, true, 0xffffffff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WritePng(path, two));
+    auto loaded = Texture::LoadPng(path);
+    ASSERT_TRUE(loaded) << loaded.Error().message;
+    Texture& texture = **loaded;
+    if (c.edited) texture.SetPixels(2, 1, {1, 2, 3, 4, 1, 2, 3, 4});
+    const std::uint64_t version = texture.Version();
+    EXPECT_EQ(texture.DropPixels(), c.dropped);
+    EXPECT_EQ(texture.HoldsPixels(), !c.dropped);
+    if (c.spoilt) {
+      std::ofstream(path) << "not a png";
+    }
+    LogCapture log;
+    EXPECT_EQ(texture.Pixels().Pixel(1, 0), c.right);
+    EXPECT_EQ(texture.Pixels().rgba.size(), 8u);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), c.spoilt ? 1u : 0u);
+    EXPECT_TRUE(texture.HoldsPixels());
+    EXPECT_EQ(texture.Version(), version);  // the same pixels: nothing to upload again
+    EXPECT_FALSE(texture.Opaque());
+  }
 }
 
 }  // namespace

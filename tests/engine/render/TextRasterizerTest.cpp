@@ -48,6 +48,27 @@ TEST(TextRasterizerTest, OutlineSurroundsTheFaceAndWrapBreaksLines) {
   EXPECT_GE(wrapped->Height(), 2 * wide->Height() - 2);
 }
 
+// A text image lets its pixels go once the driver holds them; asked again, it lays the same
+// text out anew, to the same pixels, whatever its own rasterizer did since.
+TEST(TextRasterizerTest, ATextImageLetGoIsLaidOutAgainToTheSamePixels) {
+  auto text = std::make_unique<TextRasterizer>();
+  ASSERT_TRUE(text->Ready()) << "DejaVu Sans is part of the build environment";
+  UiTextDraw label;
+  label.text = "<b>Level</b> 12";
+  label.rich = true;
+  label.fontSize = 34;
+  label.outlineWidth = 3;
+  label.outlineColor = {1, 0, 0, 1};
+  const std::shared_ptr<Texture> image = text->Rasterize(label);
+  ASSERT_TRUE(image);
+  const Bitmap drawn = image->Pixels();
+  ASSERT_TRUE(image->DropPixels());
+  EXPECT_EQ(image->Pixels().rgba, drawn.rgba);
+  text.reset();
+  ASSERT_TRUE(image->DropPixels());
+  EXPECT_EQ(image->Pixels().rgba, drawn.rgba);
+}
+
 // Labels of several sizes and looks drawn one after another give the images each gives drawn
 // alone: nothing of one label's size, style or outline stays for the next.
 TEST(TextRasterizerTest, EachLabelLooksTheSameWhateverWasDrawnBefore) {
