@@ -10,6 +10,13 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options)
   auto fail = [](const std::string& what) { return Error{what + ": " + SDL_GetError()}; };
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail("cannot start SDL video");
+  // Before the library is loaded: SDL picks it by the profile asked for, and would load the
+  // desktop GL one (never used) for any other.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own framebuffer
   // One extra hold on the GL library for the whole process: SDL unloads it with the last GL
   // window otherwise, and loading the driver again for every window (tests open many) is slow.
   static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -19,11 +26,6 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options)
   window->hidden_ = options.hidden;
   const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own framebuffer
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden || offscreen) flags |= SDL_WINDOW_HIDDEN;

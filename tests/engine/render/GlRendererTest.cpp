@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -192,6 +193,13 @@ TEST(GlRendererTest, OpaqueClosedMeshesSkipOnlyTheirHiddenFaces) {
       EXPECT_EQ(centre.b, 255);
     }
   }
+}
+
+// The window's GL ES context takes the GL ES library only: the desktop GL one, loaded when the
+// library was asked for before the profile, holds a few hundred kB for nothing.
+TEST(GlRendererTest, AWindowLoadsNoDesktopGlLibrary) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 16, 16);
+  EXPECT_EQ(dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD), nullptr);
 }
 
 // Two coplanar surfaces: the one drawn last keeps the pixel. Which one that is follows the load
