@@ -3,17 +3,31 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
 namespace sky {
 
-Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options) {
-  auto fail = [](const std::string& what) { return Error{what + ": " + SDL_GetError()}; };
+namespace {
+
+Error SdlError(const std::string& what) {
+  return Error{what + ": " + SDL_GetError()};
+}
+
+}  // namespace
+
+Result<void> GlWindow::LoadDriver() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return fail("cannot start SDL video");
+    return SdlError("cannot start SDL video");
   // One extra hold on the GL library for the whole process: SDL unloads it with the last GL
   // window otherwise, and loading the driver again for every window (tests open many) is slow.
   static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
   (void)glLibraryHeld;
+  return {};
+}
+
+Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options) {
+  auto fail = [](const std::string& what) { return SdlError(what); };
+  if (Result<void> loaded = LoadDriver(); !loaded) return loaded.Error();
   std::unique_ptr<GlWindow> window(new GlWindow());
   const char* driver = SDL_GetCurrentVideoDriver();
   window->hidden_ = options.hidden;

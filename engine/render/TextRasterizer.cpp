@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,12 +66,34 @@ struct Piece {
 
 }  // namespace
 
+struct TextRasterizer::MappedFile {
+  void* data = MAP_FAILED;
+  std::size_t size = 0;
+  ~MappedFile() {
+    if (data != MAP_FAILED) munmap(data, size);
+  }
+};
+
 TextRasterizer::TextRasterizer(std::string fontPath) : fontPath_(std::move(fontPath)) {}
 
+// The fonts go before the file they read from.
 TextRasterizer::~TextRasterizer() {
   for (auto& [_, font] : fonts_)
     if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
   if (initialised_) TTF_Quit();
+}
+
+void TextRasterizer::MapFontFile() {
+  const int fd = open(fontPath_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    auto file = std::make_unique<MappedFile>();
+    file->size = std::size_t(st.st_size);
+    file->data = mmap(nullptr, file->size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (file->data != MAP_FAILED) file_ = std::move(file);
+  }
+  close(fd);
 }
 
 bool TextRasterizer::Ready() {
@@ -79,6 +105,7 @@ bool TextRasterizer::Ready() {
       return false;
     }
     initialised_ = true;
+    MapFontFile();
   }
   if (!Font(16, 0, 0)) {
     failed_ = true;
@@ -91,7 +118,9 @@ void* TextRasterizer::Font(int size, int outline, int style) {
   FontKey key{std::clamp(size, 1, 512), outline, style};
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), key.size);
+  TTF_Font* font =
+      file_ ? TTF_OpenFontRW(SDL_RWFromConstMem(file_->data, int(file_->size)), 1, key.size)
+            : TTF_OpenFont(fontPath_.c_str(), key.size);
   if (!font) {
     Log::Error("Text: cannot open font " + fontPath_ + ": " + TTF_GetError());
   } else {

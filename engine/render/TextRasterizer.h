@@ -38,9 +38,14 @@ class TextRasterizer {
     auto operator<=>(const FontKey&) const = default;
   };
   void* Font(int size, int outline, int style);  // TTF_Font*
+  void MapFontFile();
   std::shared_ptr<Texture> Build(const UiTextDraw& text);
 
   std::string fontPath_;
+  // The font file mapped into memory, once: every size opens from it, and glyphs are read
+  // without a system call each. Empty where it cannot be mapped (the file is then opened).
+  struct MappedFile;
+  std::unique_ptr<MappedFile> file_;
   bool initialised_ = false;
   bool failed_ = false;
   std::map<FontKey, void*> fonts_;
