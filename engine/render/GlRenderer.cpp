@@ -387,6 +387,9 @@ void GlRenderer::Render(const Engine& engine, const UiDrawList& ui) {
   ++frame_;
   EnsureTarget();
   DrawScene(engine);
+  // The scene goes to the driver now: a software one draws it on its own threads while the UI
+  // (and any text image new in this frame) is prepared here.
+  glFlush();
   DrawUi(ui);
   // The single-sampled copy is made when someone reads the frame back (or a blit presents it).
   resolved_ = samples_ == 0;
