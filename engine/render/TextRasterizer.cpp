@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -72,34 +68,12 @@ struct Piece {
 
 }  // namespace
 
-struct TextRasterizer::MappedFile {
-  void* data = MAP_FAILED;
-  std::size_t size = 0;
-  ~MappedFile() {
-    if (data != MAP_FAILED) munmap(data, size);
-  }
-};
-
 TextRasterizer::TextRasterizer(std::string fontPath) : fontPath_(std::move(fontPath)) {}
 
-// The fonts go before the file they read from.
 TextRasterizer::~TextRasterizer() {
   for (auto& [_, font] : fonts_)
     if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
   if (initialised_) TTF_Quit();
-}
-
-void TextRasterizer::MapFontFile() {
-  const int fd = open(fontPath_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    auto file = std::make_unique<MappedFile>();
-    file->size = std::size_t(st.st_size);
-    file->data = mmap(nullptr, file->size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (file->data != MAP_FAILED) file_ = std::move(file);
-  }
-  close(fd);
 }
 
 bool TextRasterizer::Ready() {
@@ -111,7 +85,6 @@ bool TextRasterizer::Ready() {
       return false;
     }
     initialised_ = true;
-    MapFontFile();
   }
   if (!Font(16, 0, 0)) {
     failed_ = true;
@@ -122,11 +95,22 @@ bool TextRasterizer::Ready() {
 
 void* TextRasterizer::Font(int size, int outline, int style) {
   FontKey key{std::clamp(size, 1, 512), outline, style};
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font =
-      file_ ? TTF_OpenFontRW(SDL_RWFromConstMem(file_->data, int(file_->size)), 1, key.size)
-            : TTF_OpenFont(fontPath_.c_str(), key.size);
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+  // Each open face holds its own copy of the font's tables and glyphs (a few hundred kB): one
+  // face serves every size and look, set anew when they change.
+  if (!fonts_.empty()) {
+    auto* face = static_cast<TTF_Font*>(fonts_.begin()->second);
+    if (!face || key == faceKey_) return face;
+    if (key.size != faceKey_.size) TTF_SetFontSize(face, key.size);
+    if (key.style != faceKey_.style) TTF_SetFontStyle(face, key.style);
+    if (key.outline != faceKey_.outline) TTF_SetFontOutline(face, key.outline);
+    faceKey_ = key;
+    return face;
+  }
+#else
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+#endif
+  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), key.size);
   if (!font) {
     Log::Error("Text: cannot open font " + fontPath_ + ": " + TTF_GetError());
   } else {
@@ -134,6 +118,7 @@ void* TextRasterizer::Font(int size, int outline, int style) {
     TTF_SetFontOutline(font, outline);
   }
   fonts_[key] = font;
+  faceKey_ = key;
   return font;
 }
 

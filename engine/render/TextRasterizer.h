@@ -39,18 +39,15 @@ class TextRasterizer {
     int size, outline, style;
     auto operator<=>(const FontKey&) const = default;
   };
-  void* Font(int size, int outline, int style);  // TTF_Font*
-  void MapFontFile();
+  // TTF_Font*, set to this size and look until the next call.
+  void* Font(int size, int outline, int style);
   std::shared_ptr<Texture> Build(const UiTextDraw& text);
 
   std::string fontPath_;
-  // The font file mapped into memory, once: every size opens from it, and glyphs are read
-  // without a system call each. Empty where it cannot be mapped (the file is then opened).
-  struct MappedFile;
-  std::unique_ptr<MappedFile> file_;
   bool initialised_ = false;
   bool failed_ = false;
-  std::map<FontKey, void*> fonts_;
+  std::map<FontKey, void*> fonts_;  // one face for all where the library can resize a face
+  FontKey faceKey_{0, 0, 0};        // what that face is set to now
   struct Entry {
     std::shared_ptr<Texture> texture;
     bool used = true;
