@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/PackedJson.h"
 #include "engine/core/FloatText.h"
 #include "engine/core/Quoted.h"
 
@@ -135,7 +136,23 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
+bool IsPacked(std::string_view bytes) {
+  return bytes.starts_with("\xd9\xd9\xf7");
+}
+
+Result<void, ParseFailure> ParsePacked(std::string_view bytes, Json& out) {
+  out = nullptr;
+  DocumentBuilder builder(bytes, out);
+  Json::sax_parse(bytes.substr(3), &builder, Json::input_format_t::cbor);
+  if (auto failure = builder.Failure()) {
+    out = nullptr;
+    return *failure;
+  }
+  return {};
+}
+
 Result<void, ParseFailure> Parse(std::string_view text, Json& out) {
+  if (TakesPackedJson() && IsPacked(text)) return ParsePacked(text, out);
   out = nullptr;
   DocumentBuilder builder(text, out);
   Json::sax_parse(text, &builder);
