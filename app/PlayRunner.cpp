@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/AssetRoot.h"
 #include "app/ControlKeys.h"
@@ -22,6 +23,7 @@
 #include "app/EndSignal.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/ProcessEnd.h"
 #include "app/SdlPlatform.h"
 #include "app/SnapshotSignal.h"
 #include "app/StateDump.h"
@@ -402,11 +404,14 @@ void CloseSoundBeside(Run& run) {
       run.engine.System<sky::AudioSystem>().SetDevice(std::make_unique<sky::NullAudioDevice>());
   run.soundClosing =
       sky::StartInBackground([sound = std::move(sound)]() mutable { sound.reset(); });
+  // The close is the longest part of the exit: a new thread waits on this core until this one
+  // sleeps or is preempted, though other cores are free, unless it is let run now.
+  std::this_thread::yield();
 }
 
 // Once the objects are gone no game code is left to write a setting: the store's last write and
-// close (file syncs) go on a thread of their own, beside the GL teardown. A build without threads
-// keeps it current, for main to close.
+// close (file syncs) go on a thread of their own, beside the rest of the exit. A build without
+// threads keeps it current, for main to close.
 void CloseStoreBeside(Run& run) {
   if (sky::BackgroundLaunch() != std::launch::async) return;
   run.storeClosing = sky::StartInBackground(
@@ -414,8 +419,8 @@ void CloseStoreBeside(Run& run) {
 }
 
 // After the last frame: the headless screenshot's frame, then what the run leaves behind, then
-// the end of every object (each destroy hook runs, while every system is still there). The exit
-// code.
+// the end of every object (each destroy hook runs, while every system is still there); the
+// renderer is left to the process end (see ProcessEnd.h). The exit code.
 int FinishPlay(Run& run) {
   if (run.lastFrame) {
     auto& render = run.engine.System<sky::RenderSystem>();
@@ -431,6 +436,9 @@ int FinishPlay(Run& run) {
   const std::size_t hooks = run.engine.DestroyEveryObject();
   sky::Log::Debug("Exit: " + std::to_string(hooks) + " destroy hooks run");
   CloseStoreBeside(run);
+  // The pads let go; the window and its GL objects only hold memory now.
+  run.platform.reset();
+  LeaveToProcessEnd(run.engine.System<sky::RenderSystem>().SetRenderer(nullptr));
   return exitCode;
 }
 

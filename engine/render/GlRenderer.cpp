@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
 #include "engine/render/UiGeometry.h"
+#include "engine/render/ViewVolume.h"
 
 namespace sky {
 namespace {
@@ -117,6 +118,25 @@ GLenum HiddenFaces(bool closed, const Mat4& model) {
   return glm::determinant(glm::mat3(model)) < 0 ? GL_FRONT : GL_BACK;
 }
 
+// The light's view of a square around what the camera looks at, snapped to whole texels so the
+// shadows' edges hold still while the camera moves.
+Mat4 ShadowViewProjection(const Camera& camera, const DirectionalLight& light,
+                          const Vec3& lightDirection) {
+  const float range = std::max(light.shadowRange, 1.0f);
+  const Vec3 focus = camera.Object().Position() + camera.Object().Forward() * range * 0.6f;
+  const Vec3 up = std::abs(lightDirection.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 lightView = glm::lookAtLH(Vec3(0), lightDirection, up);
+  Vec3 centre = Vec3(lightView * Vec4(focus, 1));
+  const float texel = 2 * range / kShadowSize;
+  centre.x = std::floor(centre.x / texel) * texel;
+  centre.y = std::floor(centre.y / texel) * texel;
+  const float depth = range * 4;
+  const Mat4 lightProjection =
+      glm::orthoLH_NO(centre.x - range, centre.x + range, centre.y - range, centre.y + range,
+                      centre.z - depth, centre.z + depth);
+  return lightProjection * lightView;
+}
+
 }  // namespace
 
 struct GlRenderer::GpuMesh {
@@ -126,6 +146,7 @@ struct GlRenderer::GpuMesh {
   GLsizei indexCount = 0;
   bool translucentVertices = false;  // a vertex colour below full alpha
   bool closed = false;               // Mesh::Closed
+  BoundingBox bounds;                // of the positions, in the mesh's own space
   std::uint64_t lastUsed = 0;
   ~GpuMesh() {
     glDeleteBuffers(1, &vbo);
@@ -602,6 +623,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   glBindVertexArray(vao_);
   slot->indexCount = static_cast<GLsizei>(mesh->Indices().size());
   slot->closed = mesh->Closed();
+  slot->bounds = BoundingBox::Around(mesh->Positions());
   return slot->indexCount > 0 ? slot.get() : nullptr;
 }
 
@@ -688,8 +710,11 @@ void GlRenderer::DrawScene(const Engine& engine) {
 
   const Mat4 view = camera->ViewMatrix();
   SceneFrame frame = FrameOf(engine, *camera, view);
+  const Mat4 lightViewProjection =
+      frame.shadows ? ShadowViewProjection(*camera, *frame.light, frame.lightDirection) : Mat4(1);
+  const ViewVolume seen(frame.viewProjection), lit(lightViewProjection);
   SceneBatches batches;
-  BatchScene(engine, view, frame.shadows, batches);
+  BatchScene(engine, view, seen, frame.shadows ? &lit : nullptr, batches);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(float), instances_.data(),
                GL_STREAM_DRAW);
@@ -702,8 +727,7 @@ void GlRenderer::DrawScene(const Engine& engine) {
   glDepthFunc(GL_LEQUAL);
   SetBlend(false);
 
-  if (frame.shadows)
-    frame.shadowMatrix = DrawShadowMap(*camera, *frame.light, frame.lightDirection, batches.shadow);
+  if (frame.shadows) frame.shadowMatrix = DrawShadowMap(lightViewProjection, batches.shadow);
   if (frame.sky) DrawSky(engine, frame.viewProjection, frame.eye);
   DrawOpaque(batches, frame);
   SetBlend(true);
@@ -764,19 +788,20 @@ struct GlRenderer::DrawItem {
   float specular;
   bool cuts;
   unsigned hiddenFaces;  // HiddenFaces(): skipped where nothing can show through the mesh
+  bool seen;             // may show in the camera's view
 };
 
-void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows,
-                            SceneBatches& batches) {
+void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, const ViewVolume& seen,
+                            const ViewVolume* lit, SceneBatches& batches) {
   std::vector<DrawItem> opaque, transparent;
-  CollectDrawItems(engine, view, opaque, transparent);
+  CollectDrawItems(engine, view, seen, lit, opaque, transparent);
   instances_.clear();
-  if (shadows)
+  if (lit)
     for (std::size_t i = 0; i < opaque.size(); ++i)
       if (opaque[i].castsShadow) AddToBatches(batches.shadow, opaque, i, false);
   // A mesh and texture decide whether an item cuts: alike items land in the same list.
   for (std::size_t i = 0; i < opaque.size(); ++i)
-    AddToBatches(opaque[i].cuts ? batches.cut : batches.solid, opaque, i, true);
+    if (opaque[i].seen) AddToBatches(opaque[i].cuts ? batches.cut : batches.solid, opaque, i, true);
   for (const DrawItem& item : transparent) {
     batches.transparent.push_back(
         {item.mesh, item.material, instances_.size() / kInstanceFloats, 1, 0, GL_NONE});
@@ -784,8 +809,8 @@ void GlRenderer::BatchScene(const Engine& engine, const Mat4& view, bool shadows
   }
 }
 
-void GlRenderer::CollectDrawItems(const Engine& engine, const Mat4& view,
-                                  std::vector<DrawItem>& opaque,
+void GlRenderer::CollectDrawItems(const Engine& engine, const Mat4& view, const ViewVolume& seen,
+                                  const ViewVolume* lit, std::vector<DrawItem>& opaque,
                                   std::vector<DrawItem>& transparent) {
   static const Material fallback;
   for (MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
@@ -796,19 +821,29 @@ void GlRenderer::CollectDrawItems(const Engine& engine, const Mat4& view,
     if (!gpu) continue;
     const Material* m = r->GetMaterial() ? r->GetMaterial().get() : &fallback;
     Mat4 model = glm::scale(r->Object().LocalToWorld(), scale);
+    // Wholly outside a pass's volume, a mesh gives that pass no pixel: it is left out before
+    // the driver shades its vertices. A caster outside the camera's view may still shade what
+    // is in it, so casters meet the light's volume only.
+    const bool transparentLook = m->GetColor().a < 1;
+    const BoundingBox placed = gpu->bounds.Transformed(model);
+    const bool inView = !culling_ || seen.Touches(placed);
+    const bool caster = lit && r->castShadows && !transparentLook;
+    const bool casts = caster && (!culling_ || lit->Touches(placed));
+    stats_.culled += int(!inView) + int(caster && !casts);
+    if (!inView && !casts) continue;
     const Texture* texture = m->GetTexture().get();
     DrawItem item{gpu,
                   m,
                   model,
                   0,
-                  r->castShadows,
+                  casts,
                   texture,
                   m->GetFloat(Material::kSpecular),
                   (texture && !texture->Opaque()) || gpu->translucentVertices,
-                  HiddenFaces(gpu->closed, model)};
-    if (m->GetColor().a < 1) {
+                  HiddenFaces(gpu->closed, model),
+                  inView};
+    if (transparentLook) {
       item.depth = (view * Vec4(r->Object().Position(), 1)).z;
-      item.castsShadow = false;
       transparent.push_back(item);
     } else {
       opaque.push_back(item);
@@ -853,24 +888,8 @@ void GlRenderer::AddInstance(const DrawItem& item) {
   instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a, scale.x, scale.y, offset.x, offset.y});
 }
 
-// The light's view of a square around what the camera looks at, snapped to whole texels so the
-// shadows' edges hold still while the camera moves. Draws the shadow map; returns the matrix
-// from world to shadow-map texture coordinates.
-Mat4 GlRenderer::DrawShadowMap(const Camera& camera, const DirectionalLight& light,
-                               const Vec3& lightDirection, const std::vector<Batch>& batches) {
-  const float range = std::max(light.shadowRange, 1.0f);
-  const Vec3 focus = camera.Object().Position() + camera.Object().Forward() * range * 0.6f;
-  const Vec3 up = std::abs(lightDirection.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  const Mat4 lightView = glm::lookAtLH(Vec3(0), lightDirection, up);
-  Vec3 centre = Vec3(lightView * Vec4(focus, 1));
-  const float texel = 2 * range / kShadowSize;
-  centre.x = std::floor(centre.x / texel) * texel;
-  centre.y = std::floor(centre.y / texel) * texel;
-  const float depth = range * 4;
-  const Mat4 lightProjection =
-      glm::orthoLH_NO(centre.x - range, centre.x + range, centre.y - range, centre.y + range,
-                      centre.z - depth, centre.z + depth);
-  const Mat4 lightViewProjection = lightProjection * lightView;
+// Draws the shadow map; returns the matrix from world to shadow-map texture coordinates.
+Mat4 GlRenderer::DrawShadowMap(const Mat4& lightViewProjection, const std::vector<Batch>& batches) {
   const Mat4 toTexture =
       glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 

@@ -21,6 +21,7 @@ class Material;
 class MeshRenderer;
 class Camera;
 class DirectionalLight;
+class ViewVolume;
 
 class GlRenderer : public Renderer {
  public:
@@ -47,6 +48,9 @@ class GlRenderer : public Renderer {
   int Samples() const { return samples_; }  // multisampling of the frame, 0 when none
   // Off: one draw per renderer (the same picture, for comparison).
   void SetInstancing(bool on) { instancing_ = on; }
+  // Off: meshes wholly outside the camera's view or the light's volume are drawn all the same
+  // (the same picture, for comparison).
+  void SetCulling(bool on) { culling_ = on; }
   // Whether the multisampled frame is resolved by our own program (GL ES 3.1 contexts) rather
   // than by a framebuffer blit; off: always the blit (the same picture, for comparison).
   bool ResolvesInShader() const { return resolveProgram_ != 0 && shaderResolve_; }
@@ -74,8 +78,12 @@ class GlRenderer : public Renderer {
   // Groups the renderers into draws: opaque ones by mesh, texture and highlight (the shadow pass
   // by mesh alone), those that may cut holes apart from the solid ones; transparent ones one by
   // one, back to front. Fills the instance buffer.
-  void BatchScene(const Engine& engine, const Mat4& view, bool shadows, SceneBatches& batches);
-  void CollectDrawItems(const Engine& engine, const Mat4& view, std::vector<DrawItem>& opaque,
+  // Only what may show in the camera's view (`seen`) is drawn in colour, only casters in the
+  // light's volume (`lit`, none: no shadow pass) in the shadow map.
+  void BatchScene(const Engine& engine, const Mat4& view, const ViewVolume& seen,
+                  const ViewVolume* lit, SceneBatches& batches);
+  void CollectDrawItems(const Engine& engine, const Mat4& view, const ViewVolume& seen,
+                        const ViewVolume* lit, std::vector<DrawItem>& opaque,
                         std::vector<DrawItem>& transparent);
   // Adds `opaque[index]` to the last draw of `out` when it can share it, else to a new one.
   void AddToBatches(std::vector<Batch>& out, const std::vector<DrawItem>& opaque, std::size_t index,
@@ -85,8 +93,7 @@ class GlRenderer : public Renderer {
   void UseSceneProgram(unsigned program, const SceneFrame& frame);
   // The solid draws, then those that cut holes.
   void DrawOpaque(const SceneBatches& batches, const SceneFrame& frame);
-  Mat4 DrawShadowMap(const Camera& camera, const DirectionalLight& light,
-                     const Vec3& lightDirection, const std::vector<Batch>& batches);
+  Mat4 DrawShadowMap(const Mat4& lightViewProjection, const std::vector<Batch>& batches);
   void DrawSky(const Engine& engine, const Mat4& viewProjection, const Vec3& cameraPosition);
   // `skipHidden`: leave out the faces of closed meshes no one can see (opaque draws only).
   void DrawBatches(const std::vector<Batch>& batches, bool shadowPass, bool skipHidden);
@@ -122,6 +129,7 @@ class GlRenderer : public Renderer {
   std::vector<float> particleVertices_;
   unsigned whiteTexture_ = 0;
   bool instancing_ = true;
+  bool culling_ = true;
   bool hasFrame_ = false;
   bool resolved_ = true;  // the single-sampled copy holds the last frame
   std::uint64_t frame_ = 0;

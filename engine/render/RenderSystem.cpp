@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Quoted.h"
@@ -12,8 +13,10 @@ namespace sky {
 
 RenderSystem::RenderSystem() : renderer_(std::make_unique<NullRenderer>()) {}
 
-void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
-  renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+std::unique_ptr<Renderer> RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
+  std::swap(renderer_, renderer);
+  if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
+  return renderer;
 }
 
 int RenderSystem::AddCanvasSource(UiSource source) {

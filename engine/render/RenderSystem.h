@@ -19,7 +19,8 @@ class RenderSystem : public FrameSystem, private UiPass {
   RenderSystem();
   SystemOrder Priority() const override { return SystemOrder::Render; }
 
-  void SetRenderer(std::unique_ptr<Renderer> renderer);
+  // Returns the renderer it replaces; null gives the null renderer.
+  std::unique_ptr<Renderer> SetRenderer(std::unique_ptr<Renderer> renderer);
   Renderer& GetRenderer() { return *renderer_; }
   const Renderer& GetRenderer() const { return *renderer_; }
   int Width() const { return renderer_->Width(); }

@@ -19,6 +19,7 @@ struct RenderStats {
   int triangles = 0;        // scene and UI
   int stateChanges = 0;     // program, texture, vertex array, framebuffer and blend/depth switches
   int uploads = 0;          // meshes and textures sent to the GPU this frame
+  int culled = 0;           // meshes left out of the colour or shadow pass: wholly outside its view
 };
 
 // The frame's UI as the render system offers it to a backend, which takes what it draws.

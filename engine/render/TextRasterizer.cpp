@@ -89,8 +89,21 @@ bool TextRasterizer::Ready() {
 
 void* TextRasterizer::Font(int size, int outline, int style) {
   FontKey key{std::clamp(size, 1, 512), outline, style};
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+  // Each open face holds its own copy of the font's tables and glyphs (a few hundred kB): one
+  // face serves every size and look, set anew when they change.
+  if (!fonts_.empty()) {
+    auto* face = static_cast<TTF_Font*>(fonts_.begin()->second);
+    if (!face || key == faceKey_) return face;
+    if (key.size != faceKey_.size) TTF_SetFontSize(face, key.size);
+    if (key.style != faceKey_.style) TTF_SetFontStyle(face, key.style);
+    if (key.outline != faceKey_.outline) TTF_SetFontOutline(face, key.outline);
+    faceKey_ = key;
+    return face;
+  }
+#else
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+#endif
   TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), key.size);
   if (!font) {
     Log::Error("Text: cannot open font " + fontPath_ + ": " + TTF_GetError());
@@ -99,6 +112,7 @@ void* TextRasterizer::Font(int size, int outline, int style) {
     TTF_SetFontOutline(font, outline);
   }
   fonts_[key] = font;
+  faceKey_ = key;
   return font;
 }
 

@@ -37,13 +37,15 @@ class TextRasterizer {
     int size, outline, style;
     auto operator<=>(const FontKey&) const = default;
   };
-  void* Font(int size, int outline, int style);  // TTF_Font*
+  // TTF_Font*, set to this size and look until the next call.
+  void* Font(int size, int outline, int style);
   std::shared_ptr<Texture> Build(const UiTextDraw& text);
 
   std::string fontPath_;
   bool initialised_ = false;
   bool failed_ = false;
-  std::map<FontKey, void*> fonts_;
+  std::map<FontKey, void*> fonts_;  // one face for all where the library can resize a face
+  FontKey faceKey_{0, 0, 0};        // what that face is set to now
   struct Entry {
     std::shared_ptr<Texture> texture;
     bool used = true;

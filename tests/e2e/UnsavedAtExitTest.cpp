@@ -1,7 +1,7 @@
 // A run whose last changes cannot reach the store file (held by another program past the run's
 // end, or a full disk) still ends normally, and says how many changes were not saved; a window
-// run whose store is freed once it is asked to quit saves on its way out, and runs the destroy
-// hook of every component it had.
+// run whose store is freed once it is asked to quit saves on its way out, into the file itself
+// (not only its journal), and runs the destroy hook of every component it had.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -54,6 +55,26 @@ int RunGame(const fs::path& data, const fs::path& log, rlim_t limitFileSize, std
   waitpid(child, &status, 0);
   output = TextOfFile(log);
   return status;
+}
+
+// The int `key` holds in the store file itself, its journal left out: what a power cut right
+// after the run leaves once the system drops what it had not written to the disk yet (the
+// journal is not synced at each change; the close syncs the file). Empty when absent.
+std::optional<long long> IntInTheFileAlone(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  const std::string uri = "file:" + file.string() + "?immutable=1";
+  std::optional<long long> value;
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, nullptr) ==
+          SQLITE_OK) {
+    sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int64(select, 0);
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return value;
 }
 
 class OtherProgram {
@@ -186,6 +207,8 @@ TEST(SavedAtExitTest, AWindowRunDestroysEveryComponentAndFlushesTheStoreAfterThe
       output.find("[debug] Exit: " + components.dump() + " destroy hooks run\n");
   EXPECT_NE(hooksAt, std::string::npos) << output;
   EXPECT_GT(hooksAt, quitAt) << output;
+  // Read before the store is opened again, which would bring in whatever the journal holds.
+  EXPECT_EQ(IntInTheFileAlone(file, "GameLaunchCount"), 1001);
   auto store = sky::SettingsStore::OpenFolder(data.string());
   EXPECT_EQ(store->GetInt("GameLaunchCount"), 1001);
   store.reset();

@@ -123,6 +123,36 @@ TEST(GlSceneLookTest, InstancedDrawsGiveTheSinglePictureInFewerCalls) {
   EXPECT_LE(differing, 12) << "worst difference " << worst;
 }
 
+// Meshes wholly outside a pass are left out of it; the picture is the one drawn with every mesh,
+// to the byte. Seen from above, the view's floor ends 9.3 from the middle.
+TEST(GlSceneLookTest, CullingLeavesOutOnlyWhatNoPassCanShow) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 96, 96);
+  FloorScene scene;
+  scene.engine.FindObject("Sun")->SetLocalEulerAngles({60, 0, 0});  // shadows fall toward +Z
+  scene.AddBox({9.5f, 1, 0}, {2, 2, 2});                            // across the right edge
+  // A pillar beyond the bottom edge, casting into the view; a box far away in neither volume.
+  SceneObject& pillar = scene.AddBox({0, 8, -13}, {1, 12, 1});
+  scene.AddBox({200, 1, 0}, {2, 2, 2});
+
+  Bitmap culled, whole, pillarless;
+  renderer->Render(scene.engine, {});
+  ASSERT_TRUE(renderer->ReadPixels(culled));
+  const RenderStats withCulling = renderer->Stats();
+  renderer->SetCulling(false);
+  renderer->Render(scene.engine, {});
+  ASSERT_TRUE(renderer->ReadPixels(whole));
+  EXPECT_EQ(renderer->Stats().culled, 0);
+  EXPECT_EQ(culled.rgba, whole.rgba);
+  // The pillar from the colour pass, the far box from both.
+  EXPECT_EQ(withCulling.culled, 3);
+  EXPECT_EQ(withCulling.triangles, renderer->Stats().triangles - 3 * 12);
+
+  pillar.SetActive(false);
+  renderer->Render(scene.engine, {});
+  ASSERT_TRUE(renderer->ReadPixels(pillarless));
+  EXPECT_NE(pillarless.rgba, culled.rgba) << "the pillar's shadow is not in the view";
+}
+
 TEST(GlSceneLookTest, ResolvingInOurShaderGivesTheDriversPicture) {
   SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 96, 96);
   if (renderer->Samples() == 0 || !renderer->ResolvesInShader())

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/TextRasterizer.h"
 
@@ -43,6 +46,38 @@ TEST(TextRasterizerTest, OutlineSurroundsTheFaceAndWrapBreaksLines) {
   auto wrapped = text.Rasterize(label);
   EXPECT_LE(wrapped->Width(), int(label.rect.width));
   EXPECT_GE(wrapped->Height(), 2 * wide->Height() - 2);
+}
+
+// Labels of several sizes and looks drawn one after another give the images each gives drawn
+// alone: nothing of one label's size, style or outline stays for the next.
+TEST(TextRasterizerTest, EachLabelLooksTheSameWhateverWasDrawnBefore) {
+  struct Case {
+    const char* text;
+    float size, outline;
+  };
+  const Case cases[] = {{"<b>Runway</b>", 21, 0},
+                        {"Runway", 21, 0},
+                        {"<b>Level</b> 12", 34, 3},
+                        {"<i>91</i> KMH", 76, 0},
+                        {"Runway", 15, 0}};
+  TextRasterizer together;
+  ASSERT_TRUE(together.Ready());
+  std::vector<std::shared_ptr<Texture>> images;
+  for (const Case& c : cases) {
+    UiTextDraw label;
+    label.text = c.text;
+    label.rich = true;
+    label.fontSize = c.size;
+    label.outlineWidth = c.outline;
+    label.outlineColor = {0, 0, 0, 1};
+    TextRasterizer alone;
+    const auto expected = alone.Rasterize(label), image = together.Rasterize(label);
+    ASSERT_TRUE(expected && image) << c.text;
+    EXPECT_EQ(image->Width(), expected->Width()) << c.text;
+    EXPECT_EQ(image->Pixels().rgba, expected->Pixels().rgba) << c.text;
+    images.push_back(image);
+  }
+  EXPECT_NE(images[0]->Pixels().rgba, images[1]->Pixels().rgba) << "bold looks plain";
 }
 
 TEST(TextRasterizerTest, CachesWhileUsedAndReportsAMissingFont) {
