@@ -42,6 +42,7 @@
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/GlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Input.h"
@@ -226,7 +227,6 @@ int CheckDisplay(const PlayOptions& options) {
 int OpenWindow(const PlayOptions& options, const std::optional<sky::WindowPlacement>& placement,
                std::unique_ptr<sky::GlRenderer>& gl) {
   if (!OpensWindow(options)) return 0;
-  if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   sky::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
@@ -528,6 +528,12 @@ int RunPlay(const PlayOptions& given) {
       std::async(OpensWindow(options) ? sky::BackgroundLaunch() : std::launch::deferred, LoadGame,
                  std::ref(engine), std::cref(options), std::cref(dataDir), std::ref(sound),
                  headlessDpi, windowOpened.get_future(), restoresPlacement ? &placed : nullptr);
+  // While the store opens for the placement: the GL driver is the slowest part of the window.
+  // A failure is the window's to report, as it opens.
+  if (OpensWindow(options)) {
+    if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    (void)sky::GlWindow::LoadDriver();
+  }
   std::optional<sky::WindowPlacement> placement;
   if (restoresPlacement)
     placement = sky::FitToDisplays(placed.get_future().get(), sky::DisplayAreas());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/PackedJson.h"
 #include "engine/core/FloatText.h"
 #include "engine/core/Quoted.h"
 
@@ -41,10 +42,13 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
 
   bool key(string_t& key) override {
     Container& object = open_.back();
-    object.key = key;
-    // Every earlier key's value is in the object by now (placed as it starts).
-    if (object.value->contains(key) && !failure_)
-      failure_ = ParseFailure{Pointer(), "duplicate key \"" + key + "\""};
+    // The member is made now, its value placed into it as that starts: one look-up per key. A
+    // key given twice keeps the place of its first (the later value replaces the earlier).
+    auto [member, added] = object.value->get_ref<Json::object_t&>().try_emplace(std::move(key));
+    object.key = member->first;
+    object.member = &member->second;
+    if (!added && !failure_)
+      failure_ = ParseFailure{Pointer(), "duplicate key \"" + member->first + "\""};
     return true;
   }
 
@@ -72,8 +76,9 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
   struct Container {
     Json* value = nullptr;
     bool isArray = false;
-    std::size_t index = 0;  // items added so far (arrays)
-    std::string key;        // of the member being read (objects)
+    std::size_t index = 0;   // items added so far (arrays)
+    std::string_view key;    // of the member being read (objects), held by the object
+    Json* member = nullptr;  // its value
   };
 
   Json* Place(Json value) {
@@ -87,9 +92,8 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
       top.value->push_back(std::move(value));
       return &top.value->back();
     }
-    Json& slot = (*top.value)[top.key];
-    slot = std::move(value);
-    return &slot;
+    *top.member = std::move(value);
+    return top.member;
   }
 
   bool Add(Json value) {
@@ -132,7 +136,23 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
+bool IsPacked(std::string_view bytes) {
+  return bytes.starts_with("\xd9\xd9\xf7");
+}
+
+Result<void, ParseFailure> ParsePacked(std::string_view bytes, Json& out) {
+  out = nullptr;
+  DocumentBuilder builder(bytes, out);
+  Json::sax_parse(bytes.substr(3), &builder, Json::input_format_t::cbor);
+  if (auto failure = builder.Failure()) {
+    out = nullptr;
+    return *failure;
+  }
+  return {};
+}
+
 Result<void, ParseFailure> Parse(std::string_view text, Json& out) {
+  if (TakesPackedJson() && IsPacked(text)) return ParsePacked(text, out);
   out = nullptr;
   DocumentBuilder builder(text, out);
   Json::sax_parse(text, &builder);

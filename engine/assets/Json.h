@@ -23,7 +23,15 @@ struct ParseFailure {
 // Parses JSON text: the whole text is the document. A key given twice in one object is an
 // error (the library would silently keep the last one), and so is a NUL byte after the
 // document (the library would stop there). A number beyond a double fails at its path.
+// Where the build takes the packed form (the page's copy of the assets, see PackedJson.h), a
+// packed file is read with ParsePacked.
 Result<void, ParseFailure> Parse(std::string_view text, Json& out);
+// The packed form of a JSON file (web/pack-assets.mjs): the same document as CBOR, after CBOR's
+// self-describing tag, which no JSON text starts with.
+bool IsPacked(std::string_view bytes);
+// Reads a packed file as Parse reads its text: the same document, and a key given twice the same
+// error (a damaged file fails at the byte its reader stopped at).
+Result<void, ParseFailure> ParsePacked(std::string_view bytes, Json& out);
 // The JSON pointer of the first number that is not finite (the library writes it as null).
 std::optional<std::string> FindNonFinite(const OrderedJson& value);
 // "a string", "a number", "an object", ... for "expected X, got Y" messages.

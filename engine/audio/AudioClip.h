@@ -36,6 +36,9 @@ class AudioClip : public Asset {
   ~AudioClip() override;
 
   bool IsSilent() const { return Read().frames == 0; }
+  // Whether its file has been read: asking anything else of a clip not yet read reads it (on
+  // the web, where the read waits for the clip's first use, in the asking frame).
+  bool IsRead() const { return !reading_.valid(); }
   bool IsStreamed() const { return Read().streamed; }
   int Channels() const { return Read().channels; }
   int SampleRate() const { return Read().sampleRate; }

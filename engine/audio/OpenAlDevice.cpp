@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipReader.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/OutputHold.h"
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Quoted.h"
@@ -91,6 +94,9 @@ struct Voice {
   std::unique_ptr<Stream> stream;
   // The clip last started and not stopped since: what a new device plays again.
   Ref<const AudioClip> clip;
+  // Where `clip` starts from a later Update (see SetHeldQuery and ReadClipsBetweenFrames).
+  std::optional<double> waiting;
+  bool waitingSinceThisFrame = false;
   bool paused = false;
   bool warnedNonFinite = false;
   VoiceId silent = 0;  // its voice on the silent device, once sound has fallen back to it
@@ -110,6 +116,9 @@ struct OpenAlDevice::Impl {
   ALCcontext* context = nullptr;
   bool tellsDisconnect = false;  // ALC_EXT_disconnect
   std::function<bool()> connectedQuery;
+  std::function<bool()> heldQuery = OutputHeldQuery();
+  bool readsBetweenFrames = BackgroundLaunch() != std::launch::async;
+  bool anyWaiting = false;  // a voice has a start held back
   // Where sound goes, for the rest of the run, once the device was lost and none could be
   // opened again.
   std::unique_ptr<NullAudioDevice> silent;
@@ -167,6 +176,8 @@ struct OpenAlDevice::Impl {
     if (device) alcCloseDevice(device);
     device = nullptr;
   }
+
+  bool Held() const { return heldQuery && heldQuery(); }
 
   bool Connected() const {
     if (connectedQuery) return connectedQuery();
@@ -337,6 +348,14 @@ void OpenAlDevice::SetConnectedQuery(std::function<bool()> connected) {
   impl_->connectedQuery = std::move(connected);
 }
 
+void OpenAlDevice::SetHeldQuery(std::function<bool()> held) {
+  impl_->heldQuery = std::move(held);
+}
+
+void OpenAlDevice::ReadClipsBetweenFrames(bool between) {
+  impl_->readsBetweenFrames = between;
+}
+
 VoiceId OpenAlDevice::CreateVoice(const std::string& label) {
   Impl& d = *impl_;
   auto voice = std::make_unique<Voice>();
@@ -400,6 +419,19 @@ void OpenAlDevice::Start(VoiceId voice, const AudioClip& clip, double offset) {
     offset = 0;
   }
   v->paused = false;
+  v->waiting.reset();
+  if (!d.silent && (d.Held() || (d.readsBetweenFrames && !clip.IsRead()))) {
+    // Nothing would be heard yet, or the clip's file is still to be read: reading it and
+    // decoding the music's first buffers wait for later Updates, not to hold up this frame.
+    d.DropStream(*v);
+    alSourceStop(v->source);
+    alSourcei(v->source, AL_BUFFER, 0);
+    v->clip = &clip;
+    v->waiting = offset;
+    v->waitingSinceThisFrame = true;
+    d.anyWaiting = true;
+    return;
+  }
   v->clip = clip.IsSilent() ? nullptr : &clip;
   if (d.silent) return d.silent->Start(v->silent, clip, offset);
   d.DropStream(*v);
@@ -428,7 +460,7 @@ void OpenAlDevice::Pause(VoiceId voice) {
   if (!v || !IsPlaying(voice)) return;
   v->paused = true;
   if (d.silent) return d.silent->Pause(v->silent);
-  alSourcePause(v->source);
+  if (!v->waiting) alSourcePause(v->source);
 }
 
 void OpenAlDevice::Resume(VoiceId voice) {
@@ -437,7 +469,7 @@ void OpenAlDevice::Resume(VoiceId voice) {
   if (!v || !v->paused) return;
   v->paused = false;
   if (d.silent) return d.silent->Resume(v->silent);
-  alSourcePlay(v->source);
+  if (!v->waiting) alSourcePlay(v->source);
 }
 
 void OpenAlDevice::Stop(VoiceId voice) {
@@ -446,6 +478,7 @@ void OpenAlDevice::Stop(VoiceId voice) {
   if (!v) return;
   v->paused = false;
   v->clip = nullptr;
+  v->waiting.reset();
   if (d.silent) return d.silent->Stop(v->silent);
   d.DropStream(*v);
   alSourceStop(v->source);
@@ -456,6 +489,7 @@ bool OpenAlDevice::IsPlaying(VoiceId voice) const {
   const Voice* v = d.Find(voice);
   if (!v) return false;
   if (d.silent) return d.silent->IsPlaying(v->silent);
+  if (v->waiting) return !v->paused;
   // A stream between a starved queue and its restart still counts as playing.
   if (v->stream && !v->stream->ended && !v->paused) return true;
   ALint state = 0;
@@ -468,6 +502,7 @@ double OpenAlDevice::PlaybackTime(VoiceId voice) const {
   const Voice* v = d.Find(voice);
   if (!v) return 0;
   if (d.silent) return d.silent->PlaybackTime(v->silent);
+  if (v->waiting) return std::max(*v->waiting, 0.0);
   ALfloat offset = 0;
   alGetSourcef(v->source, AL_SEC_OFFSET, &offset);
   if (!v->stream) return offset;
@@ -498,8 +533,42 @@ void OpenAlDevice::Update(float unscaledDelta) {
   Impl& d = *impl_;
   if (!d.silent && !d.Connected()) ReplaceLostOutput();
   if (d.silent) return d.silent->Update(unscaledDelta);
+  if (d.anyWaiting && !d.Held()) StartWaiting();
   for (auto& v : d.voices)
     if (v && v->stream) d.Refill(*v);
+}
+
+// One step of the waiting starts per Update, none in the frame that asked for it: a clip's read,
+// or a voice's start from where it was asked to (its stream's first buffers decoded).
+void OpenAlDevice::StartWaiting() {
+  Impl& d = *impl_;
+  bool stepped = false;
+  bool left = false;
+  for (std::size_t i = 0; i < d.voices.size(); ++i) {
+    Voice* v = d.voices[i].get();
+    if (!v || !v->waiting) continue;
+    const AudioClip* clip = v->clip.Get();
+    if (!clip) {  // the clip is gone with its scene
+      v->waiting.reset();
+      continue;
+    }
+    if (v->waitingSinceThisFrame || stepped) {
+      v->waitingSinceThisFrame = false;
+      left = true;
+      continue;
+    }
+    stepped = true;
+    if (!clip->IsRead()) {
+      clip->IsSilent();  // reads it
+      left = true;
+      continue;
+    }
+    const VoiceId id = static_cast<VoiceId>(i + 1);
+    const bool paused = v->paused;
+    Start(id, *clip, *v->waiting);
+    if (paused) Pause(id);
+  }
+  d.anyWaiting = left;
 }
 
 // Headphones pulled, a USB device gone: the voices move to the default device, or to the silent
@@ -539,6 +608,7 @@ void OpenAlDevice::ReplaceLostOutput() {
     const AudioClip* clip = v->clip.Get();
     v->clip = nullptr;
     v->paused = false;
+    v->waiting.reset();
     if (!clip || !carried[i].sounding) continue;
     Start(id, *clip, carried[i].time);
     if (carried[i].paused) Pause(id);

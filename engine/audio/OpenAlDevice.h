@@ -25,6 +25,15 @@ class OpenAlDevice : public AudioDevice {
   // Whether the output device is still there, asked on every Update; by default OpenAL's
   // ALC_CONNECTED. A device opened again after a loss must pass it too. Tests stand in for it.
   void SetConnectedQuery(std::function<bool()> connected);
+  // Whether the output is held back (OutputHold.h), asked on every start and Update; by default
+  // OutputHeldQuery's. Tests stand in for it.
+  void SetHeldQuery(std::function<bool()> held);
+  // Whether a clip whose file is not read yet is read between frames: by default where loads
+  // wait for their first use (the web, see Background.h), so a first play holds up no frame.
+  // A start while the output is held or its clip unread waits: the voice counts as playing from
+  // its offset, and from the next frame's Update on, once the hold has ended, each Update takes
+  // one step of the waiting starts (a clip's read, or a voice's start).
+  void ReadClipsBetweenFrames(bool between);
   VoiceId CreateVoice(const std::string& label) override;
   void DestroyVoice(VoiceId voice) override;
   void Configure(VoiceId voice, const VoiceSettings& settings) override;
@@ -42,6 +51,7 @@ class OpenAlDevice : public AudioDevice {
   struct Impl;
   OpenAlDevice();
   void ReplaceLostOutput();
+  void StartWaiting();
   std::unique_ptr<Impl> impl_;
 };
 

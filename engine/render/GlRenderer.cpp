@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <tuple>
 
+#include "engine/core/Background.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -116,6 +117,11 @@ Vec3 Rgb(const Color& c) {
 GLenum HiddenFaces(bool closed, const Mat4& model) {
   if (!closed) return GL_NONE;
   return glm::determinant(glm::mat3(model)) < 0 ? GL_FRONT : GL_BACK;
+}
+
+// Text with a face or an outline to see.
+bool Shows(const UiTextDraw& text) {
+  return text.color.a > 0 || (text.outlineWidth > 0 && text.outlineColor.a > 0);
 }
 
 // The light's view of a square around what the camera looks at, snapped to whole texels so the
@@ -408,7 +414,12 @@ void GlRenderer::Render(const Engine& engine, const UiDrawList& ui) {
   blend_ = depthWrite_ = culledFaces_ = -1;
   ++frame_;
   EnsureTarget();
+  std::future<void> newTexts = StartNewTextImages(ui);
   DrawScene(engine);
+  // The scene goes to the driver now: a software one draws it on its own threads while the UI
+  // is prepared here.
+  glFlush();
+  if (newTexts.valid()) newTexts.get();
   DrawUi(ui);
   // The single-sampled copy is made when someone reads the frame back (or a blit presents it).
   resolved_ = samples_ == 0;
@@ -1011,6 +1022,18 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass,
   SetCulledFaces(GL_NONE);
 }
 
+// The text rasterizer uses no GL, and nothing else uses it until the UI is drawn.
+std::future<void> GlRenderer::StartNewTextImages(const UiDrawList& ui) {
+  auto isNew = [&](const UiDrawItem& item) {
+    return item.kind == UiDrawItem::Kind::Text && Shows(item.text) && text_.IsNew(item.text);
+  };
+  if (std::none_of(ui.Items().begin(), ui.Items().end(), isNew)) return {};
+  return StartInBackground([this, &ui, isNew] {
+    for (const UiDrawItem& item : ui.Items())
+      if (isNew(item)) text_.Rasterize(item.text);
+  });
+}
+
 void GlRenderer::DrawUi(const UiDrawList& ui) {
   if (ui.Empty()) return;
   glDisable(GL_DEPTH_TEST);
@@ -1057,7 +1080,7 @@ void GlRenderer::DrawUi(const UiDrawList& ui) {
       continue;
     }
     const UiTextDraw& t = item.text;
-    if (t.color.a <= 0 && (t.outlineWidth <= 0 || t.outlineColor.a <= 0)) continue;
+    if (!Shows(t)) continue;
     auto texture = text_.Rasterize(t);
     if (!texture) continue;
     UiImageDraw image;

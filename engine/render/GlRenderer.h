@@ -4,6 +4,7 @@
 // back), then presents it in the window unless that is hidden. Meshes and textures are uploaded
 // on first use and again whenever their version changes. Renderers sharing a mesh and a material
 // are one instanced draw; the main light's shadow map is drawn first, the sky behind everything.
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -98,6 +99,9 @@ class GlRenderer : public Renderer {
   // `skipHidden`: leave out the faces of closed meshes no one can see (opaque draws only).
   void DrawBatches(const std::vector<Batch>& batches, bool shadowPass, bool skipHidden);
   void DrawUi(const UiDrawList& ui);
+  // The list's text images not made yet, made on a thread of their own while this one draws the
+  // scene; an invalid future when there are none.
+  std::future<void> StartNewTextImages(const UiDrawList& ui);
   // Every particle system with live particles, one draw call each.
   void DrawParticles(const Engine& engine, const class Camera& camera, const Mat4& viewProjection);
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);

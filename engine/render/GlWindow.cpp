@@ -3,13 +3,21 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
 namespace sky {
 
-Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options) {
-  auto fail = [](const std::string& what) { return Error{what + ": " + SDL_GetError()}; };
+namespace {
+
+Error SdlError(const std::string& what) {
+  return Error{what + ": " + SDL_GetError()};
+}
+
+}  // namespace
+
+Result<void> GlWindow::LoadDriver() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return fail("cannot start SDL video");
+    return SdlError("cannot start SDL video");
   // Before the library is loaded: SDL picks it by the profile asked for, and would load the
   // desktop GL one (never used) for any other.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -21,11 +29,18 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options)
   // window otherwise, and loading the driver again for every window (tests open many) is slow.
   static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
   (void)glLibraryHeld;
+  return {};
+}
+
+Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options) {
+  auto fail = [](const std::string& what) { return SdlError(what); };
+  if (Result<void> loaded = LoadDriver(); !loaded) return loaded.Error();
   std::unique_ptr<GlWindow> window(new GlWindow());
   const char* driver = SDL_GetCurrentVideoDriver();
   window->hidden_ = options.hidden;
   const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
 
+  // The context's attributes were set by LoadDriver.
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden || offscreen) flags |= SDL_WINDOW_HIDDEN;

@@ -27,6 +27,9 @@ class GlWindow {
  public:
   // An error when no video driver or GL ES 3 context is available.
   static Result<std::unique_ptr<GlWindow>> Create(const WindowOptions& options);
+  // Starts SDL's video and loads the GL driver (the slowest part of opening a window), once per
+  // process; Create does it too. An error when either fails.
+  static Result<void> LoadDriver();
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;

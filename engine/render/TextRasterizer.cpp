@@ -33,6 +33,12 @@ void BlendOnto(Bitmap& dst, SDL_Surface* src, int x, int y) {
       if (dx < 0 || dx >= dst.width) continue;
       const Uint8* s = row + sx * 4;
       Uint8* d = &dst.rgba[(static_cast<std::size_t>(dy) * dst.width + dx) * 4];
+      // What the sum below gives, without it: most texels are clear, or land on clear ones.
+      if (s[3] == 0) continue;
+      if (d[3] == 0) {
+        std::memcpy(d, s, 4);
+        continue;
+      }
       float sa = s[3] / 255.0f, da = d[3] / 255.0f;
       float oa = sa + da * (1 - sa);
       if (oa <= 0) continue;
@@ -128,6 +134,10 @@ std::shared_ptr<Texture> TextRasterizer::Rasterize(const UiTextDraw& text) {
   auto texture = Build(text);
   cache_[key] = {texture, true};
   return texture;
+}
+
+bool TextRasterizer::IsNew(const UiTextDraw& text) const {
+  return !text.text.empty() && !failed_ && !cache_.contains(CacheKey(text));
 }
 
 void TextRasterizer::EndFrame() {

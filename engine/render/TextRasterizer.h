@@ -1,7 +1,7 @@
 #pragma once
 // Turns label text into an RGBA image with SDL2_ttf and DejaVu Sans: styled runs, word wrap
 // within a width, an outline drawn under the face. Images are cached by their inputs and
-// dropped when a frame has not used them.
+// dropped when a frame has not used them. Used by one thread at a time.
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +28,8 @@ class TextRasterizer {
   // are aligned horizontally inside the image; the image's placement in the rect is the
   // caller's.
   std::shared_ptr<Texture> Rasterize(const UiTextDraw& text);
+  // Whether Rasterize would make a new image for it.
+  bool IsNew(const UiTextDraw& text) const;
   // Drops images not used since the previous call.
   void EndFrame();
   std::size_t CachedCount() const { return cache_.size(); }

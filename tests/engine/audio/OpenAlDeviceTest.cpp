@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -106,6 +107,95 @@ TEST(OpenAlDevice, AClipTheDeviceRefusesIsReportedOnceAndLeavesTheDeviceWorking)
   EXPECT_NE(device.CreateVoice("B"), 0u);
   device.Start(a, *click);
   EXPECT_TRUE(device.IsPlaying(a));
+}
+
+// A page's output is held until the player's first gesture: what starts meanwhile waits for it,
+// reading nothing, and then starts where it was asked to, as paused or stopped as it was left.
+TEST(OpenAlDevice, StartsWhileTheOutputIsHeldWaitForIt) {
+  auto opened = sky::OpenAlDevice::Open();
+  if (!opened) GTEST_SKIP() << opened.Error().message;
+  sky::OpenAlDevice& device = **opened;
+  bool held = true;
+  device.SetHeldQuery([&] { return held; });
+  TempFolder dir;
+  WriteClip(dir.File("song.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11.0);
+  auto song = AudioClip::FromFile(dir.File("song.ogg"));
+  ASSERT_TRUE(song->IsStreamed());
+  auto hum = AudioClip::FromSamples(Tone(0.5, 1), 1, 22050);
+  const VoiceId music = device.CreateVoice("Music");
+  device.Configure(music, Looping());
+  const VoiceId paused = device.CreateVoice("Paused");
+  device.Configure(paused, Looping());
+  const VoiceId stopped = device.CreateVoice("Stopped");
+
+  device.Start(music, *song, 5.0);
+  device.Start(paused, *hum);
+  device.Pause(paused);
+  device.Start(stopped, *hum);
+  device.Stop(stopped);
+  for (int i = 0; i < 3; ++i) device.Update(0.5f);
+  EXPECT_TRUE(device.IsPlaying(music));
+  EXPECT_EQ(device.PlaybackTime(music), 5.0);  // no time passes where nothing is heard
+  EXPECT_FALSE(device.IsPlaying(paused));
+  // A held start opens no file: one made while the file is away plays once it is back.
+  std::filesystem::rename(dir.File("song.ogg"), dir.File("moved.ogg"));
+  const VoiceId gone = device.CreateVoice("Gone");
+  device.Start(gone, *song);
+
+  std::filesystem::rename(dir.File("moved.ogg"), dir.File("song.ogg"));
+  held = false;
+  for (int i = 0; i < 4; ++i) device.Update(0.016f);  // one start per update
+  EXPECT_TRUE(device.IsPlaying(music));
+  EXPECT_GE(device.PlaybackTime(music), 5.0);
+  EXPECT_LT(device.PlaybackTime(music), 6.0);
+  EXPECT_FALSE(device.IsPlaying(paused));
+  device.Resume(paused);
+  EXPECT_TRUE(device.IsPlaying(paused));
+  EXPECT_FALSE(device.IsPlaying(stopped));
+  EXPECT_TRUE(device.IsPlaying(gone));
+}
+
+// On the web a clip's file is read at its first use: a first play reads it in a later frame's
+// update, and starts in the one after, so the frame that asked is not held up by the decoding.
+TEST(OpenAlDevice, AClipNotReadYetIsReadBetweenFrames) {
+  auto opened = sky::OpenAlDevice::Open();
+  if (!opened) GTEST_SKIP() << opened.Error().message;
+  sky::OpenAlDevice& device = **opened;
+  device.ReadClipsBetweenFrames(true);
+  TempFolder dir;
+  WriteClip(dir.File("song.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11.0);
+  WriteClip(dir.File("click.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.2);
+  auto song = AudioClip::FromFile(dir.File("song.ogg"));
+  auto click = AudioClip::FromFile(dir.File("click.ogg"));
+  auto hum = AudioClip::FromSamples(Tone(0.5, 1), 1, 22050);
+  const VoiceId music = device.CreateVoice("Music");
+  const VoiceId shot = device.CreateVoice("Click");
+  const VoiceId engine = device.CreateVoice("Engine");
+  device.Configure(engine, Looping());
+
+  device.Start(music, *song, 2.0);
+  device.Start(shot, *click);
+  device.Start(engine, *hum);  // nothing to read: at once
+  device.Update(0.016f);
+  EXPECT_FALSE(song->IsRead());
+  EXPECT_FALSE(click->IsRead());
+  EXPECT_TRUE(device.IsPlaying(music));
+  EXPECT_EQ(device.PlaybackTime(music), 2.0);
+  EXPECT_TRUE(device.IsPlaying(shot));
+  EXPECT_TRUE(device.IsPlaying(engine));
+  device.Update(0.016f);
+  EXPECT_TRUE(song->IsRead());
+  EXPECT_FALSE(click->IsRead());  // one step per update
+  for (int i = 0; i < 3; ++i) device.Update(0.016f);
+  EXPECT_TRUE(click->IsRead());
+  EXPECT_TRUE(device.IsPlaying(music));
+  EXPECT_GE(device.PlaybackTime(music), 2.0);
+  EXPECT_LT(device.PlaybackTime(music), 3.0);
+  device.Stop(shot);
+  device.Start(shot, *click);  // read by now: at once
+  device.Stop(music);
+  EXPECT_FALSE(device.IsPlaying(music));
+  EXPECT_TRUE(device.IsPlaying(shot));
 }
 
 // A device that goes away (headphones pulled) stands in through the connected query.

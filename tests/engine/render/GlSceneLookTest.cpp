@@ -201,6 +201,33 @@ TEST(GlSceneLookTest, AWarmedUpRendererDrawsTheSameFirstFrame) {
   EXPECT_EQ(warmed->Stats().drawCalls, plain->Stats().drawCalls);
 }
 
+// A frame's new text images are made beside its scene's draws: they are in that frame, as they
+// are in the next one, which finds them made.
+TEST(GlSceneLookTest, TextNewInAFrameShowsInThatFrame) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 120, 80);
+  FloorScene scene;
+  scene.AddBox({0, 1, 0}, {4, 2, 3});
+  UiDrawList ui;
+  for (const char* line : {"Level 1", "Best 0", "Tap To Start"}) {
+    UiTextDraw text;
+    text.text = line;
+    text.fontSize = 14;
+    text.color = {1, 1, 0, 1};
+    text.outlineWidth = 2;
+    text.rect = {4, 4 + 24.0f * float(ui.Items().size()), 110, 22};
+    ui.Add(text);
+  }
+  Bitmap bare, first, next;
+  renderer->Render(scene.engine, {});
+  ASSERT_TRUE(renderer->ReadPixels(bare));
+  renderer->Render(scene.engine, ui);
+  ASSERT_TRUE(renderer->ReadPixels(first));
+  renderer->Render(scene.engine, ui);
+  ASSERT_TRUE(renderer->ReadPixels(next));
+  EXPECT_NE(first.rgba, bare.rgba);
+  EXPECT_EQ(first.rgba, next.rgba);
+}
+
 TEST(GlSceneLookTest, SkyFillsTheBackgroundAndFogMeetsItsHorizon) {
   SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 128);
   FloorScene scene;
