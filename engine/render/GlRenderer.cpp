@@ -377,12 +377,6 @@ void GlRenderer::EnsureTarget() {
   glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_,
                                    height_);
-  if (samples_ > 0) {
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   // Texture storage is immutable: a new one for every size.
   glDeleteTextures(1, &colorTexture_);
@@ -458,8 +452,22 @@ void GlRenderer::Resolve(unsigned targetFbo) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
+// A window whose frames our resolve presents needs no single-sampled copy until one is read
+// back: its storage is made then (the driver fills what it allocates, so it would be resident).
+void GlRenderer::EnsureResolveTarget() {
+  if (resolveWidth_ == fboWidth_ && resolveHeight_ == fboHeight_) return;
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, fboWidth_, fboHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  resolveWidth_ = fboWidth_;
+  resolveHeight_ = fboHeight_;
+}
+
 void GlRenderer::ResolveCopy() {
   if (resolved_) return;
+  EnsureResolveTarget();
   Resolve(resolveFbo_);
   resolved_ = true;
 }

@@ -74,6 +74,7 @@ class GlRenderer : public Renderer {
   void EnsureTarget();
   void Resolve(unsigned targetFbo);
   void ResolveCopy();  // into the single-sampled copy, once per frame
+  void EnsureResolveTarget();
   void DrawScene(const Engine& engine);
   struct SceneBatches;
   // Groups the renderers into draws: opaque ones by mesh, texture and highlight (the shadow pass
@@ -124,6 +125,7 @@ class GlRenderer : public Renderer {
   unsigned resolveProgram_ = 0;
   bool shaderResolve_ = true;
   int fboWidth_ = 0, fboHeight_ = 0;
+  int resolveWidth_ = 0, resolveHeight_ = 0;  // of the single-sampled copy, once it is needed
   unsigned sceneProgram_ = 0, cutProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   unsigned instanceVbo_ = 0, emptyVao_ = 0;

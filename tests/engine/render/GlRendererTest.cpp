@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -200,6 +201,24 @@ TEST(GlRendererTest, OpaqueClosedMeshesSkipOnlyTheirHiddenFaces) {
 TEST(GlRendererTest, AWindowLoadsNoDesktopGlLibrary) {
   SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 16, 16);
   EXPECT_EQ(dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+}
+
+// The single-sampled copy a frame is read back through is made when first read, at the size the
+// frame then has: a window resized since reads back whole at its new size.
+TEST(GlRendererTest, AFrameReadBackAfterAResizeHasTheNewSize) {
+  SKY_OFFSCREEN_RENDERER_OR_SKIP(renderer, 64, 64);
+  Fixture f;
+  Bitmap image;
+  for (const auto& [width, height] : {std::pair{64, 64}, {96, 48}, {96, 48}, {40, 80}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SDL_SetWindowSize(renderer->Window().Handle(), width, height);
+    renderer->Render(f.engine, {});
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    ASSERT_EQ(image.width, width);
+    ASSERT_EQ(image.height, height);
+    EXPECT_GT(At(image, width / 2, height / 2).r, 200);  // the box
+    EXPECT_EQ(At(image, 0, 0).b, 255);                   // the clear colour
+  }
 }
 
 // Two coplanar surfaces: the one drawn last keeps the pixel. Which one that is follows the load
