@@ -267,6 +267,8 @@ Result<void> GlRenderer::Init() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   EnsureTarget();
+  // A browser holds GL calls until a flush or a question: sent now, they are worked on meanwhile.
+  glFlush();
   return {};
 }
 
