@@ -84,13 +84,16 @@ PendingProgram IssueLink(const char* vertex, const char* fragment) {
 }
 
 // The linked program, or the first error of its shaders and link; the shaders are gone either way.
+// A program links only if its shaders compiled: they are asked about only when it does not (on
+// a page each question waits for the browser's GPU process).
 Result<GLuint> FinishLink(const PendingProgram& pending) {
-  Result<void> ok = CheckCompiled(pending.vertex);
-  if (ok) ok = CheckCompiled(pending.fragment);
-  if (ok) {
-    GLint linked = 0;
-    glGetProgramiv(pending.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
+  GLint linked = 0;
+  glGetProgramiv(pending.program, GL_LINK_STATUS, &linked);
+  Result<void> ok;
+  if (!linked) {
+    ok = CheckCompiled(pending.vertex);
+    if (ok) ok = CheckCompiled(pending.fragment);
+    if (ok) {
       char log[1024] = {};
       glGetProgramInfoLog(pending.program, sizeof log, nullptr, log);
       ok = Error{std::string("shader program does not link: ") + log};
