@@ -318,6 +318,8 @@ describe('the page whose window cannot draw', () => {
         'use --headless, or SDL_VIDEODRIVER=offscreen for screenshots');
       assert.deepEqual(brokenConsole.errors(), [line]);
       assert.equal(brokenConsole.lines().some((l) => l.includes('First frame')), false);
+      // Whatever the run committed would be in IndexedDB once this is kept.
+      await broken.evaluate(() => window.skyramp.storeWritten());
       await broken.close();
 
       const page = await context.newPage();
