@@ -223,7 +223,13 @@ int CheckDisplay(const PlayOptions& options) {
               "use --headless");
 }
 
-// 0, or the exit code of the line printed. `placement`: where a window run's window goes.
+int WindowFailure(const sky::Error& error) {
+  return Fail(1, "cannot open a window (" + error.message +
+                     "); use --headless, or SDL_VIDEODRIVER=offscreen for screenshots");
+}
+
+// 0, or the exit code of the line printed. `placement`: where a window run's window goes. The
+// window cannot draw until CheckWindow has passed.
 int OpenWindow(const PlayOptions& options, const std::optional<sky::WindowPlacement>& placement,
                std::unique_ptr<sky::GlRenderer>& gl) {
   if (!OpensWindow(options)) return 0;
@@ -241,11 +247,20 @@ int OpenWindow(const PlayOptions& options, const std::optional<sky::WindowPlacem
     }
     window.fullscreen = fitted.fullscreen;
   }
-  auto created = sky::GlRenderer::Create(window);
-  if (!created)
-    return Fail(1, "cannot open a window (" + created.Error().message +
-                       "); use --headless, or SDL_VIDEODRIVER=offscreen for screenshots");
-  gl = std::move(*created);
+  auto opened = sky::GlRenderer::Open(window);
+  if (!opened) return WindowFailure(opened.Error());
+  gl = std::move(*opened);
+  return 0;
+}
+
+// The renderer's checks of what it made as the window opened (see GlRenderer::Open): 0, or the
+// exit code of the line printed; a window that cannot draw is closed.
+int CheckWindow(std::unique_ptr<sky::GlRenderer>& gl) {
+  if (!gl) return 0;
+  if (sky::Result<void> ready = gl->Check(); !ready) {
+    gl.reset();
+    return WindowFailure(ready.Error());
+  }
   return 0;
 }
 
@@ -346,12 +361,12 @@ void InstallSoundAndHaptics(sky::Engine& engine, const PlayOptions& options,
 
 // The engine's side of the start (framework, assets, sound, the scene), run while the window
 // opens. The scene is built for the screen asked for (the window's own is set before the first
-// frame) and starts only once the window is open (`windowOpened`): a run that cannot show
-// itself leaves no trace in the player's progress. False when the scene does not start.
+// frame) and starts only once the window is open and can draw (`windowReady`): a run that cannot
+// show itself leaves no trace in the player's progress. False when the scene does not start.
 // `placed`, when given, gets the window's stored placement as soon as the store is open.
 bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string& dataDir,
               std::future<sky::Result<std::unique_ptr<sky::OpenAlDevice>>>& sound,
-              float headlessDpi, std::future<bool> windowOpened,
+              float headlessDpi, std::future<bool> windowReady,
               std::promise<sky::WindowPlacement>* placed) {
   try {
     InstallFramework(engine, dataDir);
@@ -374,7 +389,7 @@ bool LoadGame(sky::Engine& engine, const PlayOptions& options, const std::string
     InstallSoundAndHaptics(engine, options, sound);
     // While the window still opens: the file's parse tree is freed by now.
     ReturnFreeMemory();
-    return windowOpened.get();
+    return windowReady.get();
   });
 }
 
@@ -514,20 +529,43 @@ int RunPlay(const PlayOptions& given) {
   // background; a run without a window loads here.
   const auto run = std::make_shared<Run>(options, started);
   sky::Engine& engine = run->engine;
+  std::unique_ptr<sky::GlRenderer> gl;
+  int windowFailed = 0;
+  bool windowChecked = false;
+  // Asking the renderer's checks waits for the GL driver (on a page, for the browser's GPU
+  // process): a load on this thread asks only once the scene is built, so the GPU works on them
+  // meanwhile. Either way before the scene's creation moments, so a window that cannot draw leaves
+  // the player's progress as it was.
+  const auto checkWindow = [&] {
+    if (!windowChecked && !windowFailed) windowFailed = CheckWindow(gl);
+    windowChecked = true;
+    return windowFailed == 0;
+  };
+  const auto warmUp = [&] {
+    if (gl && !options.headless) gl->WarmUp();
+  };
+  const std::launch loads = OpensWindow(options) ? sky::BackgroundLaunch() : std::launch::deferred;
   std::future<bool> loading;
   // Declared after `loading`, so it goes first when unwinding: an unset promise then fails the
   // loader's wait instead of leaving it waiting.
   std::promise<bool> windowOpened;
+  std::future<bool> windowReady = loads == std::launch::async
+                                      ? windowOpened.get_future()
+                                      : std::async(std::launch::deferred, [&] {
+                                          const bool ready = checkWindow();
+                                          // While the scene's creation moments run.
+                                          if (ready) warmUp();
+                                          return ready;
+                                        });
   // A window opens where the last one was left; a scripted run keeps its script's screen. The
   // placement comes from the load beside the window's opening: a load that runs only once asked
   // for (the web, where the canvas fills the page) has none to give before the window.
   std::promise<sky::WindowPlacement> placed;
   const bool restoresPlacement = !options.headless && !(script && script->screen) &&
                                  sky::BackgroundLaunch() == std::launch::async;
-  loading =
-      std::async(OpensWindow(options) ? sky::BackgroundLaunch() : std::launch::deferred, LoadGame,
-                 std::ref(engine), std::cref(options), std::cref(dataDir), std::ref(sound),
-                 headlessDpi, windowOpened.get_future(), restoresPlacement ? &placed : nullptr);
+  loading = std::async(loads, LoadGame, std::ref(engine), std::cref(options), std::cref(dataDir),
+                       std::ref(sound), headlessDpi, std::move(windowReady),
+                       restoresPlacement ? &placed : nullptr);
   // While the store opens for the placement: the GL driver is the slowest part of the window.
   // A failure is the window's to report, as it opens.
   if (OpensWindow(options)) {
@@ -537,12 +575,15 @@ int RunPlay(const PlayOptions& given) {
   std::optional<sky::WindowPlacement> placement;
   if (restoresPlacement)
     placement = sky::FitToDisplays(placed.get_future().get(), sky::DisplayAreas());
-  std::unique_ptr<sky::GlRenderer> gl;
-  const int windowFailed = OpenWindow(options, placement, gl);
-  windowOpened.set_value(windowFailed == 0);
-  // While the scene's creation moments run.
-  if (gl && !options.headless) gl->WarmUp();
+  windowFailed = OpenWindow(options, placement, gl);
+  if (loads == std::launch::async) {
+    windowOpened.set_value(checkWindow());
+    // While the scene's creation moments run.
+    warmUp();
+  }
   const bool loaded = loading.get();
+  // A load that stopped before its scene was built never asked.
+  checkWindow();
   if (windowFailed) return windowFailed;
   if (!loaded) return Fail(1, "cannot load the scene " + sky::Quoted(options.scene));
 

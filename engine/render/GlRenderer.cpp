@@ -27,19 +27,20 @@
 namespace sky {
 namespace {
 
-Result<GLuint> Compile(GLenum kind, const char* source) {
+GLuint Compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
+  return shader;
+}
+
+Result<void> CheckCompiled(GLuint shader) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    return Error{std::string("shader does not compile: ") + log};
-  }
-  return shader;
+  if (ok) return {};
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  return Error{std::string("shader does not compile: ") + log};
 }
 
 // Particles: world-space quads with a soft round edge made from the corner uv.
@@ -68,33 +69,51 @@ void main() {
   outColor = vec4(vColor.rgb, alpha);
 })";
 
-Result<GLuint> Link(const char* vertex, const char* fragment) {
-  const Result<GLuint> vs = Compile(GL_VERTEX_SHADER, vertex);
-  if (!vs) return vs.Error();
-  const Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragment);
-  if (!fs) {
-    glDeleteShader(*vs);
-    return fs.Error();
+// A program whose compile and link are issued and not yet asked about.
+struct PendingProgram {
+  GLuint program = 0, vertex = 0, fragment = 0;
+};
+
+PendingProgram IssueLink(const char* vertex, const char* fragment) {
+  PendingProgram pending{glCreateProgram(), Compile(GL_VERTEX_SHADER, vertex),
+                         Compile(GL_FRAGMENT_SHADER, fragment)};
+  glAttachShader(pending.program, pending.vertex);
+  glAttachShader(pending.program, pending.fragment);
+  glLinkProgram(pending.program);
+  return pending;
+}
+
+// The linked program, or the first error of its shaders and link; the shaders are gone either way.
+// A program links only if its shaders compiled: they are asked about only when it does not (on
+// a page each question waits for the browser's GPU process).
+Result<GLuint> FinishLink(const PendingProgram& pending) {
+  GLint linked = 0;
+  glGetProgramiv(pending.program, GL_LINK_STATUS, &linked);
+  Result<void> ok;
+  if (!linked) {
+    ok = CheckCompiled(pending.vertex);
+    if (ok) ok = CheckCompiled(pending.fragment);
+    if (ok) {
+      char log[1024] = {};
+      glGetProgramInfoLog(pending.program, sizeof log, nullptr, log);
+      ok = Error{std::string("shader program does not link: ") + log};
+    }
   }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, *vs);
-  glAttachShader(program, *fs);
-  glLinkProgram(program);
   // Detached, the compiled shaders (and the driver's copy of their code) are freed now rather
   // than with the program.
-  glDetachShader(program, *vs);
-  glDetachShader(program, *fs);
-  glDeleteShader(*vs);
-  glDeleteShader(*fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  glDetachShader(pending.program, pending.vertex);
+  glDetachShader(pending.program, pending.fragment);
+  glDeleteShader(pending.vertex);
+  glDeleteShader(pending.fragment);
   if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    return Error{std::string("shader program does not link: ") + log};
+    glDeleteProgram(pending.program);
+    return ok.Error();
   }
-  return program;
+  return pending.program;
+}
+
+Result<GLuint> Link(const char* vertex, const char* fragment) {
+  return FinishLink(IssueLink(vertex, fragment));
 }
 
 GLint U(GLuint program, const char* name) {
@@ -184,7 +203,19 @@ struct GlRenderer::GpuTexture {
   ~GpuTexture() { glDeleteTextures(1, &handle); }
 };
 
+// The programs linked at the start, waiting for Check to ask the driver about them.
+struct GlRenderer::PendingPrograms {
+  std::vector<std::pair<unsigned*, PendingProgram>> programs;
+};
+
 Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const WindowOptions& options) {
+  auto renderer = Open(options);
+  if (!renderer) return renderer;
+  if (Result<void> ready = (*renderer)->Check(); !ready) return ready.Error();
+  return renderer;
+}
+
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Open(const WindowOptions& options) {
   auto window = GlWindow::Create(options);
   if (!window) return window.Error();
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(*window)));
@@ -196,6 +227,12 @@ GlRenderer::GlRenderer(std::unique_ptr<GlWindow> window) : window_(std::move(win
 
 GlRenderer::~GlRenderer() {
   window_->MakeCurrent();
+  if (pending_)
+    for (const auto& [program, pending] : pending_->programs) {
+      glDeleteProgram(pending.program);
+      glDeleteShader(pending.vertex);
+      glDeleteShader(pending.fragment);
+    }
   meshes_.clear();
   textures_.clear();
   for (GLuint program : {sceneProgram_, cutProgram_, shadowProgram_, skyProgram_, uiProgram_,
@@ -219,28 +256,52 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFbo_);
 }
 
+// Nothing here waits for the driver's answer (whether a shader compiles, a framebuffer is
+// complete): a browser's GPU process works on it meanwhile, and Check asks.
 Result<void> GlRenderer::Init() {
   if (epoxy_gl_version() < 30) return Error{"the GL context is older than OpenGL ES 3.0"};
-  if (Result<void> linked = LinkPrograms(); !linked) return linked;
+  IssuePrograms();
   MakeWhiteTexture();
-  if (Result<void> shadow = MakeShadowTarget(); !shadow) return shadow;
+  MakeShadowTarget();
   MakeVertexArrays();
   ChooseMultisampling();
-  // Every program is linked: the driver may free its compiler (its built-in functions alone
-  // take megabytes).
-  glReleaseShaderCompiler();
   // The window is cleared at once: the driver's first-use work on it then runs while the
   // first frame is prepared, not after it.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   EnsureTarget();
+  // A browser holds GL calls until a flush or a question: sent now, they are worked on meanwhile.
+  glFlush();
+  return {};
+}
+
+Result<void> GlRenderer::Check() {
+  if (!pending_) return {};
+  Result<void> ready;
+  for (const auto& [program, pending] : pending_->programs) {
+    Result<GLuint> linked = FinishLink(pending);
+    if (linked)
+      *program = *linked;
+    else if (ready)
+      ready = linked.Error();
+  }
+  pending_.reset();
+  if (!ready) return ready;
+  // Every program is linked: the driver may free its compiler (its built-in functions alone
+  // take megabytes).
+  glReleaseShaderCompiler();
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    return Error{"the shadow framebuffer is incomplete"};
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     return Error{"the render framebuffer is incomplete"};
   return {};
 }
 
-Result<void> GlRenderer::LinkPrograms() {
+void GlRenderer::IssuePrograms() {
+  pending_ = std::make_unique<PendingPrograms>();
   const std::string cutFragment = shaders::WithDefine(shaders::kSceneFragment, "CUT_HOLES");
   for (auto [program, vertex, fragment] :
        {std::tuple{&sceneProgram_, shaders::kSceneVertex, shaders::kSceneFragment},
@@ -248,12 +309,8 @@ Result<void> GlRenderer::LinkPrograms() {
         std::tuple{&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment},
         std::tuple{&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment},
         std::tuple{&uiProgram_, shaders::kUiVertex, shaders::kUiFragment},
-        std::tuple{&particleProgram_, kParticleVertex, kParticleFragment}}) {
-    const Result<GLuint> linked = Link(vertex, fragment);
-    if (!linked) return linked.Error();
-    *program = *linked;
-  }
-  return {};
+        std::tuple{&particleProgram_, kParticleVertex, kParticleFragment}})
+    pending_->programs.emplace_back(program, IssueLink(vertex, fragment));
 }
 
 void GlRenderer::MakeWhiteTexture() {
@@ -265,7 +322,7 @@ void GlRenderer::MakeWhiteTexture() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-Result<void> GlRenderer::MakeShadowTarget() {
+void GlRenderer::MakeShadowTarget() {
   // Depth compared in the sampler: linear filtering then blends four comparisons per tap.
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -283,9 +340,6 @@ Result<void> GlRenderer::MakeShadowTarget() {
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    return Error{"the shadow framebuffer is incomplete"};
-  return {};
 }
 
 void GlRenderer::MakeVertexArrays() {

@@ -26,8 +26,15 @@ class ViewVolume;
 
 class GlRenderer : public Renderer {
  public:
-  // An error when no window or GL ES 3 context can be created.
+  // An error when no window or GL ES 3 context can be created, or it cannot draw (Check's).
   static Result<std::unique_ptr<GlRenderer>> Create(const WindowOptions& options);
+  // The window and its GL objects, made without waiting for the driver to say whether they work
+  // (on a page the browser's GPU process compiles and links meanwhile): Check says, before the
+  // first frame. An error when no window or GL ES 3 context can be created.
+  static Result<std::unique_ptr<GlRenderer>> Open(const WindowOptions& options);
+  // The first error of what Open made (a shader that does not compile, a program that does not
+  // link, an incomplete framebuffer); waits for the driver. Once, before anything is drawn.
+  Result<void> Check();
   ~GlRenderer() override;
 
   // The window's drawable size now, so a frame after a resize lays out its UI at the new size.
@@ -63,11 +70,12 @@ class GlRenderer : public Renderer {
   struct Batch;
   struct DrawItem;
   struct SceneFrame;
+  struct PendingPrograms;
   explicit GlRenderer(std::unique_ptr<GlWindow> window);
   Result<void> Init();
-  Result<void> LinkPrograms();
+  void IssuePrograms();  // compiles and links, checked by Check
   void MakeWhiteTexture();
-  Result<void> MakeShadowTarget();
+  void MakeShadowTarget();
   void MakeVertexArrays();
   // 4x multisampling where the context offers it, resolved by our program where it can be.
   void ChooseMultisampling();
@@ -117,6 +125,7 @@ class GlRenderer : public Renderer {
   void SetCulledFaces(unsigned faces);  // GL_BACK, GL_FRONT or GL_NONE
 
   std::unique_ptr<GlWindow> window_;
+  std::unique_ptr<PendingPrograms> pending_;  // from Open until Check
   int width_ = 0, height_ = 0;
   int samples_ = 0;
   unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;

@@ -299,3 +299,38 @@ describe('the page that cannot keep its store', () => {
     }
   });
 });
+
+describe('the page whose window cannot draw', () => {
+  // The renderer asks whether its framebuffers are complete only once the scene is built: a "no"
+  // must still end the run before the scene starts, so nothing reaches the store.
+  it('ends with the window error and stores nothing', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const broken = await context.newPage();
+      await broken.setViewport(phone);
+      await broken.evaluateOnNewDocument(() => {
+        WebGL2RenderingContext.prototype.checkFramebufferStatus = () => 0x8cd6;  // incomplete
+      });
+      const brokenConsole = watchConsole(broken);
+      await broken.goto(address);
+      const line = await brokenConsole.line((l) => l.includes('cannot open a window'));
+      assert.equal(line, 'skyramp: cannot open a window (the shadow framebuffer is incomplete); ' +
+        'use --headless, or SDL_VIDEODRIVER=offscreen for screenshots');
+      assert.deepEqual(brokenConsole.errors(), [line]);
+      assert.equal(brokenConsole.lines().some((l) => l.includes('First frame')), false);
+      // Whatever the run committed would be in IndexedDB once this is kept.
+      await broken.evaluate(() => window.skyramp.storeWritten());
+      await broken.close();
+
+      const page = await context.newPage();
+      await page.setViewport(phone);
+      const console = watchConsole(page);
+      await page.goto(address);
+      const welcome = await until(page, settled('Tap To Start'), 'the welcome screen');
+      assert.equal(welcome.settings.GameLaunchCount, 1, 'the first launch the store has seen');
+      console.assertClean();
+    } finally {
+      await context.close();
+    }
+  });
+});
