@@ -33,7 +33,6 @@ Result<void> GlWindow::LoadDriver() {
 }
 
 Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options) {
-  auto fail = [](const std::string& what) { return SdlError(what); };
   if (Result<void> loaded = LoadDriver(); !loaded) return loaded.Error();
   std::unique_ptr<GlWindow> window(new GlWindow());
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -49,9 +48,9 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const WindowOptions& options)
   const int y = options.y.value_or(SDL_WINDOWPOS_CENTERED);
   window->window_ =
       SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
-  if (!window->window_) return fail("cannot create a window");
+  if (!window->window_) return SdlError("cannot create a window");
   window->context_ = SDL_GL_CreateContext(window->window_);
-  if (!window->context_) return fail("cannot create an OpenGL ES 3.0 context");
+  if (!window->context_) return SdlError("cannot create an OpenGL ES 3.0 context");
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   return window;
 }
